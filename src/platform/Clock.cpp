@@ -1,0 +1,58 @@
+#include "Clock.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace cl {
+namespace {
+
+// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
+long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+} // namespace
+
+std::string LocalDateTime::DateText() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d:%02d:%02d", year, month, day);
+    return buf;
+}
+
+std::string LocalDateTime::CompactDate() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", year, month, day);
+    return buf;
+}
+
+std::string LocalDateTime::FileStamp() const {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d-%02d-%02d", year, month, day, hour, minute, second);
+    return buf;
+}
+
+int LocalDateTime::DaysSince(const LocalDateTime& earlier) const {
+    return static_cast<int>(DaysFromCivil(year, month, day) -
+                            DaysFromCivil(earlier.year, earlier.month, earlier.day));
+}
+
+LocalDateTime SystemClock::Now() const {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    LocalDateTime now;
+    now.year = tm.tm_year + 1900;
+    now.month = tm.tm_mon + 1;
+    now.day = tm.tm_mday;
+    now.hour = tm.tm_hour;
+    now.minute = tm.tm_min;
+    now.second = tm.tm_sec;
+    return now;
+}
+
+} // namespace cl

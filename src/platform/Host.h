@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace cl {
+
+// The host around the game: on a phone the activity that shows adverts, on the desktop a small
+// stand-in. Callbacks from the host into the game arrive through the advert bridge object.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Calls a named method of the host activity ("ShowRewardAd" with a reward tag, "ShowBannerAd", …).
+    virtual void CallActivity(const std::string& method, const std::string& argument) = 0;
+    // Hands a saved picture to the system's media index.
+    virtual void ScanMediaFile(const std::string& path) = 0;
+    // A short device vibration (desktop: controller rumble when a controller is present).
+    virtual void Vibrate() = 0;
+    // Ends the application after the current frame (progress is saved by the caller first).
+    virtual void Quit() = 0;
+    // Switches to the named scene after the current frame.
+    virtual void LoadScene(const std::string& name) = 0;
+};
+
+} // namespace cl
