@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3
   libgtest-dev libbenchmark-dev
-  librsvg2-bin
+  librsvg2-bin time
   fonts-quicksand fonts-wqy-microhei
 )
 

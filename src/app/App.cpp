@@ -1,0 +1,501 @@
+#include "App.h"
+
+#include "bridges/AudioManager.h"
+#include "platform/Clock.h"
+#include "platform/DrawList.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/headless/MemoryStore.h"
+#include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlFiles.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlResources.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWindow.h"
+#include "scene/LevelRunner.h"
+#include "scene/SceneBuilder.h"
+#include "store/LocalData.h"
+#include "store/SqliteStore.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr double FrameTime = 1.0 / 60.0;
+constexpr double MaxRealFrameTime = 0.1;    // a stall never turns into a jump of the game
+constexpr const char* FirstScene = "Game";
+constexpr int StartFailed = 3;              // 1 is a lost --level run, 2 a bad command line
+constexpr double ResultHold = 1.5;         // --level: the decided board stays up this long
+
+volatile std::sig_atomic_t stopSignal = 0;
+void OnSignal(int) { stopSignal = 1; }
+
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
+bool IsAssetDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir / "art", ec) || std::filesystem::is_directory(dir / "fonts", ec);
+}
+
+const char* KeyName(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Enter";
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_p: return "P";
+    default: return nullptr;
+    }
+}
+
+const char* ControllerButtonName(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "JoyButton0";
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: return "Escape";
+    case SDL_CONTROLLER_BUTTON_START: return "Enter";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
+    default: return nullptr;
+    }
+}
+
+cl::Key KeyOf(const std::string& name) {
+    static const std::pair<const char*, cl::Key> table[] = {
+        {"Left", cl::Key::Left}, {"Right", cl::Key::Right}, {"Up", cl::Key::Up}, {"Down", cl::Key::Down},
+        {"Enter", cl::Key::Enter}, {"Escape", cl::Key::Escape}, {"P", cl::Key::P}, {"JoyButton0", cl::Key::JoyButton0}};
+    for (const auto& [n, k] : table)
+        if (name == n) return k;
+    return cl::Key::Count;
+}
+
+} // namespace
+
+struct App::Impl {
+    bool sdlStarted = false;
+    std::string assetsDir;
+    cl::SdlWindow window;
+    std::unique_ptr<cl::SdlResources> resources;
+    std::unique_ptr<cl::SdlText> text;
+    std::unique_ptr<cl::SdlRenderer> renderer;
+    std::unique_ptr<cl::SdlAudio> audio;
+    std::unique_ptr<cl::SdlFiles> files;
+    cl::DesktopHost host;
+    std::unique_ptr<cl::KeyValueStore> store;
+    cl::SystemClock clock;
+    cl::Random random;
+    cl::Services services;
+    std::unique_ptr<AudioManager> audioManager;
+    std::unique_ptr<cl::Scene> scene;
+    cl::DrawList drawList;
+    SDL_GameController* controller = nullptr;
+    SDL_Joystick* joystick = nullptr;
+    bool progressLoaded = false;
+
+    ~Impl() {
+        scene.reset();
+        audioManager.reset();
+        audio.reset();
+        renderer.reset();
+        text.reset();
+        resources.reset();
+        if (controller) SDL_GameControllerClose(controller);
+        if (joystick) SDL_JoystickClose(joystick);
+    }
+};
+
+App::App(AppOptions options, std::string programPath)
+    : options_(std::move(options)), programPath_(std::move(programPath)), impl_(std::make_unique<Impl>()) {}
+
+App::~App() {
+    OnQuit();
+    LocalData::Unbind();
+    const bool started = impl_->sdlStarted;
+    impl_.reset();
+    if (started) {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+std::string App::FindAssets(const std::string& given, const std::string& programPath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = fs::absolute(programPath, ec);
+    return FindAssetsFrom(given, exe.parent_path().string());
+}
+
+std::string App::FindAssetsFrom(const std::string& given, const std::string& binDir) {
+    namespace fs = std::filesystem;
+    if (!given.empty()) return IsAssetDir(given) ? given : "";
+    std::error_code ec;
+    const fs::path bin = binDir;
+    for (const fs::path& candidate : {bin / ".." / "assets", bin / ".." / "share" / "chainlight"})
+        if (IsAssetDir(candidate)) return fs::weakly_canonical(candidate, ec).string();
+    return "";
+}
+
+bool App::Start(std::string& error) {
+    Impl& m = *impl_;
+    m.assetsDir = FindAssets(options_.assetsDir, programPath_);
+    if (m.assetsDir.empty()) {
+        error = options_.assetsDir.empty() ? "no asset folder found beside the program or in its install tree (use --assets DIR)"
+                                           : "the asset folder '" + options_.assetsDir + "' does not exist or holds no assets";
+        return false;
+    }
+    if (!m.assetsDir.empty() && m.assetsDir.back() != '/') m.assetsDir += '/';
+
+    if (!options_.replayFile.empty() && !InputRecording::Load(options_.replayFile, replay_, error)) return false;
+
+    // One pointer: a touch must not also arrive as a mouse click, nor a click as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("SDL failed to start: ") + SDL_GetError();
+        return false;
+    }
+    m.sdlStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    fixedStep_ = !options_.captureDir.empty() || !options_.replayFile.empty() || !options_.recordFile.empty() || hashEvery_ > 0;
+    const bool fast = !options_.captureDir.empty() || hashEvery_ > 0;
+    // A recording steps 1/60 s a frame, so it keeps to 60 frames a second itself rather than to
+    // the display's rate.
+    const bool vsync = !fast && options_.recordFile.empty();
+    if (!m.window.Open(options_.width, options_.height, options_.fullscreen, vsync, error)) return false;
+
+    m.resources = std::make_unique<cl::SdlResources>(m.assetsDir, m.window.Renderer());
+    m.text = std::make_unique<cl::SdlText>(m.window.Renderer(), m.resources->FontPath("latin.ttf"), m.resources->FontPath("cjk.ttc"));
+    m.renderer = std::make_unique<cl::SdlRenderer>(m.window, *m.resources, *m.text);
+    m.audio = std::make_unique<cl::SdlAudio>(m.assetsDir, options_.mute);
+    m.files = std::make_unique<cl::SdlFiles>(options_.dataDir);
+    m.store = std::make_unique<SqliteStore>(m.files->PreferenceDir() + "progress.db");
+    LocalData::Bind(*m.store, m.clock);
+
+    std::uint64_t seed = 0;
+    if (options_.seed) seed = *options_.seed;
+    else if (!options_.replayFile.empty()) seed = replay_.seed;
+    else seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    m.random.Seed(seed);
+    recording_.seed = seed;
+
+    m.services.store = m.store.get();
+    m.services.audio = m.audio.get();
+    m.services.clock = &m.clock;
+    m.services.random = &m.random;
+    m.services.host = &m.host;
+    m.services.files = m.files.get();
+    m.services.resources = m.resources.get();
+    m.audioManager = std::make_unique<AudioManager>(*m.audio);
+
+    if (!options_.captureDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.captureDir, ec);
+        if (ec) {
+            error = "cannot create the capture folder '" + options_.captureDir + "'";
+            return false;
+        }
+        nextCaptureEvery_ = 0.0;
+    }
+    return LoadScene(FirstScene);
+}
+
+bool App::LoadScene(const std::string& name) {
+    Impl& m = *impl_;
+    auto next = std::make_unique<cl::Scene>(&m.services);
+    m.scene.reset();   // the old scene's objects go before the new ones register themselves
+    next->Clips().LoadFolder(m.assetsDir + "data/clips");   // before any player asks for a clip
+    if (!SceneBuilder::Build(name, *next)) {
+        cl::Log("unknown scene '" + name + "'");
+        return false;
+    }
+    if (name == "Game") m.progressLoaded = true;   // the screen manager loaded progress
+    runner_ = nullptr;
+    if (name == "Game" && options_.level) {
+        LevelRunner::AttachBoard(*next);
+        runner_ = &LevelRunner::Create(*next, *options_.level, options_.hard);
+    }
+    m.scene = std::move(next);
+    return true;
+}
+
+void App::Feed(const InputEvent& e) {
+    cl::Scene& scene = *impl_->scene;
+    switch (e.type) {
+    case InputEvent::Type::PointerDown: scene.PointerDown({e.x, e.y}); break;
+    case InputEvent::Type::PointerMove: scene.PointerMove({e.x, e.y}); break;
+    case InputEvent::Type::PointerUp: scene.PointerUp({e.x, e.y}); break;
+    case InputEvent::Type::KeyDown: {
+        const cl::Key k = KeyOf(e.key);
+        if (k != cl::Key::Count) scene.KeyPress(k);
+        break;
+    }
+    }
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+    Impl& m = *impl_;
+    InputEvent in;
+    in.frame = frame_;
+    bool live = false;
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) m.window.UpdateViewport();
+        return;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) return;
+        if (e.key.keysym.sym == SDLK_F11) {
+            m.window.ToggleFullscreen();
+            return;
+        }
+        if (const char* name = KeyName(e.key.keysym.sym)) {
+            in.type = InputEvent::Type::KeyDown;
+            in.key = name;
+            live = true;
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (const char* name = ControllerButtonName(e.cbutton.button)) {
+            in.type = InputEvent::Type::KeyDown;
+            in.key = name;
+            live = true;
+        }
+        break;
+    case SDL_JOYBUTTONDOWN:
+        // Joysticks without a controller mapping: their first button.
+        if (!m.controller && e.jbutton.button == 0) {
+            in.type = InputEvent::Type::KeyDown;
+            in.key = "JoyButton0";
+            live = true;
+        }
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!m.controller) {
+            m.controller = SDL_GameControllerOpen(e.cdevice.which);
+            m.host.SetController(m.controller);
+        }
+        return;
+    case SDL_JOYDEVICEADDED:
+        if (!m.joystick && !SDL_IsGameController(e.jdevice.which)) m.joystick = SDL_JoystickOpen(e.jdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (m.controller && SDL_GameControllerGetJoystick(m.controller) &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m.controller)) == e.cdevice.which) {
+            SDL_GameControllerClose(m.controller);
+            m.controller = nullptr;
+            m.host.SetController(nullptr);
+        }
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || activeFinger_ >= 0) return;
+        m.window.WindowPointToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), in.x, in.y);
+        in.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+        if ((in.type == InputEvent::Type::PointerDown) == pointerDown_) return;
+        pointerDown_ = in.type == InputEvent::Type::PointerDown;
+        live = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (activeFinger_ >= 0) return;
+        m.window.WindowPointToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), in.x, in.y);
+        in.type = InputEvent::Type::PointerMove;
+        live = true;
+        break;
+    case SDL_FINGERDOWN:
+        if (pointerDown_) return;   // one pointer: later fingers are ignored
+        activeFinger_ = static_cast<long long>(e.tfinger.fingerId);
+        pointerDown_ = true;
+        m.window.NormalisedToCanvas(e.tfinger.x, e.tfinger.y, in.x, in.y);
+        in.type = InputEvent::Type::PointerDown;
+        live = true;
+        break;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (static_cast<long long>(e.tfinger.fingerId) != activeFinger_) return;
+        m.window.NormalisedToCanvas(e.tfinger.x, e.tfinger.y, in.x, in.y);
+        in.type = e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
+        if (e.type == SDL_FINGERUP) {
+            activeFinger_ = -1;
+            pointerDown_ = false;
+        }
+        live = true;
+        break;
+    default: return;
+    }
+    // While a recording replays, live input is ignored so the replay stays exact.
+    if (!live || !options_.replayFile.empty()) return;
+    if (!options_.recordFile.empty()) recording_.events.push_back(in);
+    Feed(in);
+}
+
+void App::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (stopSignal) quit_ = true;
+    while (replayCursor_ < replay_.events.size() && replay_.events[replayCursor_].frame <= frame_)
+        Feed(replay_.events[replayCursor_++]);
+}
+
+void App::StepFrame(double dt) {
+    Impl& m = *impl_;
+    m.scene->Step(static_cast<float>(dt));
+    m.audio->Update(static_cast<float>(dt));
+    ++frame_;
+    gameTime_ = fixedStep_ ? static_cast<double>(frame_) * FrameTime : gameTime_ + dt;
+    if (m.host.QuitRequested()) quit_ = true;
+    CheckLevelResult();
+    const std::string next = m.host.TakePendingScene();
+    if (!next.empty()) LoadScene(next);
+}
+
+void App::CheckLevelResult() {
+    if (!runner_ || !runner_->decided) return;
+    if (decidedAt_ < 0) {
+        decidedAt_ = gameTime_;
+        std::printf("%s\n", runner_->ResultLine().c_str());
+        std::fflush(stdout);
+        exitStatus_ = runner_->won ? 0 : 1;
+    }
+    if (gameTime_ - decidedAt_ >= ResultHold) quit_ = true;
+}
+
+void App::Draw() {
+    Impl& m = *impl_;
+    m.window.BeginFrame();
+    m.scene->BuildDrawList(m.drawList);
+    m.renderer->Draw(m.drawList);
+}
+
+std::uint64_t App::HashPixels() {
+    Impl& m = *impl_;
+    const int w = m.window.OutputWidth(), h = m.window.OutputHeight();
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(m.window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return 0;
+    std::uint64_t hash = 1469598103934665603ull;   // FNV-1a
+    for (Uint32 p : pixels)
+        for (int k = 0; k < 4; ++k) hash = (hash ^ ((p >> (8 * k)) & 0xffu)) * 1099511628211ull;
+    return hash;
+}
+
+void App::SaveCapture(double at) {
+    Impl& m = *impl_;
+    const int w = m.window.OutputWidth(), h = m.window.OutputHeight();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "capture-%08.3f.png", at);
+    const std::string path = options_.captureDir + "/" + name;
+    if (SDL_RenderReadPixels(m.window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
+        IMG_SavePNG(shot, path.c_str()) != 0)
+        std::fprintf(stderr, "chainlight: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+}
+
+void App::CaptureIfDue() {
+    if (options_.captureDir.empty()) return;
+    constexpr double eps = 1e-9;
+    if (!options_.captureAt.empty()) {
+        while (nextCaptureAt_ < options_.captureAt.size() && gameTime_ + eps >= options_.captureAt[nextCaptureAt_]) {
+            // Several times inside one frame share its picture.
+            SaveCapture(options_.captureAt[nextCaptureAt_]);
+            ++nextCaptureAt_;
+        }
+        return;
+    }
+    const double every = options_.captureEvery > 0 ? options_.captureEvery : 1.0;
+    if (gameTime_ + eps >= nextCaptureEvery_) {
+        SaveCapture(nextCaptureEvery_);
+        while (nextCaptureEvery_ <= gameTime_ + eps) nextCaptureEvery_ += every;
+    }
+}
+
+int App::Run() {
+    std::string error;
+    if (!Start(error)) {
+        std::fprintf(stderr, "chainlight: %s\n", error.c_str());
+        return StartFailed;
+    }
+    Impl& m = *impl_;
+    auto last = std::chrono::steady_clock::now();
+    auto deadline = last;
+    bool firstFrame = true;
+    // Frame 0 draws the scene as built, so the first picture is on screen at once.
+    while (!quit_) {
+        PollEvents();
+        if (quit_) break;
+        const auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (fixedStep_) dt = FrameTime;
+        else dt = std::min(dt, MaxRealFrameTime);
+        StepFrame(firstFrame ? (fixedStep_ ? FrameTime : 0.0) : dt);
+        if (quit_) break;
+        Draw();
+        CaptureIfDue();
+        if (hashEvery_ > 0 && frame_ % hashEvery_ == 0) frameHashes_.push_back(HashPixels());
+        m.window.Present();
+        if (firstFrame) {
+            firstFrame = false;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart).count();
+            std::fprintf(stderr, "first frame after %lld ms\n", static_cast<long long>(ms));
+        }
+        if (options_.quitAfter && gameTime_ + 1e-9 >= *options_.quitAfter) break;
+        if (!options_.replayFile.empty() && !options_.quitAfter && frame_ >= replay_.frames) break;
+        // Without vsync, and when not rendering as fast as possible, keep to 60 frames a second.
+        const bool fast = !options_.captureDir.empty() || hashEvery_ > 0;
+        if (!fast && !m.window.Vsync()) {
+            // Frames keep to a running deadline, so the millisecond sleeps do not add up to drift.
+            const auto now2 = std::chrono::steady_clock::now();
+            deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(FrameTime));
+            if (deadline < now2 - std::chrono::milliseconds(100)) deadline = now2;   // after a stall, start afresh
+            if (deadline > now2)
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now2).count()));
+        }
+    }
+    if (options_.level && decidedAt_ < 0) {
+        std::fprintf(stderr, "chainlight: level %d left undecided\n", *options_.level + 1);
+        exitStatus_ = 1;
+    }
+    OnQuit();
+    return exitStatus_;
+}
+
+void App::OnQuit() {
+    if (quitDone_ || !impl_ || !impl_->store) return;
+    quitDone_ = true;
+    Impl& m = *impl_;
+    // Progress first, then make it durable. Only a record loaded in this run is saved, so an early
+    // way out never overwrites stored progress with defaults.
+    if (m.progressLoaded) LocalData::GetInstance().SaveLocalData();
+    if (!m.store->Flush()) std::fprintf(stderr, "chainlight: progress could not be saved\n");
+    if (!options_.recordFile.empty()) {
+        recording_.frames = frame_;
+        std::string error;
+        if (!recording_.Save(options_.recordFile, error)) std::fprintf(stderr, "chainlight: %s\n", error.c_str());
+    }
+}

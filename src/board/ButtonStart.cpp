@@ -1,0 +1,230 @@
+#include "board/ButtonStart.h"
+
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "board/ShootSign.h"
+#include "bridges/AudioManager.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Host.h"
+#include "platform/Particles.h"
+#include "platform/Services.h"
+#include "store/LocalData.h"
+
+namespace {
+
+void PlaySound(int id)
+{
+    if (auto* a = AudioManager::GetInstance()) a->PlaySound(id);
+}
+
+void StopSound(int id)
+{
+    if (auto* a = AudioManager::GetInstance()) a->StopSound(id);
+}
+
+// Rewind, stop everything, play the clip alone.
+void Restart(cl::ClipPlayer* clips, const char* name)
+{
+    if (!clips) return;
+    clips->Rewind(name);
+    clips->Stop();
+    clips->Play(name);
+}
+
+bool BoardWaits()
+{
+    Game* g = Game::instance;
+    return g && g->currentGameState == GameState::GameWait;
+}
+
+// The board zoom scales the current background effect's particles (not on background 1).
+void ScaleBackgroundParticles(float factor)
+{
+    Game* g = Game::instance;
+    if (!g || g->mapImdex == 1) return;
+    cl::Node* effect = g->effectBack[static_cast<std::size_t>(g->mapImdex)];
+    if (!effect) return;
+    std::vector<cl::Particles*> systems;
+    effect->GetBehavioursInChildren<cl::Particles>(systems);
+    for (cl::Particles* p : systems) {
+        p->startSize *= factor;
+        p->startSpeed *= factor;
+        p->startRotation *= factor;
+    }
+}
+
+} // namespace
+
+void ButtonStart::Awake()
+{
+    cl::PointerTarget* target = GetNode().GetPointerTarget();
+    if (!target) target = &GetNode().AddPointerTarget({260.0f, 260.0f});
+    target->onPointerDown = [this](const cl::PointerEvent&) { OnClickDown(&GetNode()); };
+    target->onPointerUp = [this](const cl::PointerEvent&) { OnClickUp(&GetNode()); };
+    target->onPointerEnter = [this](const cl::PointerEvent&) { OnClickEnter(&GetNode()); };
+    target->onPointerExit = [this](const cl::PointerEvent&) { OnClickExit(&GetNode()); };
+}
+
+void ButtonStart::Start()
+{
+    if (aniButtonStart) aniButtonStart->Play("KaiShi-XianZhi-1");
+}
+
+bool ButtonStart::GetIsNewGuid() const
+{
+    const int level = GameController::GetInstance().currentLevel;
+    const LocalData& ld = LocalData::GetInstance();
+    return (level == 0 && ld.maxOpenLevel == 1 && ld.guidCurrentStep != 2) ||
+           (level == 1 && ld.maxOpenLevel == 2 && ld.guidCurrentStep != 2);
+}
+
+void ButtonStart::InitData()
+{
+    isDown = false;
+    isUp = true;
+    isExit = false;
+    isEnter = false;
+    if (buttonLook) buttonLook->SetLocalScale(1.0f);
+    if (aniButtonStart) {
+        aniButtonStart->Stop();
+        aniButtonStart->Play("KaiShi-XianZhi-1");
+    }
+    if (parButtonStart) parButtonStart->Stop();
+    if (parLine) parLine->SetActive(false);
+    if (objBlack) objBlack->SetActive(false);
+    timeClick = 0.0f;
+}
+
+void ButtonStart::OnClickDown(cl::Node* go)
+{
+    (void)go;
+    if (GetIsNewGuid() || !BoardWaits()) return;
+    const GameController& gc = GameController::GetInstance();
+    Game* g = Game::instance;
+    if (gc.winHelp && gc.winHelpCurStep < static_cast<int>(g->winArrary.size())) return;
+
+    PlaySound(AudioManager::SoundButtonStartHandler);
+    isDown = true;
+    isUp = false;
+    isEnter = true;
+    if (objBlack) objBlack->SetActive(true);
+    if (parLine) parLine->SetActive(true);
+    Restart(aniBlack, "KSYY-XL-Dianji");
+    Restart(aniButtonStart, "KAISHI-DianJi-1");
+    downTime = 0.0f;
+    PlaySound(AudioManager::SoundButtonStartDowning);
+    if (pcNum == 1) {
+        if (g->boardClips) g->boardClips->Play("GameScale");
+        ScaleBackgroundParticles(1.5f);
+    }
+    Invoke("ChangeAnZhu", 0.1f, [this] { ChangeAnZhu(); });
+}
+
+void ButtonStart::ChangeAnZhu()
+{
+    if (isDown) Restart(aniButtonStart, "KAISHI-DianJi-1");
+}
+
+void ButtonStart::Update(float dt)
+{
+    if (!isDown) return;
+    if (isEnter && GameController::GetInstance().stateZhen == 1 && !isExit) {
+        timeClick += dt;
+        if (timeClick >= 0.5f) {
+            if (cl::Host* host = GetServices().host) host->Vibrate();
+            timeClick = 0.0f;
+        }
+    }
+    downTime += dt;
+    if (downTime > 3.0f) {
+        downTime = 0.0f;
+        Launch();
+    }
+}
+
+void ButtonStart::OnClickUp(cl::Node* go)
+{
+    (void)go;
+    if (GetIsNewGuid() || !BoardWaits()) return;
+    if (!isDown || !isEnter) return;
+    Launch();
+}
+
+void ButtonStart::Launch()
+{
+    Shoot();
+    if (Game* g = Game::instance) g->HideGuid();
+    if (parLine) parLine->SetActive(false);
+    if (objBlack) objBlack->SetActive(false);
+    if (auto* a = AudioManager::GetInstance()) a->PlayMusic(AudioManager::MusicGame1);
+}
+
+void ButtonStart::Shoot()
+{
+    Game* g = Game::instance;
+    if (!g || g->currentGameState != GameState::GameWait) return;
+    if (LocalData::GetInstance().guidCurrentStep == 2) g->HideGuid();
+    ScaleReset();
+    g->ResetAllBallPositionBase();
+    StopSound(AudioManager::SoundButtonStartDowning);
+    isDown = false;
+    isUp = true;
+    Restart(aniButtonStart, "KAISHI-BaoZha-1");
+    if (parButtonStart) parButtonStart->Restart();
+    if (g->currentGameState != GameState::GameShoot) {
+        g->currentGameState = GameState::GameShoot;
+        g->shootWaitTime = 0.0f;
+        g->isRondom = false;
+    }
+    if (g->shoot) g->shoot->StartMove();
+    PlaySound(AudioManager::SoundShoot);
+    GameController& gc = GameController::GetInstance();
+    if (gc.winHelp && gc.winHelpCurStep >= static_cast<int>(g->winArrary.size())) {
+        gc.SetWinHelp(false, 0);   // the launch ends a finished hint
+    }
+}
+
+void ButtonStart::OnClickEnter(cl::Node* go)
+{
+    (void)go;
+    if (BoardWaits()) isEnter = true;
+}
+
+void ButtonStart::OnClickExit(cl::Node* go)
+{
+    (void)go;
+    if (!BoardWaits() || !isDown) return;
+    isDown = false;
+    isUp = false;
+    isExit = true;
+    isEnter = false;
+    Restart(aniButtonStart, "KAISHI-YiChu-1");
+    if (parLine) parLine->SetActive(false);
+    Restart(aniBlack, "KSYY-XL-YiChu");
+    ScaleReset();
+    Invoke("Reset", 0.1f, [this] { Reset(); });
+}
+
+void ButtonStart::ScaleReset()
+{
+    if (pcNum != 1) return;
+    Game* g = Game::instance;
+    if (!g) return;
+    if (g->boardPanel) g->boardPanel->SetLocalScale(1.0f);
+    if (g->imgMapUp) g->imgMapUp->SetLocalScale(1.0f);
+    if (g->boardClips) g->boardClips->Play("GameScaleSmall");
+    ScaleBackgroundParticles(0.6666667f);
+}
+
+void ButtonStart::Reset()
+{
+    Restart(aniButtonStart, "KaiShi-XianZhi-1");
+    if (buttonLook) buttonLook->SetLocalScale(1.0f);
+    StopSound(AudioManager::SoundButtonStartDowning);
+    PlaySound(AudioManager::SoundButtonStartHandler);
+}
+
+void ButtonStart::ResetXian()
+{
+    if (!isDown) Restart(aniButtonStart, "KaiShi-XianZhi-1");
+}

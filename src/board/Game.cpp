@@ -1,0 +1,704 @@
+#include "board/Game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/ButtonStart.h"
+#include "board/GameController.h"
+#include "board/ShootSign.h"
+#include "board/UnitCicle.h"
+#include "board/UnitTemplate.h"
+#include "board/rules/LevelCatalog.h"
+#include "board/rules/Rules.h"
+#include "bridges/AudioManager.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Particles.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "results/CoinReward.h"
+#include "screens/UIManager.h"
+#include "store/LocalData.h"
+#include "store/Tools.h"
+
+Game* Game::instance = nullptr;
+
+namespace {
+
+void Show(cl::Node* n) { if (n) n->SetActive(true); }
+void Hide(cl::Node* n) { if (n) n->SetActive(false); }
+
+void SetText(cl::Node* n, const std::string& text)
+{
+    if (!n) return;
+    if (cl::Text* t = n->GetText()) t->SetText(text);
+}
+
+void SetSprite(cl::Node* n, const std::string& texture)
+{
+    if (!n) return;
+    if (cl::Sprite* sp = n->GetSprite()) sp->texture = texture;
+}
+
+AudioManager* Audio() { return AudioManager::GetInstance(); }
+
+void PlaySound(int id)
+{
+    if (auto* a = Audio()) a->PlaySound(id);
+}
+
+bool OnBoardStep()
+{
+    auto* ui = UIManager::GetInstance();
+    return ui && ui->currentUIStep == UIStep::Game;
+}
+
+
+} // namespace
+
+void Game::Awake()
+{
+    instance = this;
+    // Holder of removed children until the end of the frame (see RemoveChildren).
+    graveyard_ = &GetNode().AddChild("removed");
+    graveyard_->SetActive(false);
+}
+
+void Game::OnDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- tables
+
+void Game::InitMapData(int level) { mapDataArray = customGrid ? *customGrid : LevelCatalog::NormalGrid(level); }
+void Game::InitMapData2(int level) { mapDataArray = customGrid ? *customGrid : LevelCatalog::HardGrid(level); }
+
+void Game::InitMapDataWinIndex(int level)
+{
+    if (customGrid) {
+        if (customWinIndex) {
+            mapDataArrayWinIndex = *customWinIndex;
+        } else {
+            for (auto& line : mapDataArrayWinIndex) line.fill(1);
+        }
+        return;
+    }
+    mapDataArrayWinIndex = LevelCatalog::WinIndexGrid(level);
+}
+
+void Game::InitWinArrary()
+{
+    winArrary = LevelCatalog::WinArray(GameController::GetInstance().currentLevel);
+    Hide(objGuidHand);
+    Hide(winHelpHand);
+    Hide(winHelpMask);
+}
+
+// ---------------------------------------------------------------- units
+
+int Game::UnitCount() const
+{
+    return unitCiclePanel ? static_cast<int>(unitCiclePanel->ChildCount()) : 0;
+}
+
+UnitCicle* Game::UnitAtChild(int index) const
+{
+    if (!unitCiclePanel || index < 0 || index >= UnitCount()) return nullptr;
+    return unitCiclePanel->GetChild(static_cast<std::size_t>(index)).GetBehaviour<UnitCicle>();
+}
+
+UnitCicle* Game::UnitAt(int line, int row) const
+{
+    if (line < 0 || line > 6 || row < 0 || row > 4) return nullptr;
+    return UnitAtChild(mapDataArrayIndex[line][row] - 1);
+}
+
+UnitCicle* Game::FirstUnit() const
+{
+    if (firstJH_Line < 0 || firstJH_Line > 6) return nullptr;
+    return UnitAt(firstJH_Line, 2);
+}
+
+// ---------------------------------------------------------------- building a run
+
+void Game::InitGame()
+{
+    GameController& gc = GameController::GetInstance();
+    LocalData& ld = LocalData::GetInstance();
+    const int L = gc.currentLevel;
+    const bool hard = gc.curModel == 1;
+
+    // A board that was not cleared (a run abandoned without Clear) goes first: new units would
+    // otherwise sit behind the old ones in the child order the cell index refers to.
+    if (UnitCount() > 0) Clear();
+
+    // 1
+    if (!isGetBasePos && objRectItem) {
+        vecItemBasePos = objRectItem->LocalPosition();
+        isGetBasePos = true;
+    }
+    // 2 idle hints off
+    isClickJian = true;
+    timeGuid = 0.0f;
+    isGuidShow = isGuidUse = false;
+    timeItemGuidShow = -10.0f;
+    Hide(objGuidHand2);
+    Hide(objHintRing);
+    // 3
+    const int helpNum = ld.itemNum[1];
+    SetText(textHelpNum, helpNum == 0 ? std::string() : std::to_string(helpNum));
+    Show(textLevel);
+    Show(buttonHelp);
+    numLeiji = 0;
+    Hide(objHintAni);
+    // 4
+    InitWinArrary();
+    // 5
+    if (hard) {
+        Hide(buttonWinHelp);
+    } else {
+        Show(buttonWinHelp);
+        if (imageHelpAD) imageHelpAD->SetActive(helpNum < 1);
+        if (buttonWinHelp) buttonWinHelp->SetActive(L > 1);
+    }
+    // 6
+    isInitDataFinish = false;
+    if (auto* a = Audio()) a->PlayMusic(AudioManager::MusicGame0);
+    if (boardClips) boardClips->Stop();
+    // 7 background
+    mapImdex = LevelCatalog::Background(L);
+    SetSprite(imgMapBack, spriteMapBack[static_cast<std::size_t>(mapImdex)]);
+    SetSprite(imgMapUp, spriteMapUp[static_cast<std::size_t>(mapImdex)]);
+    for (auto* e : effectBack) Hide(e);
+    Show(effectBack[static_cast<std::size_t>(mapImdex)]);
+    Hide(effTie);
+    const bool pageFour = gc.playPage == 4;
+    if (pageFour) {
+        Hide(effectBack[static_cast<std::size_t>(mapImdex)]);
+        Show(effTie);
+    }
+    // 8
+    Hide(effChuan);
+    Show(imgMapUp);
+    if (L >= 50 && L <= 59) {
+        Show(effChuan);
+        Hide(imgMapUp);
+    }
+    // 9
+    signIndex = 0;
+    currentGameState = GameState::GameWait;
+    // 10
+    if (hard) {
+        InitMapData2(L);
+    } else {
+        InitMapData(L);
+        InitMapDataWinIndex(L);
+    }
+    for (auto& line : mapDataArrayIndex) line.fill(-1);
+    // 11
+    firstJH_Line = customGrid && !hard ? LevelCatalog::LowestLaunchLine(mapDataArray)
+                                       : LevelCatalog::FirstLine(L, hard, mapDataArray);
+    // 12 build the units
+    for (int line = 0; line < 7; ++line) {
+        for (int row = 0; row < 5; ++row) {
+            const int c = mapDataArray[line][row];
+            if (c == -1) continue;
+            const DecodedCell d = DecodeCell(c);
+            cl::Node& node = CreateUnitNode(*unitCiclePanel, d.createID);
+            node.SetLocalPosition(cl::Vec3{row * 180.0f - 360.0f, 658.0f - line * 180.0f, 0.0f});
+            node.SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+            UnitCicle* unit = node.GetBehaviour<UnitCicle>();
+            if (d.teleportColour >= 1 && d.teleportColour <= 4) {
+                int* slots[4] = {&gc.index1, &gc.index2, &gc.index3, &gc.index4};
+                *slots[d.teleportColour - 1] = signIndex;
+                gc.gameTotalSignNum -= 1;
+            }
+            signIndex += 1;
+            unit->InitData(d.createID, line, row, d.locked, d.badge, signIndex, row == 2 && line == firstJH_Line);
+            mapDataArrayIndex[line][row] = signIndex;
+            if (d.createID != 0) gc.gameTotalSignNum += 1;
+            if (hard) {
+                mapDataArrayWinIndex[line][row] = unit->rotateState;
+                if (c >= 1 && c <= 55) {
+                    unit->RandomRotateState();
+                    if (GetServices().random->Range(0, 2) == 0) unit->RandomRotateState();
+                }
+            }
+        }
+    }
+    // 13 step budget
+    numBushuClick = std::max(10, static_cast<int>(2.0 * gc.gameTotalSignNum));
+    if (hard && L == 10 && ld.zhihuiNumHard[10] == 0) numBushuClick = 2;
+    // 14
+    Hide(objWanMeiMov);
+    if (objWanMeiMov) objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
+    // 15
+    ResetJHFirst(0);
+    // 16
+    if (!hard && L >= 0 && L <= 100 && L % 10 == 0) InItChuanFuZhu();
+    // 17
+    if (shoot) shoot->InitData();
+    isHitHeXinSign = false;
+    gameTime = 0.0f;
+    if (buttonStart) buttonStart->InitData();
+    // 18 note bar
+    if (imgRect) imgRect->SetLocalPosition(cl::Vec3{-500.0f, -7.0f, 0.0f});
+    moveNum = gc.scoreTotal == 0 ? 0.0f : static_cast<float>(600 / gc.scoreTotal);
+    if (moveNum <= 0.0f) moveNum = 1.0f;
+    for (cl::Node* n : {img0, img1, img2})
+        if (n) n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+    Movex = -500.0f;
+    // 19
+    Show(effectBack[static_cast<std::size_t>(mapImdex)]);
+    if (pageFour) Hide(effectBack[static_cast<std::size_t>(mapImdex)]);
+    // 20
+    lianjiNum = 0;
+    // 21
+    timeFuzhu = 0.0f;
+    fuzhuTipState = 0;
+    Hide(fuzhiKuang);
+    Hide(textFuzhu);
+    Show(fuzhuKai);
+    Hide(fuzhuGuan);
+    // 22
+    zhenTime = 0.0f;
+    zhenState = 0;
+    Show(buttonSet);
+    // 23
+    SetText(textLevel, "Level " + std::to_string(L + 1));
+    Hide(imageMiaoZhun);
+    // 24
+    HideGuid();
+    if (L == 0 && ld.maxOpenLevel == 1) {
+        ld.guidCurrentStep = -1;
+        SetGuidCurrentStep(0);
+    } else if (L == 1 && ld.maxOpenLevel == 2) {
+        ld.guidCurrentStep = 2;
+        SetGuidCurrentStep(3);
+        isShowGuid = true;
+    }
+    // 25
+    hartState = -1;
+    isInitDataFinish = true;
+    // 26
+    Hide(objRectItem);
+    Hide(buttonJian);
+    Hide(objHazardPanels);
+    if (hard) {
+        Show(objRectItem);
+        Show(buttonJian);
+        Show(objHazardPanels);
+        if (objRectItem) objRectItem->SetLocalPosition(vecItemBasePos);
+        if (buttonJian) buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
+        numBushu = 0;
+    }
+}
+
+// ---------------------------------------------------------------- per frame
+
+void Game::Update(float dt)
+{
+    gameTime += dt;
+    if (noteFillView && imgRect) {
+        const float share = std::clamp((imgRect->LocalPosition().x + 500.0f) / 500.0f, 0.0f, 1.0f);
+        noteFillView->SetLocalScale(cl::Vec3{share, 1.0f, 1.0f});
+    }
+    GameController& gc = GameController::GetInstance();
+    if (currentGameState == GameState::GameShoot) {
+        shootWaitTime += dt;
+        if (shootWaitTime > 3.0f) {
+            shootWaitTime = 0.0f;
+            if (isHitHeXinSign) {
+                if (currentGameState != GameState::GameWin) currentGameState = GameState::GameWin;
+                WinGame();
+            } else {
+                if (currentGameState != GameState::GameLose) currentGameState = GameState::GameLose;
+                LoseGame();
+            }
+        }
+        updateLianji(dt);
+        if (gc.fuzhuState == 1) {
+            timeFuzhu += dt;
+            if (fuzhuTipState == 0 && timeFuzhu > 1.0f) {
+                timeFuzhu = 0.0f;
+                fuzhuTipState = 1;
+                Show(fuzhiKuang);
+                Show(textFuzhu);
+            } else if (fuzhuTipState == 1 && timeFuzhu > 5.0f) {
+                timeFuzhu = 0.0f;
+                fuzhuTipState = 0;
+                Hide(fuzhiKuang);
+                Hide(textFuzhu);
+            }
+        }
+        UpdateZhen(dt);
+        UpdateWMMov(dt);
+    } else if (currentGameState == GameState::GameWait) {
+        UpdateJHMov(dt);
+        UpdateWMMov(dt);
+        UpdateHartSound(dt);
+        // Level 3 runs its own guide instead (comes with the guide work).
+        if (gc.curModel != 1 && gc.currentLevel != 2) UpdateWinHelp(dt);
+    }
+}
+
+// ---------------------------------------------------------------- win, lose, pause
+
+void Game::WinGame()
+{
+    if (!OnBoardStep()) return;
+    Clear();
+    currentGameState = GameState::GameWin;
+    if (auto* a = Audio()) a->StopMusic2();
+    UIManager::GetInstance()->ShowOrHideUI(UIStep::Win, true, "");
+}
+
+void Game::LoseGame()
+{
+    if (!OnBoardStep()) return;
+    Clear();
+    currentGameState = GameState::GameLose;
+    if (auto* a = Audio()) a->StopMusic2();
+    PlaySound(AudioManager::SoundGameLose);
+    UIManager::GetInstance()->ShowOrHideUI(UIStep::Lose, true, "");
+}
+
+void Game::PauseGame()
+{
+    if (!OnBoardStep()) return;
+    // The pause panel (which remembers the state to resume) comes with the panels work.
+    currentGameState = GameState::GamePause;
+    UIManager::GetInstance()->ShowOrHideUI(UIStep::Pause, true, "");
+    if (auto* a = Audio()) a->StopMusic();
+}
+
+void Game::SetGameState(GameState state)
+{
+    if (state == currentGameState) return;
+    currentGameState = state;
+    switch (state) {
+    case GameState::GamePause: PauseGame(); break;
+    case GameState::GameWin: WinGame(); break;
+    case GameState::GameLose: LoseGame(); break;
+    case GameState::GameShoot:
+        shootWaitTime = 0.0f;
+        isRondom = false;
+        break;
+    default: break;
+    }
+}
+
+void Game::ClickShoot()
+{
+    if (!OnBoardStep() || currentGameState != GameState::GameWait) return;
+    shootWaitTime = 0.0f;
+    isRondom = false;
+    currentGameState = GameState::GameShoot;
+    PlaySound(AudioManager::SoundShoot);
+    if (shoot) shoot->StartMove();
+}
+
+void Game::ClickHelp()
+{
+    if (GameController::GetInstance().currentLevel == 0) return;
+    if (!OnBoardStep() || currentGameState != GameState::GameWait) return;
+    if (buttonHelp) Tweens().Punch(*buttonHelp, 0.6f, 0.1f);
+    PlaySound(AudioManager::SoundButtonClick);
+    PauseGame();
+}
+
+void Game::ClickWinHelp()
+{
+    // The win help itself comes with the win-help work; the gates are in place.
+    if (currentGameState != GameState::GameWait) return;
+    if (GameController::GetInstance().winHelp) return;
+    if (GameController::GetInstance().currentLevel <= 1) return;
+    clickWin();
+}
+
+void Game::ClickJian()
+{
+    if (currentGameState != GameState::GameWait || !buttonJian || !objRectItem) return;
+    isClickJian = false;
+    Invoke("ResetJian", 0.5f, [this] { ResetJian(); });
+    if (buttonJian->LocalScale().x != -1.0f) {
+        buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
+        Tweens().LocalMoveX(*objRectItem, vecItemBasePos.x, 0.3f);
+    } else {
+        buttonJian->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+        Tweens().LocalMoveX(*objRectItem, 1000.0f, 0.3f);
+    }
+}
+
+// ---------------------------------------------------------------- note tokens and note bar
+
+void Game::CreateYinfu(cl::Vec3 worldPosition, int kind)
+{
+    if (!RewardPanel || kind < 0 || kind > 18) return;
+    const int n = GameController::GetInstance().scoreSign[static_cast<std::size_t>(kind)];
+    for (int i = 0; i < n; ++i) {
+        CoinReward& token = CoinReward::Create(*RewardPanel);
+        token.GetNode().SetWorldPosition(worldPosition);
+        token.GetNode().SetLocalScale(1.0f);
+        const int type = GetServices().random->Range(0, 2) == 0 ? 0 : 10;
+        token.InitData(worldPosition, img0, type, n, i);
+    }
+}
+
+void Game::MoveRect(int type)
+{
+    for (cl::Node* n : {img0, img1, img2})
+        if (n) n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+    auto pulse = [this](cl::Node* n, float sx, float sy) {
+        if (n) Tweens().Scale(*n, cl::Vec3{sx, sy, 1.0f}, 0.05f).SetLoops(2, cl::LoopType::Yoyo);
+    };
+    if (type == 1) {
+        pulse(img0, 2.0f, 2.0f);
+        pulse(img1, 1.0f, 2.0f);
+        pulse(img2, 2.0f, 2.0f);
+    } else {
+        pulse(img0, 1.5f, 1.5f);
+    }
+    Invoke("ResetRect", 0.15f, [this] { ResetRect(); });
+    Movex = std::min(0.0f, Movex + moveNum);
+    if (imgRect) Tweens().LocalMove(*imgRect, cl::Vec3{Movex, -3.0f, 0.0f}, 0.2f);
+}
+
+void Game::ResetRect()
+{
+    for (cl::Node* n : {img0, img1, img2})
+        if (n) n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+}
+
+// ---------------------------------------------------------------- shake and heartbeat
+
+void Game::startZhen()
+{
+    if (zhenState != 0) return;
+    if (GameController::GetInstance().stateZhen == 1 && GetServices().host) GetServices().host->Vibrate();
+    zhenTime = 0.0f;
+    zhenState = 1;
+}
+
+void Game::UpdateZhen(float dt)
+{
+    if (zhenState != 1) return;
+    if (boardClips && !boardClips->IsPlaying("Game") && zhenTime == 0.0f) boardClips->Play("Game");
+    zhenTime += dt;
+    if (zhenTime >= 0.45f) {
+        if (boardClips) boardClips->Stop();
+        if (boardPanel) boardPanel->SetLocalPosition(cl::Vec3{0.0f, 0.0f, 0.0f});
+        zhenState = 0;
+    }
+}
+
+void Game::UpdateHartSound(float dt)
+{
+    if (hartState != 0) return;
+    hartTime -= dt;
+    if (hartTime <= 0.0f) {
+        PlaySound(AudioManager::BuffSnakeEnd);
+        hartTime = 5.0f;
+    }
+}
+
+// ---------------------------------------------------------------- clean-up
+
+// Children leave their parent at once (into an inactive holder) and are destroyed at the end of
+// the frame, so a board rebuilt in the same frame never sees the old units.
+void Game::RemoveChildren(cl::Node* parent)
+{
+    if (!parent) return;
+    if (!graveyard_) return;
+    for (std::size_t i = parent->ChildCount(); i-- > 0;) {
+        cl::Node& child = parent->GetChild(i);
+        if (shoot && &child == &shoot->GetNode()) continue;   // the launch shot is the board's own
+        child.SetParent(*graveyard_, true);
+        child.Destroy();
+    }
+}
+
+void Game::Clear()
+{
+    Hide(textLevel);
+    Hide(buttonHelp);
+    Hide(buttonSet);
+    for (cl::Node* parent : {shootPanel, shootJHPanel, unitCiclePanel, RewardPanel, panelShootRandom, chuanParent,
+                              parentLianji, parentText})
+        RemoveChildren(parent);
+    for (auto* e : effectBack) Hide(e);
+    Hide(effTie);
+    HideGuid();
+    if (GameController::GetInstance().curModel == 1) {
+        Hide(objRectItem);
+        Hide(buttonJian);
+        Hide(objHazardPanels);
+        if (auto* a = Audio()) a->StopSound();
+    }
+}
+
+// ---------------------------------------------------------------- positions
+
+cl::Vec3 Game::GetPositionOfIndex(int index) const
+{
+    if (!unitCiclePanel || index < 0 || index >= UnitCount()) return cl::Vec3{};
+    return unitCiclePanel->GetChild(static_cast<std::size_t>(index)).WorldPosition();
+}
+
+cl::Vec3 Game::GetPositionOfSign(int index) const
+{
+    if (!unitCiclePanel || index < 0 || index >= UnitCount()) return cl::Vec3{};
+    return unitCiclePanel->GetChild(static_cast<std::size_t>(index)).LocalPosition();
+}
+
+cl::Vec3 Game::GetSignPos(int i) const { return GetPositionOfSign(i); }
+
+bool Game::GetWinCurRight(int index) const
+{
+    UnitCicle* u = UnitAtChild(index);
+    if (!u) return false;
+    return u->rotateState == mapDataArrayWinIndex[u->line][u->row];
+}
+
+void Game::ResetAllBallPositionBase()
+{
+    if (!objWanMeiMov || !objWanMeiMov->ActiveSelf()) return;
+    for (int i = 0; i < UnitCount(); ++i) {
+        UnitCicle* u = UnitAtChild(i);
+        if (!u || u->imageID == 0 || u->imageID == 17 || u->imageID == 18) continue;
+        u->ResetBasePosition();
+    }
+}
+
+void Game::RefureshCicle()
+{
+    for (int i = 0; i < UnitCount(); ++i) {
+        UnitCicle* u = UnitAtChild(i);
+        if (u && u->imageID > 0) u->ReInitData();
+    }
+    Invoke("aaa", 0.2f, [this] { aaa(); });
+}
+
+// ---------------------------------------------------------------- chain
+
+bool Game::RefushNoStone(int line, int row, int rotate)
+{
+    if (line < 0 || line > 6 || row < 0 || row > 4) return true;
+    if (GameController::GetInstance().curModel != 1) return true;
+    UnitCicle* u = UnitAt(line, row);
+    if (!u) return true;
+    if (u->createID != 0 || !u->GetNode().ActiveSelf()) return true;
+    if (rotate != -1) CreateStoneBJ(rotate, u->GetNode().LocalPosition());
+    return false;
+}
+
+void Game::RefushJH(int line, int row, bool jh, int value0, int value1)
+{
+    if (!(value0 == 0 && value1 == 0)) {
+        if (!RefushNoStone(line + (value0 - line) / 2, row + (value1 - row) / 2, -1)) return;
+    }
+    if (line < 0 || line > 6 || row < 0 || row > 4) return;
+    UnitCicle* u = UnitAt(line, row);
+    if (!u || u->imageID <= 0) return;
+    u->SetJH(jh, 0);
+}
+
+void Game::RefushBallState(int line, int row, int value0, int value1)
+{
+    if (!(value0 == 0 && value1 == 0)) {
+        const int rotate = DirectionCode(line - value0, row - value1);
+        if (!RefushNoStone(line + (value0 - line) / 2, row + (value1 - row) / 2, rotate)) return;
+    }
+    if (line < 0 || line > 6 || row < 0 || row > 4) return;
+    UnitCicle* u = UnitAt(line, row);
+    if (!u) return;
+    if (u->currentUnitState == unitCicleState::wait) u->SetUnitState(unitCicleState::shoot);
+}
+
+void Game::ResetJH()
+{
+    for (int i = 0; i < UnitCount(); ++i) {
+        UnitCicle* u = UnitAtChild(i);
+        if (!u || u->createID <= 0 || u->imageID <= 0 || u->isFirst) continue;
+        u->SetJH(false, 0);
+        u->SetLignt(false);
+        u->jhTimes = 0;
+    }
+}
+
+void Game::ResetJHFirst(int type)
+{
+    GameController& gc = GameController::GetInstance();
+    if (gc.curModel == 1 && (StoneChangeJH() || LeijiChangeJH())) return;
+    gc.gameCurrentJHNum = 1;
+    if (UnitCicle* first = FirstUnit()) first->RefushAroundJH(true);
+    if (type == 1) {
+        isJHTime = true;
+        jhTime = 0.0f;
+        jhNum = 0.0f;
+    }
+}
+
+void Game::ResetJhState()
+{
+    GameController& gc = GameController::GetInstance();
+    if (gc.curModel == 1 && (StoneChangeJH() || LeijiChangeJH())) return;
+    ResetJH();
+    ResetJHFirst(1);
+}
+
+void Game::UpdateJHMov(float dt)
+{
+    if (!isJHTime) return;
+    jhTime += dt;
+    if (jhTime <= 0.1f) return;
+    for (int i = 0; i < UnitCount(); ++i) {
+        UnitCicle* u = UnitAtChild(i);
+        if (!u || u->createID <= 0 || u->isFirst) continue;
+        u->ResetOldAndPlayMov();
+    }
+    if (jhNum >= 100000.0f) PlaySound(AudioManager::SoundRightEnd);
+    else if (jhNum >= 1000.0f) PlaySound(AudioManager::SoundRightScendEnd);
+    else if (jhNum > 0.0f) PlaySound(AudioManager::SoundRight);
+    isJHTime = false;
+    jhTime = 0.0f;
+    jhNum = 0.0f;
+    GameController& gc = GameController::GetInstance();
+    if (gc.gameCurrentJHNum == gc.gameTotalSignNum) {
+        if (gc.curModel != 1 || GetNumShandiann() == 0) SetWanMeiMov(true);
+    } else {
+        SetWanMeiMov(false);
+    }
+}
+
+// ---------------------------------------------------------------- later work (kept harmless)
+
+void Game::CreateBuff(int id)
+{
+    (void)id;   // no step-limit hazard yet, so nothing is spent
+}
+
+void Game::CreateStoneBJ(int rotate, cl::Vec3 localPosition)
+{
+    (void)rotate;
+    (void)localPosition;
+}
+
+void Game::SetGuidCurrentStep(int step)
+{
+    LocalData::GetInstance().guidCurrentStep = step;
+}
+
+void Game::HideGuid()
+{
+    Hide(objGuidHand);
+}
+
+void Game::ResetGuidShow()
+{
+    Hide(objHintAni);
+    timeGuid = 0.0f;
+}

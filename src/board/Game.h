@@ -1,0 +1,247 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Node.h"
+
+namespace cl {
+class ClipPlayer;
+class Particles;
+}
+class UnitCicle;
+class ShootSign;
+class ButtonStart;
+
+// State of the board.
+enum class GameState { GameTask = 0, GamePause = 1, GameWin = 2, GameLose = 3, GameWait = 4, GameShoot = 5 };
+
+using Grid7x5 = std::array<std::array<int, 5>, 7>;
+
+// The board screen's controller: builds a level run, runs its state machine and the per-frame
+// timers, and clears it again. One instance lives on the board screen's root node for the whole
+// process; `Game::instance` points at it while that node exists (set in Awake, cleared in OnDestroy).
+class Game : public cl::Behaviour {
+public:
+    static Game* instance;
+    static Game* GetInstance() { return instance; }
+
+    // --- scene references (set by the board screen builder; non-owning) ---
+    cl::Node* buttonShoot = nullptr;
+    ButtonStart* buttonStart = nullptr;   // behaviour on buttonShoot
+    cl::Node* buttonHelp = nullptr;
+    cl::Node* buttonSet = nullptr;
+    cl::Node* unitCiclePanel = nullptr;
+    cl::Node* parentText = nullptr;
+    cl::Node* shootPanel = nullptr;        // parent of the launch shot and free shots
+    ShootSign* shoot = nullptr;
+    cl::Node* boardPanel = nullptr;        // the node the board clips animate (shake, zoom)
+    cl::ClipPlayer* boardClips = nullptr;
+    cl::Node* imgMapBack = nullptr;
+    cl::Node* imgMapUp = nullptr;
+    std::array<std::string, 8> spriteMapBack{};
+    std::array<std::string, 8> spriteMapUp{};
+    cl::Node* imgRect = nullptr;
+    cl::Node* noteFillView = nullptr;      // the visible fill, stretched to imgRect's x each frame
+    cl::Node* img0 = nullptr;
+    cl::Node* img1 = nullptr;
+    cl::Node* img2 = nullptr;
+    cl::Node* RewardPanel = nullptr;
+    std::array<cl::Node*, 8> effectBack{};
+    cl::Node* effChuan = nullptr;
+    cl::Node* effTie = nullptr;
+    cl::Node* fuzhiKuang = nullptr;
+    cl::Node* textFuzhu = nullptr;
+    cl::Node* fuzhuKai = nullptr;
+    cl::Node* fuzhuGuan = nullptr;
+    cl::Node* textLevel = nullptr;
+    cl::Node* objWanMeiMov = nullptr;
+    cl::Node* objMoveBD = nullptr;
+    cl::Node* imageMiaoZhun = nullptr;
+    cl::Node* panelShootRandom = nullptr;
+    cl::Node* buttonWinHelp = nullptr;
+    cl::Node* textHelpNum = nullptr;
+    cl::Node* imageHelpAD = nullptr;
+    cl::Node* objRectItem = nullptr;
+    cl::Node* buttonJian = nullptr;
+    cl::Node* objHintAni = nullptr;        // idle hint animation
+    cl::Node* objGuidHand = nullptr;       // guide hand
+    cl::Node* objGuidHand2 = nullptr;      // second guide hand
+    cl::Node* objHintRing = nullptr;
+    cl::Node* objHazardPanels = nullptr;
+
+    // --- run state ---
+    GameState currentGameState = GameState::GameWait;
+    float shootWaitTime = 0.0f;
+    int startLine = 0;
+    int startRow = 0;
+    bool isHitHeXinSign = false;
+    int signIndex = 0;
+    float gameTime = 0.0f;
+    float moveNum = 0.0f;
+    float timeFuzhu = 0.0f;
+    int fuzhuTipState = 0;
+    float zhenTime = 0.0f;
+    int zhenState = 0;
+    float Movex = -500.0f;
+    int mapImdex = 0;
+    Grid7x5 mapDataArrayIndex{};
+    Grid7x5 mapDataArray{};
+    Grid7x5 mapDataArrayWinIndex{};
+    int firstJH_Line = 0;
+    float jhTime = 0.0f;
+    float jhNum = 0.0f;
+    bool isJHTime = false;
+    int endIndex = 0;
+    bool isInitDataFinish = false;
+    int randomIndex = 0;
+    bool isRondom = false;
+    std::vector<int> winArrary;
+    float timeGuid = 0.0f;
+    bool isGuidShow = false;
+    bool isGuidUse = false;
+    float timeItemGuidShow = -10.0f;
+    bool isShowGuid = false;
+    bool isClickJian = true;
+    cl::Vec3 vecItemBasePos{};
+    bool isGetBasePos = false;
+    int numBushu = 0;
+    int numBushuClick = 0;
+    int hartState = -1;
+    float hartTime = 0.0f;
+    int numLeiji = 0;
+    int lianjiNum = 0;
+    std::array<float, 17> zhenFu{0.8f, -0.8f, 0.6f, -0.6f, 0.4f, -0.4f, 0.2f, -0.2f, 0.1f,
+                                 -0.1f, 0.05f, -0.05f, 0.02f, -0.02f, 0.0f, 0.0f, 0.0f};
+
+    // --- lifecycle ---
+    void Awake() override;
+    void Update(float dt) override;
+    void OnDestroy() override;
+
+    // --- building and ending a run ---
+    void InitGame();
+    void Clear();
+    void WinGame();
+    void LoseGame();
+    void PauseGame();
+    void SetGameState(GameState state);
+    void ClickShoot();
+    void ResetShootWaitTime() { shootWaitTime = 0.0f; }
+    void ClickHelp();
+    void ClickSet() {}
+    void ClickWinHelp();
+    void clickWin();
+    void ClickJian();
+    void ResetJian() { isClickJian = true; }
+    void CreateYinfu(cl::Vec3 worldPosition, int kind);
+    void MoveRect(int type);
+    void ResetRect();
+    void startZhen();
+    void UpdateZhen(float dt);
+    void UpdateHartSound(float dt);
+    cl::Vec3 GetPositionOfIndex(int index) const;
+    cl::Vec3 GetPositionOfSign(int index) const;
+    cl::Vec3 GetSignPos(int i) const;
+    bool GetWinCurRight(int index) const;
+    void ResetAllBallPositionBase();
+    void RefureshCicle();
+    void aaa() { ResetJHFirst(0); }
+    void InitMapData(int level);
+    void InitMapData2(int level);
+    // A board of the caller's own in place of the catalogue grid of the level (the level tool and
+    // tests); the level index still decides everything else. Its first unit is the lowest unit of
+    // the launch column. Without a win-index grid every unit's win state is 1.
+    std::optional<Grid7x5> customGrid;
+    std::optional<Grid7x5> customWinIndex;
+    void InitMapDataWinIndex(int level);
+    void InitWinArrary();
+
+    // --- chain (activation and firing) ---
+    void RefushJH(int line, int row, bool jh, int value0, int value1);
+    void RefushBallState(int line, int row, int value0, int value1);
+    bool RefushNoStone(int line, int row, int rotate);
+    void ResetJH();
+    void ResetJHFirst(int type);
+    void ResetJhState();
+    void UpdateJHMov(float dt);
+
+    // Unit at a cell (nullptr when the cell is off the board or holds none).
+    UnitCicle* UnitAt(int line, int row) const;
+    // Unit at a child position of the unit panel (nullptr when there is none).
+    UnitCicle* UnitAtChild(int index) const;
+    UnitCicle* FirstUnit() const;
+    int UnitCount() const;
+
+    // --- hard-mode hazards and items: filled in with the hazard work ---
+    // Step-limit spending; spends nothing while no step-limit hazard runs (none yet).
+    void CreateBuff(int id);
+    // Blocked-shot effect at a stone; no look yet.
+    void CreateStoneBJ(int rotate, cl::Vec3 localPosition);
+    // First unit cut off by a stone / by lightning: never, until stones and lightning exist.
+    bool StoneChangeJH() { return false; }
+    bool LeijiChangeJH() { return false; }
+    int GetNumShandiann() const { return 0; }
+    // The core's burst clears the stones: no stones yet.
+    void DestroyStone() {}
+    void ShowBuffText() {}
+
+    // --- teleports (GameTeleport.cpp) ---
+    cl::Node* chuanParent = nullptr;       // holder of the teleport bursts
+    int createID = 0;                      // createID of the last linked unit that fired
+    void CreateChuan(int createID, cl::Vec3 worldPosition);
+    void PlayChuanJin(int createID);
+    void RotateChuanFuZhu(int teleportIndex, int angle);
+    void InItChuanFuZhu();
+    void ShowChuanFuZhu(int index, int imgID);
+
+    // --- combo and perfect display (GameCombo.cpp) ---
+    cl::Node* parentLianji = nullptr;      // holder of the combo labels
+    std::array<cl::Node*, 8> wm{};         // the perfect display's eight layers
+    cl::ClipPlayer* objMoveBDClips = nullptr;   // plays "Dance-Ball" on objMoveBD
+    float alphaWM = 0.0f;
+    int stateWM = 0;                       // 0 steady, 1 fading in, 2 fading out
+    void SetLianji(int kind, cl::Vec3 localPosition);
+    void updateLianji(float dt);
+    void SetWanMeiMov(bool show);
+    void UpdateWMMov(float dt);
+    void StoneXianZhi();
+    void StoneHaiPa();
+
+    // --- win help (GameWinHelp.cpp) ---
+    cl::Node* winHelpHand = nullptr;       // the hint hand
+    cl::Node* winHelpMask = nullptr;       // the mask behind the hint
+    cl::ClipPlayer* ainWinHelpRect = nullptr;   // plays "ZheZhaoJinRu" on the mask
+    void GuidShow();
+    // Per frame in GameWait, normal mode, levels other than 3: hint timeout and attention blink.
+    void UpdateWinHelp(float dt);
+
+    // --- random launcher and shot objects (GameRandom.cpp) ---
+    cl::Node* shootJHPanel = nullptr;      // parent of the activation shots
+    void SetLight(int childIndex);
+    void SetMiaoZhun();
+    void StadyTime();
+    void LastRandom();
+    void ShootRandom(cl::Vec3 localPosition);
+    void ShootRandom2();
+    void RandomStartLight(int randomIndex) { (void)randomIndex; }
+    void CreateShootSignJH(int kind, cl::Vec3 localPosition, float rotate, int line);
+    void CreateShootSign(int kind, cl::Vec3 localPosition, float rotate, int line);
+    // Units the aim may pick: 1 ≤ createID ≤ 999, not a launcher, waiting and not lit.
+    std::vector<int> RandomCandidates() const;
+
+    // --- guides: filled in with the guide work ---
+    void SetGuidCurrentStep(int step);
+    void HideGuid();
+    void ResetGuidShow();
+    void ShowZhiyinAniCicle();
+
+    // Tips text of a refused hard-mode turn.
+    static constexpr const char* kTipNoSteps = "步数不足，请使用道具增加步数";
+
+private:
+    void RemoveChildren(cl::Node* parent);
+    cl::Node* graveyard_ = nullptr;
+};

@@ -1,0 +1,153 @@
+// The random launcher: while the player plans, an aim sight hops over the units not yet lit; in
+// the run each launcher throws a star at the aimed unit. Also the free-flying shot makers.
+#include "board/Game.h"
+
+#include <string>
+
+#include "board/GameController.h"
+#include "board/RandomStar.h"
+#include "board/ShootJH.h"
+#include "board/ShootSigns.h"
+#include "board/UnitCicle.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/Tween.h"
+#include "store/Tools.h"
+
+namespace {
+
+constexpr float kFirstHop = 0.2f;
+constexpr float kHopTime = 0.2f;
+constexpr float kStayTime = 0.5f;
+
+bool AllLit() {
+    const GameController& gc = GameController::GetInstance();
+    return gc.gameCurrentJHNum == gc.gameTotalSignNum;
+}
+
+} // namespace
+
+std::vector<int> Game::RandomCandidates() const {
+    std::vector<int> out;
+    for (int i = 0; i < UnitCount(); ++i) {
+        const UnitCicle* u = UnitAtChild(i);
+        if (!u || u->createID < 1 || u->createID > 999 || u->imageID == 16) continue;
+        if (u->currentUnitState != unitCicleState::wait || u->isJH) continue;
+        out.push_back(i);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the aim
+
+void Game::SetLight(int childIndex) {
+    if (currentGameState != GameState::GameWait) return;
+    isRondom = true;
+    if (imageMiaoZhun)
+        if (UnitCicle* launcher = UnitAtChild(childIndex)) {
+            imageMiaoZhun->SetLocalPosition(launcher->GetNode().LocalPosition());
+            imageMiaoZhun->SetActive(true);
+        }
+    Invoke("SetMiaoZhun", kFirstHop, [this] { SetMiaoZhun(); });
+}
+
+void Game::SetMiaoZhun() {
+    if (!isRondom) return;
+    const std::vector<int> candidates = RandomCandidates();
+    const int count = static_cast<int>(candidates.size());
+    randomIndex = count > 0 ? candidates[static_cast<std::size_t>(GetServices().random->Range(0, count))] : 0;
+    Tools::Log("lost num of jihuo cicle is " + std::to_string(count));
+    if (imageMiaoZhun) {
+        // The board build hides the sight; the hop shows it again.
+        imageMiaoZhun->SetActive(true);
+        if (UnitCicle* aimed = UnitAtChild(randomIndex))
+            Tweens().Move(*imageMiaoZhun, aimed->GetNode().WorldPosition(), kHopTime).SetEase(cl::Ease::InBack);
+    }
+    if (count == 1)
+        Invoke("LastRandom", kHopTime, [this] { LastRandom(); });
+    else
+        Invoke("StadyTime", kHopTime, [this] { StadyTime(); });
+}
+
+void Game::StadyTime() { Invoke("SetMiaoZhun", kStayTime, [this] { SetMiaoZhun(); }); }
+
+void Game::LastRandom() {
+    // A settle that comes after the launch would light units in the middle of the run.
+    if (!isRondom || currentGameState != GameState::GameWait) return;
+    if (UnitCicle* aimed = UnitAtChild(randomIndex)) {
+        aimed->SetJH(true);
+        aimed->ResetOldAndPlayMov();
+    }
+    const GameController& gc = GameController::GetInstance();
+    if (AllLit()) {
+        if (gc.curModel != 1 || GetNumShandiann() == 0) SetWanMeiMov(true);
+        isRondom = false;
+        if (imageMiaoZhun) imageMiaoZhun->SetActive(false);
+    } else {
+        SetWanMeiMov(false);
+    }
+}
+
+// ---------------------------------------------------------------- the star
+
+void Game::ShootRandom(cl::Vec3 localPosition) {
+    if (!panelShootRandom) return;
+    // Before the aim's first hop of this run the index may still come from another board: aim
+    // at the first candidate then, never at a missing child.
+    if (!UnitAtChild(randomIndex)) {
+        const std::vector<int> candidates = RandomCandidates();
+        randomIndex = candidates.empty() ? 0 : candidates.front();
+    }
+    UnitCicle* target = UnitAtChild(randomIndex);
+    if (!target) return;
+    RandomStar& star = RandomStar::Create(*panelShootRandom);
+    star.GetNode().SetLocalScale(1.0f);
+    star.GetNode().SetLocalPosition(localPosition);
+    star.InitData(target->GetNode().WorldPosition());
+}
+
+void Game::ShootRandom2() {
+    // No waiting test: an ended unit starts again; one still firing ignores it.
+    if (UnitCicle* u = UnitAtChild(randomIndex)) u->SetUnitState(unitCicleState::shoot);
+}
+
+// ---------------------------------------------------------------- free-flying shots
+
+void Game::CreateShootSignJH(int kind, cl::Vec3 localPosition, float rotate, int line) {
+    if (!shootJHPanel) return;
+    ShootJH& shot = ShootJH::Create(*shootJHPanel);
+    shot.GetNode().SetLocalPosition(localPosition);
+    shot.InitData(kind, rotate, GetServices().random->Range(1, 50) + line * 1000);
+}
+
+void Game::CreateShootSign(int kind, cl::Vec3 localPosition, float rotate, int line) {
+    if (!shootPanel) return;
+    ShootSigns& shot = ShootSigns::Create(*shootPanel);
+    shot.GetNode().SetLocalPosition(localPosition);
+    shot.InitData(kind, rotate, GetServices().random->Range(1, 50) + line * 1000);
+}
+
+// Visual activation shots along the unit's pattern (nothing in the game calls it).
+void UnitCicle::CreateShootBulletJH() {
+    Game* game = Game::instance;
+    if (!game) return;
+    if (createID >= 100 && createID < 500) {
+        int tl = 0, tr = 0;
+        Origin(tl, tr);
+        GetNode().SetLocalPosition(cl::Vec3{tr * 180.0f - 360.0f, 658.0f - tl * 180.0f, 0.0f});
+    }
+    if (imageID < 1 || imageID > 16) return;
+    if (imageID == 16) {
+        game->RandomStartLight(ChildPosition());
+        return;
+    }
+    const float b = static_cast<float>(rotateNowAngel + rotateBaseBall[static_cast<std::size_t>(imageID)]);
+    std::vector<float> angles;
+    if (imageID <= 4) angles = {b};
+    else if (imageID <= 6) angles = {b - 90.0f, b - 270.0f};
+    else if (imageID <= 10) angles = {b, b - 90.0f};
+    else if (imageID <= 14) angles = {b, b - 90.0f, b + 90.0f};
+    else angles = {b, b - 90.0f, b - 180.0f, b + 90.0f};
+    for (float angle : angles) game->CreateShootSignJH(imageID, GetNode().LocalPosition(), angle, line);
+}

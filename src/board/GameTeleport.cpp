@@ -1,0 +1,83 @@
+// Teleports: the burst where a linked unit fires, the teleport's own burst, and the aids that show
+// a linked unit's pattern on its teleport on teaching levels.
+#include "board/Game.h"
+
+#include "board/GameController.h"
+#include "board/UnitChuan.h"
+#include "board/UnitCicle.h"
+#include "platform/Node.h"
+#include "platform/Particles.h"
+#include "platform/Tween.h"
+
+namespace {
+
+// Teleport colour 1 … 4 of a linked unit's createID, else 0.
+int LinkedColourOf(int id) {
+    if (id >= 100 && id <= 199) return 1;
+    if (id >= 200 && id <= 299) return 2;
+    if (id >= 300 && id <= 399) return 3;
+    if (id >= 400 && id <= 499) return 4;
+    return 0;
+}
+
+int TeleportIndex(int colour) {
+    const GameController& gc = GameController::GetInstance();
+    switch (colour) {
+    case 1: return gc.index1;
+    case 2: return gc.index2;
+    case 3: return gc.index3;
+    case 4: return gc.index4;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void Game::CreateChuan(int _id, cl::Vec3 worldPosition) {
+    if (!chuanParent) return;
+    UnitChuan& burst = UnitChuan::Create(*chuanParent);
+    burst.GetNode().SetWorldPosition(worldPosition);
+    burst.InitData(_id);
+    burst.GetNode().SetLocalScale(1.0f);
+}
+
+void Game::PlayChuanJin(int _createID) {
+    createID = _createID;
+    const int c = LinkedColourOf(_createID);
+    if (c == 0) return;
+    UnitCicle* teleport = UnitAtChild(TeleportIndex(c));
+    if (!teleport) return;
+    cl::Node* jin[5] = {nullptr, teleport->parJin11, teleport->parJin22, teleport->parJin33, teleport->parJin44};
+    cl::Node* mark[5] = {nullptr, teleport->gameObjectChuan1, teleport->gameObjectChuan2, teleport->gameObjectChuan3,
+                         teleport->gameObjectChuan4};
+    cl::Node* portal[5] = {nullptr, teleport->gameObjectChuan11, teleport->gameObjectChuan22,
+                           teleport->gameObjectChuan33, teleport->gameObjectChuan44};
+    if (jin[c])
+        if (auto* p = jin[c]->GetBehaviour<cl::Particles>()) p->Restart();
+    if (mark[c]) mark[c]->SetActive(false);
+    if (portal[c]) portal[c]->SetActive(false);
+    teleport->HideFuzhu();
+}
+
+void Game::RotateChuanFuZhu(int teleportIndex, int angle) {
+    const int level = GameController::GetInstance().currentLevel;
+    if (level < 0 || level > 140 || level % 10 != 0) return;
+    UnitCicle* teleport = UnitAtChild(teleportIndex);
+    if (!teleport) return;
+    Tweens().Rotate(teleport->GetNode(), static_cast<float>(angle), 0.1f);
+}
+
+void Game::InItChuanFuZhu() {
+    const GameController& gc = GameController::GetInstance();
+    const int kinds[5] = {0, gc.chuanFuZhuID0, gc.chuanFuZhuID1, gc.chuanFuZhuID2, gc.chuanFuZhuID3};
+    for (int c = 1; c <= 4; ++c) {
+        const int index = TeleportIndex(c);
+        if (index == -1) continue;
+        ShowChuanFuZhu(index, kinds[c]);
+        return;
+    }
+}
+
+void Game::ShowChuanFuZhu(int index, int imgID) {
+    if (UnitCicle* unit = UnitAtChild(index)) unit->ShowChuanFuZhu(imgID);
+}

@@ -1,0 +1,163 @@
+// Win help: a paid hint that points a hand at the next unit to turn (or at the launch button once
+// every listed unit is right), and the attention blink around the win-help button.
+#include "board/Game.h"
+
+#include <string>
+
+#include "board/GameController.h"
+#include "board/UnitCicle.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Particles.h"
+#include "platform/Services.h"
+#include "store/LocalData.h"
+
+namespace {
+
+// Where the hand's fingertip sits relative to what it points at.
+constexpr cl::Vec3 kHandAtUnit{130.0f, -90.0f, 0.0f};
+// The launch button sits at the bottom edge of our layout, so the hand turns to point down at it
+// from above its right rim and stays on screen.
+constexpr cl::Vec3 kHandAtLaunch{70.0f, 70.0f, 0.0f};
+constexpr float kHandTurnAtLaunch = 90.0f;
+constexpr float kHintSeconds = 3.0f;
+constexpr float kNoTimeout = -10.0f;
+
+void Show(cl::Node* n, bool shown) {
+    if (n) n->SetActive(shown);
+}
+
+void SetCount(cl::Node* text, int count) {
+    if (!text) return;
+    if (cl::Text* t = text->GetText()) t->SetText(count == 0 ? std::string() : std::to_string(count));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the button
+
+void Game::clickWin() {
+    Show(objGuidHand, false);
+    Show(objGuidHand2, false);
+    Show(objHintAni, false);
+    Show(objHintRing, false);
+    LocalData& ld = LocalData::GetInstance();
+    if (ld.itemNum[1] <= 0) {
+        if (textHelpNum)
+            if (cl::Text* t = textHelpNum->GetText()) t->SetText("");
+        // The reward path (tag "4" starts the hint through GuidShow) is the advert bridge's.
+        cl::Log("show rward 4");
+        if (cl::Host* host = GetServices().host) host->CallActivity("ShowRewardAd", "4");
+    } else {
+        ld.itemNum[1] -= 1;
+        SetCount(textHelpNum, ld.itemNum[1]);
+        ld.SaveLocalData();
+        GuidShow();
+    }
+    Show(imageHelpAD, ld.itemNum[1] <= 0);
+}
+
+void Game::GuidShow() {
+    timeGuid = 0.0f;
+    isGuidShow = true;
+    GameController::GetInstance().SetWinHelp(true, 1);
+    Show(objHintRing, false);
+    timeItemGuidShow = kHintSeconds;
+}
+
+// ---------------------------------------------------------------- per frame
+
+void Game::UpdateWinHelp(float dt) {
+    if (timeItemGuidShow != kNoTimeout) {
+        timeItemGuidShow -= dt;
+        if (timeItemGuidShow <= 0.0f) {
+            GameController::GetInstance().SetWinHelp(false, 1);
+            timeItemGuidShow = kNoTimeout;
+        }
+    }
+    if (isGuidShow || isGuidUse) return;
+    // The blink points at the win-help button, so it waits while the button is hidden.
+    if (!buttonWinHelp || !buttonWinHelp->ActiveSelf()) return;
+    timeGuid += dt;
+    if (timeGuid > 5.0f && timeGuid < 8.0f) {
+        if (objHintAni && !objHintAni->ActiveSelf()) {
+            Show(objHintRing, false);   // the ring follows 0.3 s later
+            objHintAni->SetActive(true);
+            Invoke("ShowZhiyinAniCicle", 0.3f, [this] { ShowZhiyinAniCicle(); });
+            if (auto* p = objHintAni->GetBehaviourInChildren<cl::Particles>()) p->Restart();
+        }
+    } else if (timeGuid > 8.0f) {
+        ResetGuidShow();
+    }
+}
+
+void Game::ShowZhiyinAniCicle() { Show(objHintRing, true); }
+
+// ---------------------------------------------------------------- the hint (run state)
+
+void GameController::SetWinHelp(bool value, int type) {
+    Game* game = Game::instance;
+    if (value && !winHelp) {
+        if (type == 0 && game) Show(game->buttonWinHelp, false);
+        if (game) Show(game->winHelpHand, true);
+        winHelp = true;
+        winHelpCurStep = -1;
+        AddWinHelpStep(0);
+    } else {
+        winHelp = false;
+        winHelpCurStep = 0;
+        if (game) {
+            Show(game->winHelpHand, false);
+            Show(game->winHelpMask, false);
+        }
+    }
+}
+
+void GameController::AddWinHelpStep(int type) {
+    Game* game = Game::instance;
+    if (!game) return;
+    if (type == 1) {
+        game->timeGuid = 0.0f;
+        game->isGuidShow = false;
+        SetWinHelp(false, 1);
+        return;
+    }
+    const int length = static_cast<int>(game->winArrary.size());
+    winHelpCurStep += 1;
+    // Units already in their solution state are skipped.
+    while (winHelpCurStep < length && game->GetWinCurRight(game->winArrary[static_cast<std::size_t>(winHelpCurStep)]))
+        winHelpCurStep += 1;
+    if (winHelpCurStep < length) {
+        RefureshPosition();
+        return;
+    }
+    winHelpCurStep = length;
+    if (game->winHelpHand && game->buttonShoot) {
+        game->winHelpHand->SetLocalPosition(game->buttonShoot->LocalPosition() + kHandAtLaunch);
+        game->winHelpHand->SetRotationZ(kHandTurnAtLaunch);
+        if (auto* clips = game->winHelpHand->GetBehaviour<cl::ClipPlayer>()) clips->Play("winhelp_hand");
+    }
+}
+
+void GameController::RefureshPosition() {
+    Game* game = Game::instance;
+    if (!game) return;
+    const int length = static_cast<int>(game->winArrary.size());
+    if (winHelpCurStep < 0 || winHelpCurStep >= length) return;
+    const cl::Vec3 target = game->GetPositionOfSign(game->winArrary[static_cast<std::size_t>(winHelpCurStep)]);
+    if (game->winHelpMask) {
+        game->winHelpMask->SetLocalPosition(target);
+        game->winHelpMask->SetActive(true);
+    }
+    if (game->ainWinHelpRect) {
+        game->ainWinHelpRect->Rewind("ZheZhaoJinRu");
+        game->ainWinHelpRect->Play("ZheZhaoJinRu");
+    }
+    if (game->winHelpHand) {
+        game->winHelpHand->SetLocalPosition(target + kHandAtUnit);
+        game->winHelpHand->SetRotationZ(0.0f);
+        if (auto* clips = game->winHelpHand->GetBehaviour<cl::ClipPlayer>()) clips->Play("winhelp_hand");
+    }
+}

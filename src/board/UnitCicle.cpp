@@ -1,0 +1,812 @@
+#include "board/UnitCicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "board/rules/Rules.h"
+#include "bridges/AudioManager.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Particles.h"
+#include "platform/Tween.h"
+#include "screens/UIManager.h"
+#include "store/LocalData.h"
+#include "store/Tools.h"
+
+namespace {
+
+constexpr const char* kNoStepsTip = "步数不足，请使用道具增加步数";
+
+// Idle and burst clips by kind; kind 0 has no burst clip of its own.
+constexpr const char* kIdleClip[19] = {
+    "Ball-ShiTou-XianZhi", "Ball-1-XianZhi", "Ball-1-XianZhi", "Ball-2-XianZhi", "Ball-2-XianZhi",
+    "Ball-3-XianZhi", "Ball-4-XianZhi", "Ball-5-XianZhi", "Ball-5-XianZhi", "Ball-6-XianZhi",
+    "Ball-6-XianZhi", "Ball-7-XianZhi", "Ball-7-XianZhi", "Ball-8-XianZhi", "Ball-8-XianZhi",
+    "Ball-9-XianZhi", "Ball-SuiJi-XianZhi", "ZD-XianZhi", "HeXinZD-XianZhi"};
+constexpr const char* kBurstClip[19] = {
+    nullptr, "Ball-1-BaoZha", "Ball-1-BaoZha", "Ball-2-BaoZha", "Ball-2-BaoZha",
+    "Ball-3-BaoZha", "Ball-4-BaoZha", "Ball-5-BaoZha", "Ball-5-BaoZha", "Ball-6-BaoZha",
+    "Ball-6-BaoZha", "Ball-7-BaoZha", "Ball-7-BaoZha", "Ball-8-BaoZha", "Ball-8-BaoZha",
+    "Ball-9-BaoZha", "Ball-SuiJi-BaoZha", "ZD-BaoZha", "HeXinZD-BaoZha"};
+
+// Fire sound offset from the sound-set base, by kind (0 = none; kinds 17, 18 are special-cased).
+constexpr int kFireSoundStep[19] = {0, 1, 1, 2, 2, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 0, 10};
+constexpr int kSoundBase[4] = {0, 27, 37, 49};
+
+using ClipField = cl::ClipPlayer* UnitCicle::*;
+constexpr ClipField kAniBall[19] = {
+    &UnitCicle::aniBall0, &UnitCicle::aniBall1, &UnitCicle::aniBall2, &UnitCicle::aniBall3,
+    &UnitCicle::aniBall4, &UnitCicle::aniBall5, &UnitCicle::aniBall6, &UnitCicle::aniBall7,
+    &UnitCicle::aniBall8, &UnitCicle::aniBall9, &UnitCicle::aniBall10, &UnitCicle::aniBall11,
+    &UnitCicle::aniBall12, &UnitCicle::aniBall13, &UnitCicle::aniBall14, &UnitCicle::aniBall15,
+    &UnitCicle::aniBall16, &UnitCicle::aniBall17, &UnitCicle::aniBall18};
+
+using NodeField = cl::Node* UnitCicle::*;
+constexpr NodeField kParBall[19] = {
+    &UnitCicle::parBall0, &UnitCicle::parBall1, &UnitCicle::parBall2, &UnitCicle::parBall3,
+    &UnitCicle::parBall4, &UnitCicle::parBall5, &UnitCicle::parBall6, &UnitCicle::parBall7,
+    &UnitCicle::parBall8, &UnitCicle::parBall9, &UnitCicle::parBall10, &UnitCicle::parBall11,
+    &UnitCicle::parBall12, &UnitCicle::parBall13, &UnitCicle::parBall14, &UnitCicle::parBall15,
+    &UnitCicle::parBall16, &UnitCicle::parBall17, &UnitCicle::parBall18};
+// Aid hints by kind 1 … 15 (index 0 unused).
+constexpr NodeField kParfBall[16] = {
+    nullptr, &UnitCicle::parfBall1, &UnitCicle::parfBall2, &UnitCicle::parfBall3,
+    &UnitCicle::parfBall4, &UnitCicle::parfBall5, &UnitCicle::parfBall6, &UnitCicle::parfBall7,
+    &UnitCicle::parfBall8, &UnitCicle::parfBall9, &UnitCicle::parfBall10, &UnitCicle::parfBall11,
+    &UnitCicle::parfBall12, &UnitCicle::parfBall13, &UnitCicle::parfBall14, &UnitCicle::parfBall15};
+// Per teleport colour 1 … 4 (index 0 unused).
+constexpr NodeField kGlow[5] = {nullptr, &UnitCicle::effectBlue, &UnitCicle::effectRed,
+                                &UnitCicle::effectGreen, &UnitCicle::effectPurple};
+constexpr NodeField kMark[5] = {nullptr, &UnitCicle::gameObjectChuan1, &UnitCicle::gameObjectChuan2,
+                                &UnitCicle::gameObjectChuan3, &UnitCicle::gameObjectChuan4};
+constexpr NodeField kPortal[5] = {nullptr, &UnitCicle::gameObjectChuan11, &UnitCicle::gameObjectChuan22,
+                                  &UnitCicle::gameObjectChuan33, &UnitCicle::gameObjectChuan44};
+constexpr NodeField kJin[5] = {nullptr, &UnitCicle::parJin1, &UnitCicle::parJin2, &UnitCicle::parJin3,
+                               &UnitCicle::parJin4};
+constexpr NodeField kJinPortal[5] = {nullptr, &UnitCicle::parJin11, &UnitCicle::parJin22,
+                                     &UnitCicle::parJin33, &UnitCicle::parJin44};
+
+void SetTexture(cl::Node* node, const std::string& texture) {
+    if (!node) return;
+    if (cl::Sprite* sprite = node->GetSprite()) sprite->texture = texture;
+    else node->SetSprite(cl::Sprite{texture, {150.0f, 150.0f}});
+}
+
+void Show(cl::Node* node, bool visible) {
+    if (node) node->SetActive(visible);
+}
+
+bool IsShown(const cl::Node* node) { return node && node->ActiveSelf(); }
+
+// Restart a clip: rewind it, stop the player, play it alone.
+void PlayClip(cl::ClipPlayer* player, const char* clip) {
+    if (!player || !clip) return;
+    player->Rewind(clip);
+    player->Stop();
+    player->Play(clip);
+}
+
+// "Play" without rewinding: every other clip of the player stops.
+void PlayClipNoRewind(cl::ClipPlayer* player, const char* clip) {
+    if (!player || !clip) return;
+    player->Stop();
+    player->Play(clip);
+}
+
+cl::ClipPlayer* ClipOf(cl::Node* node) { return node ? node->GetBehaviour<cl::ClipPlayer>() : nullptr; }
+
+void RestartParticles(cl::Node* node) {
+    if (cl::Particles* p = node ? node->GetBehaviour<cl::Particles>() : nullptr) p->Restart();
+}
+
+void StopParticles(cl::Node* node) {
+    if (cl::Particles* p = node ? node->GetBehaviour<cl::Particles>() : nullptr) p->Stop();
+}
+
+// Every emitter on the node or below: start size, speed and rotation and its local scale times
+// `scale`; then the node's own scale becomes (scale, scale, 1) if any emitter was found.
+void ScaleParticles(cl::Node* node, float scale) {
+    if (!node) return;
+    std::vector<cl::Particles*> systems;
+    node->GetBehavioursInChildren<cl::Particles>(systems, true);
+    for (cl::Particles* p : systems) {
+        p->startSize *= scale;
+        p->startSpeed *= scale;
+        p->startRotation *= scale;
+        const cl::Vec3 s = p->GetNode().LocalScale();
+        p->GetNode().SetLocalScale(s * scale);
+    }
+    if (!systems.empty()) node->SetLocalScale(cl::Vec3{scale, scale, 1.0f});
+}
+
+void PlaySound(int id) {
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
+}
+
+// Scale a node to `factor` and back once, 0.1 s each way.
+void Bounce(cl::TweenManager& tweens, cl::Node* node, float factor) {
+    if (node) tweens.Punch(*node, factor, 0.1f);
+}
+
+bool HardMode() { return GameController::GetInstance().curModel == 1; }
+
+// Linked colour 1 … 4 of a linked unit's createID, else 0.
+bool IsTeleportCode(int createID) { return createID >= 1000 && createID <= 4000 && createID % 1000 == 0; }
+
+int LinkedColour(int createID) { return (createID >= 100 && createID < 500) ? createID / 100 : 0; }
+
+} // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _numCi, int _index, bool _jh) {
+    if (_createID == 0) GetNode().SetActive(false);
+
+    rotateState = 1;
+    rotateNowAngel = 0;
+    rotateAngel = 0;
+    line = _line;
+    row = _row;
+    numCi = _numCi;
+    index = _index;
+    stoneClickTime = 0.0f;
+    isJH = isFirst = _jh;
+    endTime = 0.0f;
+
+    for (cl::Node* badge : numSize) Show(badge, false);
+    if (numCi >= 0 && numCi < static_cast<int>(numSize.size())) Show(numSize[numCi], true);
+
+    stateCicle = 0;
+    createID = _createID;
+
+    if (createID < 1000) {
+        imageSmallID = createID % 100;
+        InitBaseData();
+        if (const int c = LinkedColour(createID)) {
+            Show(gameObjectChuan, true);
+            Show(this->*kGlow[c], true);
+            Show(this->*kMark[c], true);
+            Show(this->*kPortal[c], false);
+            StopParticles(this->*kJin[c]);
+            Show(this->*kJinPortal[c], false);
+        }
+    } else {
+        Show(gameObjectChuan, true);
+        InitChuanSong(createID / 1000);
+        if (cl::Trigger* trigger = GetNode().GetTrigger()) trigger->enabled = false;  // shots pass through a teleport
+        Show(imgShadow, false);
+        Show(imAn, false);
+    }
+
+    isLock = _isLock;
+    Show(gameObjectLock, isLock);
+    if (gameObjectLock) gameObjectLock->SetWorldRotationZ(0.0f);
+
+    Show(aniWrong, false);
+    isLeiJi = false;
+    Show(imageLei, false);
+    Show(imageBuffCicle, false);
+    endPlayTime = 0.0f;
+
+    const int level = GameController::GetInstance().currentLevel;
+    if (HardMode()) {
+        isShowFuzhu = false;
+        HideFuzhu();
+    } else {
+        switch (level) {
+        case 0: case 10: case 20: case 30: case 50: case 60: case 70: case 80: isShowFuzhu = true; break;
+        case 40: isShowFuzhu = index == 3; break;
+        case 90: case 100: isShowFuzhu = index == 5; break;
+        default: isShowFuzhu = false; break;
+        }
+        if (!isShowFuzhu) HideFuzhu();
+    }
+
+    Show(objMovLightAni, false);
+    Show(objMovJH, false);
+    Show(objZD, false);
+    Show(objZDCiJi, false);
+    isJhOld = false;
+
+    basePosition = GetNode().WorldPosition();
+}
+
+void UnitCicle::InitBaseData() {
+    GameController& gc = GameController::GetInstance();
+    const KindState kindState = KindOfSmallId(imageSmallID);
+    imageID = kindState.kind;
+    rotateState = kindState.state;
+    rotateAngel = imageID >= 0 ? rotateBaseData[imageID] : 0;
+    rotateNowAngel = -(rotateState - 1) * rotateAngel;
+    if (imageSmallID == 61) {
+        gc.targetPosition = GetNode().LocalPosition();
+        if (Game* game = Game::instance) game->endIndex = index - 1;
+    }
+    if (imageID < 0) return;  // a code outside the kind table: no kind, no looks
+
+    if (imageHui) {
+        const bool greyable = imageID >= 1 && imageID <= 16;
+        imageHui->SetActive(greyable && !isJH);
+        if (greyable) SetTexture(imageHui, imgHui[imageID - 1]);
+    }
+
+    GetNode().SetRotationZ(static_cast<float>(rotateNowAngel));
+
+    SetTexture(imageSign, spriteSign[imageID]);
+    Show(gameObjectSign, true);
+    Show(GameObejctAni[imageID], true);
+    Show(imageSign, true);
+
+    PlayClipNoRewind(AniBall(imageID), kIdleClip[imageID]);
+    StopParticles(ParBall(imageID));
+    if (imageID == 5) StopParticles(parBall5X);
+    if (imageID == 6) StopParticles(parBall6X);
+    if (imageID == 15) StopParticles(parBall15X);
+
+    InitFuZhu(imageID);
+    switch (LinkedColour(createID)) {
+    case 1: gc.chuanFuZhuID0 = imageID; break;
+    case 2: gc.chuanFuZhuID1 = imageID; break;
+    case 3: gc.chuanFuZhuID2 = imageID; break;
+    case 4: gc.chuanFuZhuID3 = imageID; break;
+    default: break;
+    }
+
+    isClick = false;
+    gc.scoreTotal += gc.scoreSign[imageID];
+    jhTimes = 0;
+}
+
+void UnitCicle::ReInitData() { InitData(createID, line, row, isLock, numCi, index, isFirst); }
+
+// ---------------------------------------------------------------- taps
+
+void UnitCicle::ClickUnit() {
+    GameController& gc = GameController::GetInstance();
+    Game* game = Game::instance;
+    gc.clickTotal += 1;
+    if (HardMode() && isLeiJi) return;
+    if (!game) return;
+    game->timeGuid = 0.0f;
+
+    // Tutorial gate of the first two levels.
+    const LocalData& data = LocalData::GetInstance();
+    const int level = gc.currentLevel;
+    if (data.maxOpenLevel == 1 && level == 0) {
+        if (index != 2 || data.guidCurrentStep != 0) return;
+        nextStep = 2;
+        Invoke("ChangeGuidStep", 0.3f, [this] { ChangeGuidStep(); });
+    } else if (data.maxOpenLevel == 2 && level == 1 && game->isShowGuid) {
+        if (index == 5 && data.guidCurrentStep == 3) {
+            nextStep = 4;
+            Invoke("ChangeGuidStep", 0.01f, [this] { ChangeGuidStep(); });
+        } else if (index == 1 && data.guidCurrentStep == 4) {
+            nextStep = 2;
+            Invoke("ChangeGuidStep", 0.3f, [this] { ChangeGuidStep(); });
+        } else {
+            return;
+        }
+    }
+
+    if (isClick) return;
+    if (gc.winHelp) {
+        const int step = gc.winHelpCurStep;
+        if (step < 0 || step >= static_cast<int>(game->winArrary.size()) || index != game->winArrary[step] + 1) return;
+    }
+    isClick = true;
+    Invoke("ResetClick", 0.1f, [this] { ResetClick(); });
+
+    if (game->gameTime < 1.0f || GetNode().LocalScale().x != 1.0f) return;
+
+    if (isLock) {
+        PlaySound(AudioManager::SoundLockClick);
+        PlayClip(aniLock, "Suo-Dianji");
+        return;
+    }
+    if (game->currentGameState != GameState::GameWait) return;
+
+    switch (imageID) {
+    case 0:
+        if (stoneClickTime != 0.0f) return;
+        stoneClickTime = 1.0f;
+        PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
+        Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
+        PlaySound(AudioManager::SoundStoneClickHit);
+        return;
+    case 16:
+    case 18:
+        return;
+    case 17:
+        PlayClipNoRewind(aniBall17, "ZD-DianJi");
+        Bounce(Tweens(), imgShadow, 0.7f);
+        PlaySound(AudioManager::SoundClickBall);
+        return;
+    default:
+        break;
+    }
+
+    if (createID < 1000) PlaySound(AudioManager::SoundClickBall);
+
+    if (HardMode()) {
+        if (game->numBushuClick <= 0) {
+            if (UIManager* ui = UIManager::instance) ui->ShowOrHideUI(UIStep::TipsPanel, true, kNoStepsTip);
+            return;
+        }
+        game->CreateBuff(2);
+    }
+
+    RandomRotateState();
+    // RandomRotateState turned the picture at once; undo that and turn it over 0.1 s instead.
+    GetNode().SetRotationZ(static_cast<float>(rotateNowAngel + rotateAngel));
+    Tweens().Rotate(GetNode(), static_cast<float>(rotateNowAngel), 0.1f);
+    Bounce(Tweens(), &GetNode(), 1.2f);
+    Bounce(Tweens(), imgShadow, 0.6f);
+
+    gc.clickRight += 1;
+    game->ResetGuidShow();
+    game->ResetJH();
+    game->ResetJHFirst(1);
+
+    if (gc.winHelp && rotateState == game->mapDataArrayWinIndex[line][row]) gc.AddWinHelpStep(1);
+
+    if (isShowFuzhu && (imageID == 5 || imageID == 6)) {
+        cl::Node* plain = imageID == 5 ? parfBall5 : parfBall6;
+        cl::Node* diagonal = imageID == 5 ? parfBall5X : parfBall6X;
+        Show(plain, false);
+        Show(diagonal, false);
+        Show(IsDiagonalAngle() ? diagonal : plain, true);
+    }
+
+    if (const int c = LinkedColour(createID)) {
+        ScaleParticles(this->*kMark[c], 1.2f);
+        const int teleportIndex = c == 1 ? gc.index1 : c == 2 ? gc.index2 : c == 3 ? gc.index3 : gc.index4;
+        game->RotateChuanFuZhu(teleportIndex, rotateNowAngel);
+        Invoke("ResetChuan", 0.1f, [this] { ResetChuan(); });
+    }
+}
+
+void UnitCicle::ResetClick() { isClick = false; }
+
+void UnitCicle::RandomRotateState() {
+    rotateState += 1;
+    const int states = imageID == 15 ? 2 : 4;
+    const bool wrapped = rotateState > states;
+    if (wrapped) rotateState = 1;
+    if (imageID == 15 && isShowFuzhu) {
+        Show(parfBall15, wrapped);
+        Show(parfBall15X, !wrapped);
+    }
+    rotateNowAngel -= rotateAngel;
+    if (rotateNowAngel < -359) rotateNowAngel = 0;
+    GetNode().SetRotationZ(static_cast<float>(rotateNowAngel));
+}
+
+void UnitCicle::ChangeGuidStep() {
+    if (Game* game = Game::instance) game->SetGuidCurrentStep(nextStep);
+}
+
+// ---------------------------------------------------------------- life and activation
+
+void UnitCicle::SetUnitState(unitCicleState _state) {
+    Game* game = Game::instance;
+    if (!game || game->isHitHeXinSign) return;
+
+    if (isLock) {
+        PlaySound(AudioManager::SoundLockBoom);
+        PlayClip(aniLock, "Suo-BaoZha");
+        isLock = false;
+        return;
+    }
+
+    if (_state == currentUnitState) return;
+    currentUnitState = _state;
+    if (_state != unitCicleState::shoot || isLeiJi) return;
+
+    Show(objMovLightAni, false);
+    Show(objMovJH, false);
+    Show(objZD, false);
+    Show(objZDCiJi, false);
+    isLight = false;
+    Show(imageHui, false);
+
+    // Only counted units count as fired: a perfect clear compares this with the counted total.
+    GameController& gc = GameController::GetInstance();
+    if (createID != 0 && !IsTeleportCode(createID)) gc.gameDestroySignNum += 1;
+    if (imageID != 18) game->SetLianji(imageID, GetNode().LocalPosition());
+
+    Show(imgShadow, false);
+    Show(imAn, false);
+    HideFuzhu();
+    shootTime = 0.0f;
+    game->ResetShootWaitTime();
+
+    if (imageID == 0) {
+        PlaySound(AudioManager::SoundStoneClickHit);
+        PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
+        Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
+    } else if (imageID != 17 && imageID != 18) {
+        if (createID >= 100 && createID <= 999) {
+            for (int c = 1; c <= 4; ++c) Show(this->*kGlow[c], false);
+            game->CreateChuan(createID, GetNode().WorldPosition());
+            game->PlayChuanJin(createID);
+            PlaySound(AudioManager::SoundChuanBoom);
+        }
+        CreateShootBullet();
+        Invoke("ShootOtherBall", 0.36f, [this] { ShootOtherBall(); });
+    }
+
+    PlayAniPar();
+    PlayerSound();
+
+    if (imageID > 0) game->CreateYinfu(GetNode().WorldPosition(), imageID);
+}
+
+void UnitCicle::SetJH(bool _jh, int /*_type*/) {
+    if (isJH == _jh) return;
+    Game* game = Game::instance;
+    GameController& gc = GameController::GetInstance();
+
+    if (_jh) {
+        if (isLeiJi) return;
+        jhTimes += 1;
+        if (jhTimes <= 1 && isLock) return;  // a locked unit lights on the second reach
+        isJH = true;
+        gc.gameCurrentJHNum += 1;
+        if (imageID >= 1 && imageID <= 16) SetHui(1);
+        RefushAroundJH(true);
+        isLight = false;
+        Show(objMovLightAni, false);
+        cl::Node* effect = imageID == 18 ? objZD : imageID == 17 ? objZDCiJi : nullptr;
+        if (effect && !effect->ActiveSelf()) {
+            isJhOld = true;
+            effect->SetActive(true);
+            RestartParticles(effect);
+            PlayClip(ClipOf(effect), imageID == 18 ? "QieHuan-ZD" : "ZTQH-ZD");
+        }
+    } else {
+        jhTimes = 0;
+        isJH = false;
+        if (imageID >= 1 && imageID <= 16) SetHui(2);
+        isLight = false;
+        Show(objMovLightAni, false);
+    }
+    if (game) game->jhTime = 0.0f;
+}
+
+void UnitCicle::SetHui(int _huiState) {
+    if (imageID < 1 || imageID > 16) return;
+    if (_huiState == huiState) {
+        if (_huiState == 1) Show(imageHui, false);
+        return;
+    }
+    huiState = _huiState;
+    if (huiState == 2) Show(imageHui, true);
+}
+
+void UnitCicle::UpdateHui() {
+    if (imageID < 1 || imageID > 16 || huiState == 0) return;
+    alp += huiState == 1 ? -15.0f : 15.0f;
+    if (alp < 0.0f) {
+        alp = 0.0f;
+        huiState = 0;
+    } else if (alp > 255.0f) {
+        alp = 255.0f;
+        huiState = 0;
+    }
+    if (imageHui) imageHui->color = cl::Color{1.0f, 1.0f, 1.0f, alp / 255.0f};
+}
+
+void UnitCicle::SetLignt(bool /*_light*/) { isLight = false; }
+
+// ---------------------------------------------------------------- chain
+
+void UnitCicle::Origin(int& outLine, int& outRow) const {
+    outLine = line;
+    outRow = row;
+    const GameController& gc = GameController::GetInstance();
+    switch (LinkedColour(createID)) {
+    case 1: outLine = gc.lineBlue; outRow = gc.rowBlue; break;
+    case 2: outLine = gc.lineRed; outRow = gc.rowRed; break;
+    case 3: outLine = gc.lineGreen; outRow = gc.rowGreen; break;
+    case 4: outLine = gc.linePurple; outRow = gc.rowPurple; break;
+    default: break;
+    }
+}
+
+void UnitCicle::RefushAroundJH(bool _jh) {
+    Game* game = Game::instance;
+    if (!game) return;
+    if (imageID == 16) {
+        game->SetLight(ChildPosition());
+        return;
+    }
+    if (imageID < 1 || imageID > 15) return;
+    int originLine = 0, originRow = 0;
+    Origin(originLine, originRow);
+    const FirePattern& pattern = FirePatternOf(imageID, rotateState);
+    for (int i = 0; i < pattern.count; ++i) {
+        const FireTarget& t = pattern.targets[i];
+        const int v0 = t.two ? originLine : 0, v1 = t.two ? originRow : 0;
+        game->RefushJH(originLine + t.dLine, originRow + t.dRow, _jh, v0, v1);
+    }
+}
+
+void UnitCicle::ShootOtherBall() {
+    Game* game = Game::instance;
+    if (!game) return;
+    if (imageID == 16) {
+        game->SetLight(ChildPosition());
+        return;
+    }
+    if (imageID < 1 || imageID > 15) return;
+    int originLine = 0, originRow = 0;
+    Origin(originLine, originRow);
+    const FirePattern& pattern = FirePatternOf(imageID, rotateState);
+    for (int i = 0; i < pattern.count; ++i) {
+        const FireTarget& t = pattern.targets[i];
+        const int v0 = t.two ? originLine : 0, v1 = t.two ? originRow : 0;
+        game->RefushBallState(originLine + t.dLine, originRow + t.dRow, v0, v1);
+    }
+}
+
+void UnitCicle::CreateShootBullet() {
+    if (LinkedColour(createID)) {
+        int tl = 0, tr = 0;
+        Origin(tl, tr);
+        GetNode().SetLocalPosition(cl::Vec3{tr * 180.0f - 360.0f, 658.0f - tl * 180.0f, 0.0f});
+    }
+    if (imageID == 16) {
+        if (Game* game = Game::instance) game->ShootRandom(GetNode().LocalPosition());
+    }
+}
+
+void UnitCicle::ResetOldAndPlayMov() {
+    if (isJH == isJhOld || imageID <= 0) return;
+    isJhOld = isJH;
+    Game* game = Game::instance;
+    if (!isJH) {
+        if (imageID == 18) Show(objZD, false);
+        if (imageID == 17) Show(objZDCiJi, false);
+        if (imageID == 16 && game) {
+            game->isRondom = false;
+            Show(game->imageMiaoZhun, false);
+        }
+        return;
+    }
+    Show(objMovJH, true);
+    RestartParticles(objMovJH);
+    if (game) game->jhNum += imageID == 18 ? 100000.0f : imageID == 17 ? 1000.0f : 1.0f;
+}
+
+// ---------------------------------------------------------------- looks
+
+bool UnitCicle::IsDiagonalAngle() const { return std::abs(rotateNowAngel) % 10 != 0; }
+
+cl::ClipPlayer* UnitCicle::AniBall(int kind) const {
+    return (kind >= 0 && kind < 19) ? this->*kAniBall[kind] : nullptr;
+}
+
+cl::Node* UnitCicle::ParBall(int kind) const { return (kind >= 0 && kind < 19) ? this->*kParBall[kind] : nullptr; }
+
+cl::Node* UnitCicle::BurstParticles() const {
+    const bool diagonal = IsDiagonalAngle();
+    switch (imageID) {
+    case 5: return diagonal ? parBall5X : parBall5;
+    case 6: return diagonal ? parBall6X : parBall6;
+    case 15: return diagonal ? parBall15X : parBall15;
+    default: return ParBall(imageID);
+    }
+}
+
+void UnitCicle::PlayAniPar() {
+    if (imageID <= 0) return;  // teleports; a stone plays its own hit
+    if (imageID == 18) {
+        PlayClipNoRewind(aniBall18, "HeXinZD-BaoZha");
+        RestartParticles(parBall18);
+        if (Game* game = Game::instance) game->DestroyStone();
+        return;
+    }
+    PlayClipNoRewind(AniBall(imageID), kBurstClip[imageID]);
+    RestartParticles(BurstParticles());
+}
+
+void UnitCicle::PlayerSound() {
+    if (imageID <= 0) return;
+    const int type = GameController::GetInstance().SoundType;
+    const int base = (type >= 0 && type < 4) ? kSoundBase[type] : 0;
+    if (imageID == 17) {
+        PlaySound(AudioManager::SoundEnd2Boom);
+        return;
+    }
+    PlaySound(base + kFireSoundStep[imageID]);
+    if (imageID == 18) {
+        PlaySound(AudioManager::SoundBigo);
+        if (Game* game = Game::instance) game->SetWanMeiMov(false);
+    }
+}
+
+// Back to the cell the unit was set up in. Restored in board coordinates, not as the world
+// position of the set-up: the launch zooms the board while this runs.
+void UnitCicle::ResetBasePosition() {
+    GetNode().SetLocalPosition(cl::Vec3{row * 180.0f - 360.0f, 658.0f - line * 180.0f, 0.0f});
+}
+
+void UnitCicle::PlayAnimationWrong() {
+    Show(aniWrong, true);
+    PlayClip(ClipOf(aniWrong), "CuoWuTiShi-KaiShi");
+    Invoke("HideAnimationWrong", 1.0f, [this] { HideAnimationWrong(); });
+}
+
+void UnitCicle::HideAnimationWrong() { PlayClip(ClipOf(aniWrong), "CuoWuTiShi-JieShu"); }
+
+// ---------------------------------------------------------------- hazard marks
+
+void UnitCicle::SetLeiJi(bool _value) {
+    if (imageID < 1 || imageID > 16) return;
+    Game* game = Game::instance;
+    isLeiJi = _value;
+    Show(imageLei, _value);
+    cl::Node* mark = objLei[imageID - 1];
+    if (_value) {
+        Show(mark, true);
+        PlayClip(ClipOf(mark), "Ball-LeiJi");
+        if (game) game->numLeiji += 1;
+        SetJH(false);
+    } else {
+        Show(mark, false);
+        if (game) game->numLeiji -= 1;
+        SetBuffCicleHide();
+        if (isFirst) SetJH(true);
+    }
+}
+
+void UnitCicle::SetBuffCicleHide() {
+    stateCicle = 0;
+    Show(imageBuffCicle, false);
+}
+
+void UnitCicle::SetBuffCicleShow() {
+    if (stateCicle != 0 && stateCicle != 2) return;
+    stateCicle = 1;
+    if (!imageBuffCicle) return;
+    imageBuffCicle->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+    imageBuffCicle->SetActive(true);
+    PlayClip(ClipOf(imageBuffCicle), "daoju-weixuanzhong");
+}
+
+void UnitCicle::SetBuffCicleShowYellow() {
+    if (stateCicle != 1) return;
+    PlayClip(ClipOf(imageBuffCicle), "daoju-xuanzhong");
+    stateCicle = 2;
+}
+
+void UnitCicle::StoneShowDelay() { Invoke("StoneShow", 0.2f, [this] { StoneShow(); }); }
+
+void UnitCicle::StoneShow() {
+    GetNode().SetLocalScale(cl::Vec3{0.1f, 0.1f, 1.0f});
+    Tweens().Scale(GetNode(), 1.0f, 0.5f);
+    Show(imgShadow, true);
+    Show(imAn, true);
+    GetNode().SetActive(true);
+    Show(parBall0, false);
+    PlayClip(aniBall0, "Ball-ShiTou-XianZhi");
+}
+
+void UnitCicle::StoneXianZhi() {
+    if (imageID == 0) StoneXianZhi2();
+}
+
+void UnitCicle::StoneXianZhi2() { PlayClipNoRewind(aniBall0, "Ball-ShiTou-XianZhi"); }
+
+void UnitCicle::StoneHaiPa() { PlayClipNoRewind(aniBall0, "Ball-ShiTou-haipa"); }
+
+void UnitCicle::Stone() {
+    if (parBall0) {
+        const float angle = Tools::GetForRotation(GetNode().LocalPosition(), GameController::GetInstance().targetPosition);
+        parBall0->SetRotationZ(angle);
+    }
+    Show(imgShadow, false);
+    Show(imAn, false);
+    PlayClipNoRewind(aniBall0, "Ball-ShiTou-BaoZha");
+    Show(parBall0, true);
+    RestartParticles(parBall0);
+    Invoke("StoneHide", 3.0f, [this] { StoneHide(); });
+}
+
+void UnitCicle::StoneHide() { GetNode().SetActive(false); }
+
+// ---------------------------------------------------------------- teleport looks
+
+void UnitCicle::InitChuanSong(int _idChuan) {
+    Show(imageSign, false);
+    for (int c = 1; c <= 4; ++c) {
+        Show(this->*kGlow[c], false);
+        Show(this->*kMark[c], false);
+        Show(this->*kPortal[c], false);
+    }
+    if (_idChuan < 1 || _idChuan > 4) return;
+    const int c = _idChuan;
+    Show(this->*kGlow[c], true);
+    Show(this->*kJin[c], false);
+    StopParticles(this->*kJinPortal[c]);
+    GameController& gc = GameController::GetInstance();
+    switch (c) {
+    case 1: gc.lineBlue = line; gc.rowBlue = row; break;
+    case 2: gc.lineRed = line; gc.rowRed = row; break;
+    case 3: gc.lineGreen = line; gc.rowGreen = row; break;
+    default: gc.linePurple = line; gc.rowPurple = row; break;
+    }
+    Show(this->*kPortal[c], true);
+}
+
+void UnitCicle::InitFuZhu(int _imageID) {
+    HideFuzhu();
+    if (GameController::GetInstance().fuzhuState == 1 && createID < 100) ShowChuanFuZhu(_imageID);
+}
+
+void UnitCicle::ShowChuanFuZhu(int _imageID) {
+    if (_imageID == 5 || _imageID == 6) {
+        cl::Node* plain = _imageID == 5 ? parfBall5 : parfBall6;
+        cl::Node* diagonal = _imageID == 5 ? parfBall5X : parfBall6X;
+        const bool diag = IsDiagonalAngle();
+        Show(diagonal, diag);
+        Show(plain, !diag);
+    } else if (_imageID >= 1 && _imageID <= 15) {
+        Show(this->*kParfBall[_imageID], true);
+    }
+}
+
+void UnitCicle::HideFuzhu() {
+    for (int k = 1; k <= 15; ++k) Show(this->*kParfBall[k], false);
+    Show(parfBall5X, false);
+    Show(parfBall6X, false);
+    Show(parfBall15X, false);
+}
+
+void UnitCicle::ResetChuan() {
+    if (const int c = LinkedColour(createID)) {
+        ScaleParticles(this->*kMark[c], 0.8333333f);
+    }
+}
+
+// ---------------------------------------------------------------- every frame
+
+void UnitCicle::Update(float dt) {
+    Game* game = Game::instance;
+    if (!game || game->currentGameState == GameState::GamePause) return;
+
+    switch (currentUnitState) {
+    case unitCicleState::end:
+        if (imageID == 18) game->isHitHeXinSign = true;
+        break;
+    case unitCicleState::shoot:
+        shootTime += dt;
+        if (shootTime >= 1.0f) {
+            shootTime = 0.0f;
+            SetUnitState(unitCicleState::end);
+        }
+        if (imageID == 18 && shootTime > 0.1f) game->startZhen();
+        break;
+    case unitCicleState::wait: {
+        if (imgShadow) imgShadow->SetWorldRotationZ(0.0f);
+        if (imAn) imAn->SetWorldRotationZ(0.0f);
+        if (gameObjectLock && isLock) gameObjectLock->SetWorldRotationZ(0.0f);
+        if (imageID == 0 && stoneClickTime > 0.0f) stoneClickTime = std::max(0.0f, stoneClickTime - dt);
+        if (!isJH && imageID > 0 && game->isRondom) {
+            if (index == game->randomIndex + 1) Show(imageHui, false);
+            else if (imageID <= 16) Show(imageHui, true);
+        }
+        UpdateHui();
+        if (imageID != 0 && imageID != 17 && imageID != 18 && IsShown(game->objWanMeiMov) &&
+            game->currentGameState == GameState::GameWait && game->objMoveBD) {
+            GetNode().SetWorldPosition(basePosition + game->objMoveBD->WorldPosition());
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

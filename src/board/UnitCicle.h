@@ -1,0 +1,225 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Node.h"
+
+namespace cl {
+class ClipPlayer;
+}
+
+// Life state of a unit. Only wait, shoot and end are ever entered.
+enum class unitCicleState { wait = 0, shoot = 1, end = 2, locked = 3, boom = 4, dance = 5 };
+
+// One piece of the board: a unit standing in one cell. Built by UnitTemplate (which fills every
+// reference below) and set up by Game::InitGame through InitData. Fields are public because the
+// board controller, the hazards and the guides read and write them directly.
+class UnitCicle : public cl::Behaviour {
+public:
+    // --- fields, in declaration order ---
+    unitCicleState currentUnitState = unitCicleState::wait;
+    cl::Node* effectBlue = nullptr;
+    cl::Node* effectRed = nullptr;
+    cl::Node* effectGreen = nullptr;
+    cl::Node* effectPurple = nullptr;
+    cl::Node* imageSign = nullptr;            // the kind picture (a sprite node)
+    std::array<std::string, 19> spriteSign{}; // kind pictures by kind
+    cl::Node* gameObjectLock = nullptr;
+    cl::ClipPlayer* aniLock = nullptr;
+    std::array<cl::Node*, 19> GameObejctAni{}; // animated body by kind
+    int imageSmallID = 0;
+    int imageID = -1;
+    int createID = 0;
+    bool isLock = false;
+    int rotateNowAngel = 0;
+    int rotateAngel = 0;
+    int rotateState = 1;
+    int line = 0;
+    int row = 0;
+    float shootTime = 0.0f;
+    cl::Node* gameObjectSign = nullptr;
+    cl::Node* gameObjectChuan1 = nullptr;
+    cl::Node* gameObjectChuan2 = nullptr;
+    cl::Node* gameObjectChuan3 = nullptr;
+    cl::Node* gameObjectChuan4 = nullptr;
+    cl::Node* gameObjectChuan11 = nullptr;
+    cl::Node* gameObjectChuan22 = nullptr;
+    cl::Node* gameObjectChuan33 = nullptr;
+    cl::Node* gameObjectChuan44 = nullptr;
+    cl::ClipPlayer* aniBall0 = nullptr;
+    cl::ClipPlayer* aniBall1 = nullptr;
+    cl::ClipPlayer* aniBall2 = nullptr;
+    cl::ClipPlayer* aniBall3 = nullptr;
+    cl::ClipPlayer* aniBall4 = nullptr;
+    cl::ClipPlayer* aniBall5 = nullptr;
+    cl::ClipPlayer* aniBall6 = nullptr;
+    cl::ClipPlayer* aniBall7 = nullptr;
+    cl::ClipPlayer* aniBall8 = nullptr;
+    cl::ClipPlayer* aniBall9 = nullptr;
+    cl::ClipPlayer* aniBall10 = nullptr;
+    cl::ClipPlayer* aniBall11 = nullptr;
+    cl::ClipPlayer* aniBall12 = nullptr;
+    cl::ClipPlayer* aniBall13 = nullptr;
+    cl::ClipPlayer* aniBall14 = nullptr;
+    cl::ClipPlayer* aniBall15 = nullptr;
+    cl::ClipPlayer* aniBall16 = nullptr;
+    cl::ClipPlayer* aniBall17 = nullptr;
+    cl::ClipPlayer* aniBall18 = nullptr;
+    cl::Node* parBall0 = nullptr;
+    cl::Node* parBall1 = nullptr;
+    cl::Node* parBall2 = nullptr;
+    cl::Node* parBall3 = nullptr;
+    cl::Node* parBall4 = nullptr;
+    cl::Node* parBall5 = nullptr;
+    cl::Node* parBall6 = nullptr;
+    cl::Node* parBall7 = nullptr;
+    cl::Node* parBall8 = nullptr;
+    cl::Node* parBall9 = nullptr;
+    cl::Node* parBall10 = nullptr;
+    cl::Node* parBall11 = nullptr;
+    cl::Node* parBall12 = nullptr;
+    cl::Node* parBall13 = nullptr;
+    cl::Node* parBall14 = nullptr;
+    cl::Node* parBall15 = nullptr;
+    cl::Node* parBall16 = nullptr;
+    cl::Node* parBall17 = nullptr;
+    cl::Node* parBall18 = nullptr;
+    cl::Node* parBall5X = nullptr;
+    cl::Node* parBall6X = nullptr;
+    cl::Node* parBall15X = nullptr;
+    cl::Node* parJin1 = nullptr;
+    cl::Node* parJin2 = nullptr;
+    cl::Node* parJin3 = nullptr;
+    cl::Node* parJin4 = nullptr;
+    cl::Node* parJin11 = nullptr;
+    cl::Node* parJin22 = nullptr;
+    cl::Node* parJin33 = nullptr;
+    cl::Node* parJin44 = nullptr;
+    cl::Node* parfBall1 = nullptr;
+    cl::Node* parfBall2 = nullptr;
+    cl::Node* parfBall3 = nullptr;
+    cl::Node* parfBall4 = nullptr;
+    cl::Node* parfBall5 = nullptr;
+    cl::Node* parfBall6 = nullptr;
+    cl::Node* parfBall7 = nullptr;
+    cl::Node* parfBall8 = nullptr;
+    cl::Node* parfBall9 = nullptr;
+    cl::Node* parfBall10 = nullptr;
+    cl::Node* parfBall11 = nullptr;
+    cl::Node* parfBall12 = nullptr;
+    cl::Node* parfBall13 = nullptr;
+    cl::Node* parfBall14 = nullptr;
+    cl::Node* parfBall15 = nullptr;
+    cl::Node* parfBall5X = nullptr;
+    cl::Node* parfBall6X = nullptr;
+    cl::Node* parfBall15X = nullptr;
+    std::array<int, 19> rotateBaseData{0, 90, 90, 90, 90, 45, 45, 90, 90, 90, 90, 90, 90, 90, 90, 45, 0, 0, 0};
+    std::array<int, 19> rotateBaseBall{0, 0, -45, 0, -45, 90, 90, 0, 45, 0, 45, 0, -45, 0, -45, 0, 0, 0, 0};
+    float endPlayTime = 0.0f;
+    cl::Node* gameObjectChuan = nullptr;
+    cl::Node* imgShadow = nullptr;
+    cl::Node* imAn = nullptr;
+    float stoneClickTime = 0.0f;
+    std::array<cl::Node*, 9> numSize{};
+    int numCi = -1;
+    bool isClick = false;
+    int index = 0;
+    bool isShowFuzhu = false;
+    float endTime = 0.0f;
+    cl::Node* imageHui = nullptr;
+    std::array<std::string, 16> imgHui{}; // grey cover pictures for kinds 1 … 16
+    bool isJH = false;
+    int jhTimes = 0;
+    float timeJH = 0.0f;
+    float timeLight = 0.0f;
+    bool isFirst = false;
+    bool isLight = false;
+    cl::Node* objMovLightAni = nullptr;
+    cl::Node* objMovJH = nullptr;
+    cl::Node* objZD = nullptr;
+    cl::Node* objZDCiJi = nullptr;
+    bool isJhOld = false;
+    cl::Vec3 basePosition{};
+    cl::Node* aniWrong = nullptr;
+    bool isLeiJi = false;
+    cl::Node* imageLei = nullptr;
+    cl::Node* imageBuffCicle = nullptr;
+    int stateCicle = 0;
+    std::array<cl::Node*, 16> objLei{};
+    int nextStep = 0;
+    int huiState = 0;
+    float alp = 0.0f;
+
+    // --- set-up ---
+    void InitData(int _createID, int _line, int _row, bool _isLock, int _numCi, int _index, bool _jh);
+    void InitBaseData();
+    void ReInitData();
+
+    // --- taps ---
+    void ClickUnit();
+    void ResetClick();
+    void RandomRotateState();
+    void ChangeGuidStep();
+
+    // --- life and activation ---
+    void SetUnitState(unitCicleState _state);
+    void SetJH(bool _jh, int _type = 0);
+    void SetHui(int _huiState);
+    void UpdateHui();
+    void SetLignt(bool _light);
+
+    // --- chain (activation pass and firing) ---
+    void RefushAroundJH(bool _jh);
+    void ShootOtherBall();
+    void CreateShootBullet();
+    // Visual activation shots along the pattern (defined with the random launcher's shot makers).
+    void CreateShootBulletJH();
+    void ResetOldAndPlayMov();
+
+    // --- looks ---
+    void PlayAniPar();
+    void PlayerSound();
+    void ResetBasePosition();
+    void PlayAnimationWrong();
+    void HideAnimationWrong();
+
+    // --- hazard marks ---
+    void SetLeiJi(bool _value);
+    void SetBuffCicleHide();
+    void SetBuffCicleShow();
+    void SetBuffCicleShowYellow();
+    void StoneShowDelay();
+    void StoneShow();
+    void StoneXianZhi();
+    void StoneXianZhi2();
+    void StoneHaiPa();
+    void Stone();
+    void StoneHide();
+
+    // --- teleport looks ---
+    void InitChuanSong(int _idChuan);
+    void InitFuZhu(int _imageID);
+    void ShowChuanFuZhu(int _imageID);
+    void HideFuzhu();
+    // Filled in with the teleport work: ends the tap pulse of a linked unit's mark. For now it
+    // only undoes the 1.2 particle scale of the tap.
+    void ResetChuan();
+
+    // Engine hooks.
+    void Update(float dt) override;
+
+    // Clip player and burst particles of a kind (null when the template lacks them).
+    cl::ClipPlayer* AniBall(int kind) const;
+    cl::Node* ParBall(int kind) const;
+    // The firing origin: the teleport cell of a linked unit, else the unit's own cell.
+    void Origin(int& outLine, int& outRow) const;
+    // Child position on the board (index − 1).
+    int ChildPosition() const { return index - 1; }
+
+private:
+    cl::Node* BurstParticles() const; // the pair member matching the current orientation
+    bool IsDiagonalAngle() const;
+    cl::Node* TeleportMark(int colour) const;
+};

@@ -1,0 +1,310 @@
+#include "board/rules/BoardEval.h"
+
+namespace {
+
+inline std::uint64_t Bit(int cell) { return std::uint64_t{1} << cell; }
+
+// RefushNoStone: only a shown stone slot in hard mode stops a two-cell shot.
+inline bool StoneBlocks(const Board& b, const Hazards& h, int line, int row)
+{
+    if (!b.hard || !OnBoard(line, row)) return false;
+    const int cell = CellIndex(line, row);
+    const DecodedCell& d = b.cells[static_cast<std::size_t>(cell)];
+    return d.hasUnit && d.createID == 0 && (h.stonesShown & Bit(cell));
+}
+
+// Free choice of the player: a unit whose state a tap changes.
+inline bool Free(const DecodedCell& d) { return IsTurnableKind(d.kind) && !d.locked; }
+
+struct PassContext {
+    const Board& board;
+    const BoardStates& states;
+    const Hazards& hazards;
+    std::uint64_t decided;  // ~0 for the full pass
+    std::uint64_t lit = 0;
+    int litCount = 0;
+    std::array<std::int8_t, kBoardCells> reach{};  // jhTimes
+    bool launcherLit = false;
+    std::array<std::int8_t, kBoardCells>* pending = nullptr;
+    int pendingCount = 0;
+};
+
+void RefushAround(PassContext& c, int cell);
+
+// SetJH(true) on the unit of a cell.
+void Light(PassContext& c, int cell)
+{
+    if (c.lit & Bit(cell)) return;
+    if (c.hazards.struck & Bit(cell)) return;
+    const DecodedCell& d = c.board.cells[static_cast<std::size_t>(cell)];
+    c.reach[static_cast<std::size_t>(cell)] += 1;
+    if (c.reach[static_cast<std::size_t>(cell)] <= 1 && d.locked) return;
+    c.lit |= Bit(cell);
+    c.litCount += 1;
+    RefushAround(c, cell);
+}
+
+// RefushAroundJH(true): pass activation to every target, depth first in pattern order.
+void RefushAround(PassContext& c, int cell)
+{
+    const DecodedCell& d = c.board.cells[static_cast<std::size_t>(cell)];
+    if (d.kind == kKindLauncher) {
+        c.launcherLit = true;
+        return;
+    }
+    if (!IsTurnableKind(d.kind)) return;
+    if (Free(d) && !(c.decided & Bit(cell))) {
+        if (c.pending) (*c.pending)[static_cast<std::size_t>(c.pendingCount++)] = static_cast<std::int8_t>(cell);
+        return;
+    }
+    const FirePattern& p = FirePatternOf(d.kind, c.states[static_cast<std::size_t>(cell)]);
+    const int o = c.board.origin[static_cast<std::size_t>(cell)];
+    const int ol = o / kBoardRows, orow = o % kBoardRows;
+    for (int i = 0; i < p.count; ++i) {
+        const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
+        const int tl = ol + t.dLine, tr = orow + t.dRow;
+        int ml = 0, mr = 0;
+        if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(c.board, c.hazards, ml, mr)) continue;
+        if (!OnBoard(tl, tr)) continue;
+        const int tc = CellIndex(tl, tr);
+        if (c.board.child[static_cast<std::size_t>(tc)] < 0) continue;
+        if (c.board.cells[static_cast<std::size_t>(tc)].kind <= 0) continue;
+        Light(c, tc);
+    }
+}
+
+// The launch-lane check of hard mode: a shown stone below the first unit cuts it off.
+bool LaneBlocked(const Board& b, const Hazards& h)
+{
+    if (!b.hard) return false;
+    for (int line = kBoardLines - 1; line > b.firstLine; --line)
+        if (h.stonesShown & Bit(CellIndex(line, kLaunchRow))) return true;
+    return false;
+}
+
+void RunPass(PassContext& c)
+{
+    if (c.board.firstCell < 0) return;
+    c.lit = Bit(c.board.firstCell);
+    c.litCount = 1;
+    if (c.hazards.struck & Bit(c.board.firstCell)) {
+        c.lit = 0;
+        c.litCount = 0;
+        return;
+    }
+    RefushAround(c, c.board.firstCell);
+}
+
+}  // namespace
+
+BoardStates Board::InitialStates() const
+{
+    BoardStates s{};
+    for (int i = 0; i < kBoardCells; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(cells[static_cast<std::size_t>(i)].initialState);
+    return s;
+}
+
+Board MakeBoard(const LevelGrid& grid, bool hard, int firstLine)
+{
+    Board b;
+    b.hard = hard;
+    b.firstLine = firstLine;
+    b.child.fill(-1);
+    b.cellOfChild.fill(-1);
+    b.origin.fill(-1);
+    for (int line = 0; line < kBoardLines; ++line) {
+        for (int row = 0; row < kBoardRows; ++row) {
+            const int cell = CellIndex(line, row);
+            const DecodedCell d = DecodeCell(grid[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)]);
+            b.cells[static_cast<std::size_t>(cell)] = d;
+            if (!d.hasUnit) continue;
+            b.child[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(b.unitCount);
+            b.cellOfChild[static_cast<std::size_t>(b.unitCount)] = static_cast<std::int8_t>(cell);
+            b.unitCount += 1;
+            if (d.counted) {
+                b.countedTotal += 1;
+                b.countedMask |= Bit(cell);
+            }
+            if (d.teleportColour >= 1) {
+                b.teleports.line[static_cast<std::size_t>(d.teleportColour)] = line;
+                b.teleports.row[static_cast<std::size_t>(d.teleportColour)] = row;
+            }
+        }
+    }
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        if (b.child[static_cast<std::size_t>(cell)] < 0) continue;
+        int ol = 0, orow = 0;
+        FireOrigin(b.cells[static_cast<std::size_t>(cell)], cell / kBoardRows, cell % kBoardRows, b.teleports, ol, orow);
+        b.origin[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(CellIndex(ol, orow));
+    }
+    if (firstLine >= 0 && firstLine < kBoardLines) {
+        const int fc = CellIndex(firstLine, kLaunchRow);
+        if (b.child[static_cast<std::size_t>(fc)] >= 0) b.firstCell = fc;
+    }
+    return b;
+}
+
+PlanResult Plan(const Board& board, const BoardStates& states, const Hazards& hazards)
+{
+    PlanResult r;
+    if (LaneBlocked(board, hazards)) return r;
+    PassContext c{board, states, hazards, ~std::uint64_t{0}};
+    RunPass(c);
+    if (c.launcherLit) {
+        // The aim hops over unlit units that could still be reached; it settles only on the last one.
+        int count = 0, only = -1;
+        for (int ch = 0; ch < board.unitCount; ++ch) {
+            const int cell = board.cellOfChild[static_cast<std::size_t>(ch)];
+            const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
+            if (d.createID >= 1 && d.createID <= 999 && d.kind != kKindLauncher && !(c.lit & Bit(cell))) {
+                count += 1;
+                only = ch;
+            }
+        }
+        if (count == 1) {
+            Light(c, board.cellOfChild[static_cast<std::size_t>(only)]);
+            r.aim = AimState::Settled;
+            r.aimChild = only;
+            r.aimCertain = c.litCount == board.countedTotal;
+        } else if (count == 0) {
+            r.aim = AimState::ChildZero;
+            r.aimChild = 0;
+        } else {
+            r.aim = AimState::Hopping;
+            r.aimCertain = false;
+        }
+    }
+    r.lit = c.lit;
+    r.litCount = c.litCount;
+    r.launcherLit = c.launcherLit;
+    r.allLit = c.litCount == board.countedTotal;
+    return r;
+}
+
+void PlanPartial(const Board& board, const BoardStates& states, std::uint64_t decided, PartialPlan& out)
+{
+    const Hazards none{};
+    PassContext c{board, states, none, decided};
+    c.pending = &out.pending;
+    RunPass(c);
+    out.lit = c.lit;
+    out.pendingCount = c.pendingCount;
+}
+
+RunResult Run(const Board& board, const BoardStates& states, const PlanResult& plan, const Hazards& hazards)
+{
+    RunResult r;
+    r.startStep.fill(-1);
+    std::array<std::int8_t, kBoardCells> lastStart{};
+    lastStart.fill(-1);
+    std::uint64_t locked = 0;
+    for (int cell = 0; cell < kBoardCells; ++cell)
+        if (board.cells[static_cast<std::size_t>(cell)].locked) locked |= Bit(cell);
+
+    // Fire events and star events, each a FIFO; both only ever schedule one step ahead.
+    constexpr int kMaxEvents = 160;
+    std::array<std::int8_t, kMaxEvents> fireCell{};
+    std::array<std::int16_t, kMaxEvents> fireStep{};
+    int fireHead = 0, fireTail = 0;
+    std::array<std::int16_t, kMaxEvents> starStep{};
+    int starHead = 0, starTail = 0;
+
+    auto start = [&](int cell, int step, bool fromStar) {
+        if (r.coreStep >= 0 && step - r.coreStep >= kStepsCoreOver) return;  // the core has ended
+        const int last = lastStart[static_cast<std::size_t>(cell)];
+        if (last >= 0) {
+            if (!fromStar) return;                        // only waiting units take a shot
+            if (step - last < kStepsUnitOver) return;     // still firing
+        }
+        if (locked & Bit(cell)) {
+            locked &= ~Bit(cell);  // the hit only unlocks
+            return;
+        }
+        lastStart[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(step);
+        if (hazards.struck & Bit(cell)) return;  // takes the state without effect
+        if (r.startStep[static_cast<std::size_t>(cell)] < 0)
+            r.startStep[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(step);
+        r.destroyCount += 1;
+        r.lastStep = step;
+        const int kind = board.cells[static_cast<std::size_t>(cell)].kind;
+        if (IsTurnableKind(kind) && fireTail < kMaxEvents) {
+            fireCell[static_cast<std::size_t>(fireTail)] = static_cast<std::int8_t>(cell);
+            fireStep[static_cast<std::size_t>(fireTail++)] = static_cast<std::int16_t>(step + 1);
+        } else if (kind == kKindLauncher && starTail < kMaxEvents) {
+            starStep[static_cast<std::size_t>(starTail++)] = static_cast<std::int16_t>(step + 1);
+        } else if (kind == kKindCore && r.coreStep < 0) {
+            r.coreStep = step;
+        }
+    };
+
+    // The launch shot takes the lowest shown unit of the launch column.
+    for (int line = kBoardLines - 1; line >= 0; --line) {
+        const int cell = CellIndex(line, kLaunchRow);
+        if (board.child[static_cast<std::size_t>(cell)] < 0) continue;
+        const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
+        if (d.teleportColour != 0) continue;
+        if (d.createID == 0 && !(board.hard && (hazards.stonesShown & Bit(cell)))) continue;
+        start(cell, 0, false);
+        break;
+    }
+
+    int step = 0;
+    while (fireHead < fireTail || starHead < starTail) {
+        int next = 1 << 14;
+        if (fireHead < fireTail) next = fireStep[static_cast<std::size_t>(fireHead)];
+        if (starHead < starTail && starStep[static_cast<std::size_t>(starHead)] < next)
+            next = starStep[static_cast<std::size_t>(starHead)];
+        step = next;
+        while (fireHead < fireTail && fireStep[static_cast<std::size_t>(fireHead)] == step) {
+            const int cell = fireCell[static_cast<std::size_t>(fireHead++)];
+            const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
+            const FirePattern& p = FirePatternOf(d.kind, states[static_cast<std::size_t>(cell)]);
+            const int o = board.origin[static_cast<std::size_t>(cell)];
+            const int ol = o / kBoardRows, orow = o % kBoardRows;
+            for (int i = 0; i < p.count; ++i) {
+                const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
+                const int tl = ol + t.dLine, tr = orow + t.dRow;
+                int ml = 0, mr = 0;
+                if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(board, hazards, ml, mr)) continue;
+                if (!OnBoard(tl, tr)) continue;
+                const int tc = CellIndex(tl, tr);
+                if (board.child[static_cast<std::size_t>(tc)] < 0) continue;
+                start(tc, step, false);
+            }
+        }
+        while (starHead < starTail && starStep[static_cast<std::size_t>(starHead)] == step) {
+            ++starHead;
+            if (plan.aim == AimState::Hopping || plan.aimChild < 0) {
+                r.uncertain = true;
+                continue;
+            }
+            if (plan.aimChild >= board.unitCount) continue;
+            start(board.cellOfChild[static_cast<std::size_t>(plan.aimChild)], step, true);
+        }
+    }
+    if (!plan.aimCertain && plan.launcherLit) r.uncertain = true;
+    r.won = r.coreStep >= 0;
+    r.perfect = r.won && [&] {
+        for (int cell = 0; cell < kBoardCells; ++cell)
+            if ((board.countedMask & Bit(cell)) && r.startStep[static_cast<std::size_t>(cell)] < 0) return false;
+        return true;
+    }();
+    return r;
+}
+
+std::uint64_t TargetMask(const Board& board, int cell, int state)
+{
+    const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
+    const FirePattern& p = FirePatternOf(d.kind, state);
+    const int o = board.origin[static_cast<std::size_t>(cell)];
+    if (o < 0) return 0;
+    const int ol = o / kBoardRows, orow = o % kBoardRows;
+    std::uint64_t m = 0;
+    for (int i = 0; i < p.count; ++i) {
+        const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
+        const int tl = ol + t.dLine, tr = orow + t.dRow;
+        if (OnBoard(tl, tr)) m |= Bit(CellIndex(tl, tr));
+    }
+    return m;
+}

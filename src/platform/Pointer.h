@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace cl {
+
+// One pointer event as a handler sees it.
+struct PointerEvent {
+    Vec2 canvasPosition;   // canvas units, origin at the centre, y up
+    Vec2 worldPosition;    // canvasPosition / 100
+    Vec2 delta;            // canvas units moved since the previous pointer event
+    Vec2 pressPosition;    // canvas position of the press that started this gesture
+};
+
+using PointerHandler = std::function<void(const PointerEvent&)>;
+
+// Makes a node hit by the pointer. The hit node is the topmost target under the pointer (reverse
+// draw order); each event then goes to the nearest node, from the hit node up its parents, that has
+// a handler for it. A target with no handlers still blocks what lies below it.
+struct PointerTarget {
+    Vec2 size{100.0f, 100.0f};   // local units (canvas units at scale 1)
+    Vec2 pivot{0.5f, 0.5f};      // 0 … 1 inside the rectangle
+    bool raycastTarget = true;
+
+    PointerHandler onPointerDown;
+    PointerHandler onPointerUp;
+    PointerHandler onPointerEnter;
+    PointerHandler onPointerExit;
+    PointerHandler onClick;
+    PointerHandler onBeginDrag;
+    PointerHandler onDrag;
+    PointerHandler onEndDrag;
+};
+
+// A circular trigger area; contacts are tested after each fixed step. The node's tag names it to
+// the other side ("unit", "startshoot").
+struct Trigger {
+    float radius = 50.0f;   // canvas units, grown by the node's world scale
+    bool enabled = true;
+};
+
+// The keys the game listens to. Touch and mouse are the pointer, not keys.
+enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Count };
+
+} // namespace cl

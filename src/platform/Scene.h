@@ -1,0 +1,155 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clip.h"
+#include "platform/DrawList.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Node.h"
+#include "platform/Pointer.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+#include "platform/Tween.h"
+
+namespace cl {
+
+// The scene: root nodes, the behaviours in creation order, delayed calls, tweens, clips, trigger
+// contacts and pointer routing. One Step(dt) runs a frame:
+//   fixed steps due (FixedUpdate, then trigger contacts; 0.02 s each, at most 5 per frame)
+//   → queued input events → Start/Update of active behaviours in creation order
+//   → delayed calls due → tweens, then clip players and particles → end-of-frame destruction.
+// BuildDrawList then lists what to draw.
+class Scene {
+public:
+    static constexpr float FixedDeltaTime = 0.02f;
+    static constexpr int MaxFixedStepsPerFrame = 5;
+    static constexpr float DragThreshold = 10.0f;   // canvas units before a press becomes a drag
+
+    explicit Scene(Services* services = nullptr);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // --- nodes ---
+    Node& CreateRoot(std::string name);
+    std::size_t RootCount() const { return roots_.size(); }
+    Node& GetRoot(std::size_t index) const { return *roots_.at(index); }
+    // "root/child/…" from the roots; null if absent.
+    Node* Find(std::string_view path) const;
+
+    // --- services and engine parts ---
+    Services& GetServices() { return *services_; }
+    void SetServices(Services* services);
+    Scheduler& GetScheduler() { return scheduler_; }
+    TweenManager& Tweens() { return tweens_; }
+    ClipRegistry& Clips() { return clips_; }
+    const ClipRegistry& Clips() const { return clips_; }
+
+    // --- time ---
+    void Step(float dt);
+    float Time() const { return static_cast<float>(time_); }   // game time, seconds
+    double PreciseTime() const { return time_; }
+    float DeltaTime() const { return deltaTime_; }              // game time of this frame
+    std::uint64_t FrameCount() const { return frameCount_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    float TimeScale() const { return timeScale_; }
+
+    // --- drawing ---
+    // Fills `out` (cleared first) in draw order: depth first, children after their parent, then
+    // by sortOrder layers. Inactive subtrees and fully transparent items are left out.
+    void BuildDrawList(DrawList& out) const;
+
+    // --- input (fed by the app, handled at the input stage of the next Step) ---
+    void PointerDown(Vec2 canvas);
+    void PointerMove(Vec2 canvas);
+    void PointerUp(Vec2 canvas);
+    void KeyPress(Key key);
+
+    // Polling, valid during the frame the events were handled in.
+    bool KeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+    bool PointerPressedThisFrame() const { return pressedThisFrame_; }
+    bool TouchBeganThisFrame() const { return pressedThisFrame_; }
+    bool PointerReleasedThisFrame() const { return releasedThisFrame_; }
+    bool PointerHeld() const { return pointerHeld_; }
+    int TouchCount() const { return pointerHeld_ ? 1 : 0; }
+    Vec2 PointerPosition() const { return pointerPos_; }
+
+    // Topmost active pointer target with raycastTarget under the canvas point, or null.
+    Node* Raycast(Vec2 canvas) const;
+    // The world point under a screen (canvas) point on the plane of `rect`: canvas / 100, with
+    // the rectangle's world z.
+    static Vec3 ScreenPointToWorldPointInRectangle(const Node& rect, Vec2 canvas);
+
+    // --- engine internals used by Node and Behaviour ---
+    void RegisterBehaviour(Behaviour& behaviour);
+    void RegisterTrigger(Node& node);
+    void RequestDestroy(Node& node);
+    // 1, 2, 3 … in call order: seeds for engine parts with their own random numbers, so a scene
+    // built the same way plays the same way, whatever lived in the process before.
+    std::uint64_t NextSeed() { return ++seedCounter_; }
+
+private:
+    friend class Node;
+    struct PointerEventIn {
+        enum class Type { Down, Move, Up } type;
+        Vec2 position;
+    };
+    void RunFixedStep(float dt);
+    void TestTriggers();
+    void HandleInput();
+    void HandlePointer(const PointerEventIn& e);
+    void UpdateHover(Node* hit, const PointerEvent& ev);
+    void RunUpdates(float dt);
+    void RunAnimation(float dt);
+    void DestroyPending();
+    void DestroyNow(Node& node);
+    void CollectTargets(const Node& node, int sortOrder, std::uint32_t& sequence) const;
+    void Compact();
+
+    Services ownServices_;
+    Services* services_;
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Handle<Behaviour>> behaviours_;   // creation order
+    std::vector<NodeRef> triggerNodes_;
+    std::vector<std::uint64_t> contacts_, contactsNext_;
+    struct TriggerEvent { NodeRef a, b; };
+    std::vector<TriggerEvent> triggerEvents_;
+    std::vector<NodeRef> destroyQueue_;
+    Scheduler scheduler_;
+    TweenManager tweens_;
+    ClipRegistry clips_;
+
+    double time_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    float deltaTime_ = 0.0f;
+    float timeScale_ = 1.0f;
+    std::uint64_t frameCount_ = 0;
+    bool behavioursDirty_ = false;
+    std::uint64_t seedCounter_ = 0;
+
+    // pointer routing
+    std::vector<PointerEventIn> pointerQueue_;
+    std::vector<Key> keyQueue_;
+    std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
+    bool pressedThisFrame_ = false;
+    bool releasedThisFrame_ = false;
+    bool pointerHeld_ = false;
+    Vec2 pointerPos_;
+    Vec2 lastEventPos_;
+    Vec2 pressPos_;
+    NodeRef hovered_;
+    NodeRef pressTarget_;    // receives up (nearest onPointerDown handler)
+    NodeRef clickTarget_;    // nearest onClick handler at the press
+    NodeRef dragTarget_;     // nearest drag handler at the press
+    bool clickEligible_ = false;
+    bool dragging_ = false;
+    struct TargetEntry { const Node* node; int sortOrder; std::uint32_t sequence; };
+    mutable std::vector<TargetEntry> targetScratch_;
+};
+
+} // namespace cl

@@ -1,0 +1,45 @@
+#include "platform/headless/RecordingHost.h"
+
+namespace cl {
+
+void RecordingHost::CallActivity(const std::string& method, const std::string& argument) {
+    calls_.push_back({"CallActivity:" + method, argument});
+    activity_.push_back({method, argument});
+}
+
+void RecordingHost::ScanMediaFile(const std::string& path) {
+    calls_.push_back({"ScanMediaFile", path});
+    scanned_.push_back(path);
+}
+
+void RecordingHost::Vibrate() {
+    calls_.push_back({"Vibrate", ""});
+    ++vibrations_;
+}
+
+void RecordingHost::Quit() {
+    calls_.push_back({"Quit", ""});
+    quit_ = true;
+}
+
+void RecordingHost::LoadScene(const std::string& name) {
+    calls_.push_back({"LoadScene", name});
+    sceneLoads_.push_back(name);
+}
+
+int RecordingHost::CountActivity(const std::string& method) const {
+    int n = 0;
+    for (const Call& c : activity_) n += c.method == method;
+    return n;
+}
+
+void RecordingHost::Clear() {
+    calls_.clear();
+    activity_.clear();
+    sceneLoads_.clear();
+    scanned_.clear();
+    vibrations_ = 0;
+    quit_ = false;
+}
+
+} // namespace cl

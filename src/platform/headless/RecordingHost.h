@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace cl {
+
+// The test host: records every call in order and does nothing else.
+class RecordingHost final : public Host {
+public:
+    struct Call {
+        std::string method;     // "CallActivity:<method>", "ScanMediaFile", "Vibrate", "Quit", "LoadScene"
+        std::string argument;
+    };
+
+    void CallActivity(const std::string& method, const std::string& argument) override;
+    void ScanMediaFile(const std::string& path) override;
+    void Vibrate() override;
+    void Quit() override;
+    void LoadScene(const std::string& name) override;
+
+    const std::vector<Call>& Calls() const { return calls_; }
+    // Activity calls only (method, argument), in order.
+    const std::vector<Call>& ActivityCalls() const { return activity_; }
+    int CountActivity(const std::string& method) const;
+    int VibrateCount() const { return vibrations_; }
+    bool QuitRequested() const { return quit_; }
+    const std::vector<std::string>& SceneLoads() const { return sceneLoads_; }
+    const std::vector<std::string>& ScannedFiles() const { return scanned_; }
+    void Clear();
+
+private:
+    std::vector<Call> calls_;
+    std::vector<Call> activity_;
+    std::vector<std::string> sceneLoads_;
+    std::vector<std::string> scanned_;
+    int vibrations_ = 0;
+    bool quit_ = false;
+};
+
+} // namespace cl

@@ -1,0 +1,163 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cl {
+
+namespace {
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+constexpr int kMusicChannels = 2; // channels 0 and 1: main music and the second layer
+} // namespace
+
+void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+
+// A music source: one reserved mixer channel.
+class SdlAudio::MusicSource : public AudioSource {
+public:
+    MusicSource(SdlAudio& owner, int channel) : owner_(owner), channel_(channel) {}
+
+    void SetClip(const std::string& clip) override { clip_ = clip; }
+    const std::string& Clip() const override { return clip_; }
+    void SetVolume(float volume) override {
+        volume_ = std::clamp(volume, 0.0f, 1.0f);
+        if (owner_.Audible()) Mix_Volume(channel_, MixVolume(volume_));
+    }
+    float Volume() const override { return volume_; }
+    void SetLoop(bool loop) override { loop_ = loop; }
+    bool Loop() const override { return loop_; }
+
+    void Play() override {
+        Stop();
+        if (clip_.empty()) return;
+        playing_ = true;
+        if (!owner_.Audible()) return;
+        Mix_Chunk* chunk = owner_.Chunk(clip_);
+        if (!chunk) { playing_ = false; return; }
+        Mix_Volume(channel_, MixVolume(volume_));
+        if (Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0) < 0) playing_ = false;
+    }
+    void PlayOneShot(const std::string& clip) override {
+        // A music source has one voice: a one-shot replaces the track once.
+        if (!owner_.Audible()) return;
+        if (Mix_Chunk* chunk = owner_.Chunk(clip)) {
+            Mix_Volume(channel_, MixVolume(volume_));
+            Mix_PlayChannel(channel_, chunk, 0);
+        }
+    }
+    void Stop() override {
+        playing_ = false;
+        if (owner_.Audible()) Mix_HaltChannel(channel_);
+    }
+    bool IsPlaying() const override {
+        if (!owner_.Audible()) return playing_ && loop_;
+        return Mix_Playing(channel_) != 0;
+    }
+
+private:
+    SdlAudio& owner_;
+    int channel_;
+    std::string clip_;
+    float volume_ = 1.0f;
+    bool loop_ = true;
+    bool playing_ = false;
+};
+
+// The effects source: one-shots overlap on a group of channels; Stop halts the group.
+class SdlAudio::EffectSource : public AudioSource {
+public:
+    explicit EffectSource(SdlAudio& owner) : owner_(owner) {}
+
+    void SetClip(const std::string& clip) override { clip_ = clip; }
+    const std::string& Clip() const override { return clip_; }
+    void SetVolume(float volume) override {
+        volume_ = std::clamp(volume, 0.0f, 1.0f);
+        if (!owner_.Audible()) return;
+        for (int ch = kMusicChannels; ch < kMusicChannels + kEffectChannels; ++ch)
+            Mix_Volume(ch, MixVolume(volume_));
+    }
+    float Volume() const override { return volume_; }
+    void SetLoop(bool loop) override { loop_ = loop; }
+    bool Loop() const override { return loop_; }
+
+    void Play() override { Start(clip_, loop_); }
+    void PlayOneShot(const std::string& clip) override { Start(clip, false); }
+    void Stop() override {
+        if (owner_.Audible()) Mix_HaltGroup(kEffectGroup);
+    }
+    bool IsPlaying() const override {
+        if (!owner_.Audible()) return false;
+        for (int ch = kMusicChannels; ch < kMusicChannels + kEffectChannels; ++ch)
+            if (Mix_Playing(ch)) return true;
+        return false;
+    }
+
+private:
+    void Start(const std::string& clip, bool loop) {
+        if (clip.empty() || !owner_.Audible()) return;
+        Mix_Chunk* chunk = owner_.Chunk(clip);
+        if (!chunk) return;
+        int ch = Mix_GroupAvailable(kEffectGroup);
+        if (ch < 0) ch = Mix_GroupOldest(kEffectGroup); // all busy: the oldest effect gives way
+        if (ch < 0) return;
+        Mix_Volume(ch, MixVolume(volume_));
+        Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+    }
+
+    SdlAudio& owner_;
+    std::string clip_;
+    float volume_ = 1.0f;
+    bool loop_ = false;
+};
+
+SdlAudio::SdlAudio(std::string assetDir, bool mute) : assetDir_(std::move(assetDir)), mute_(mute) {
+    if (!mute_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
+        } else {
+            sdlInit_ = true;
+            if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+                Log(std::string("audio: cannot open the audio device (") + Mix_GetError() + "), playing silently");
+            } else {
+                open_ = true;
+                Mix_AllocateChannels(kMusicChannels + kEffectChannels);
+                Mix_ReserveChannels(kMusicChannels);
+                Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectGroup);
+            }
+        }
+    }
+    sources_[static_cast<size_t>(AudioChannel::Music)] = std::make_unique<MusicSource>(*this, 0);
+    sources_[static_cast<size_t>(AudioChannel::Music2)] = std::make_unique<MusicSource>(*this, 1);
+    sources_[static_cast<size_t>(AudioChannel::Sound)] = std::make_unique<EffectSource>(*this);
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) Mix_HaltChannel(-1);
+    sources_ = {};
+    cache_.clear();
+    if (open_) Mix_CloseAudio();
+    if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioSource& SdlAudio::Source(AudioChannel channel) { return *sources_[static_cast<size_t>(channel)]; }
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
+    if (!Audible() || name.empty()) return nullptr;
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second.get();
+    if (missing_.count(name)) return nullptr;
+    std::string path = assetDir_ + "/" + name + ".wav";
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        Log("audio: missing sound " + name + " (" + Mix_GetError() + ")");
+        missing_.insert(name);
+        return nullptr;
+    }
+    return cache_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)).first->second.get();
+}
+
+} // namespace cl

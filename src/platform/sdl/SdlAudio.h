@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/AudioOut.h"
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+struct Mix_Chunk;
+
+namespace cl {
+
+// The real audio output on SDL2_mixer: 44.1 kHz stereo with a short buffer. The two music
+// sources each own a reserved mixer channel playing a looping chunk, so every layer keeps its
+// own volume and a silenced track keeps running. Effects overlap on a group of channels.
+// Sounds load by name ("sfx/SoundClickBall" → <assets>/sfx/SoundClickBall.wav) through a cache.
+// Muted, or without an audio device, every request is still tracked but nothing is heard.
+class SdlAudio : public AudioOut {
+public:
+    SdlAudio(std::string assetDir, bool mute);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    AudioSource& Source(AudioChannel channel) override;
+
+    bool DeviceOpen() const { return open_; }
+    bool Muted() const { return mute_; }
+    // Loaded sound by name, or null when missing (logged once per name). Null when silent.
+    Mix_Chunk* Chunk(const std::string& name);
+
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChunkFrames = 1024;
+    static constexpr int kEffectChannels = 16;
+    static constexpr int kEffectGroup = 1;
+
+private:
+    class MusicSource;
+    class EffectSource;
+    struct ChunkDeleter { void operator()(Mix_Chunk* c) const; };
+
+    bool Audible() const { return open_ && !mute_; }
+
+    std::string assetDir_;
+    bool mute_;
+    bool sdlInit_ = false;
+    bool open_ = false;
+    std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> cache_;
+    std::set<std::string> missing_;
+    std::array<std::unique_ptr<AudioSource>, 3> sources_;
+};
+
+} // namespace cl

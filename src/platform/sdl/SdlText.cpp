@@ -1,0 +1,198 @@
+#include "SdlText.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace cl {
+namespace {
+
+// Decodes one UTF-8 code point at text[i], advancing i; malformed bytes become U+FFFD.
+std::uint32_t NextCodePoint(const std::string& text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+        ++i;
+        return 0xfffd;
+    }
+    std::uint32_t cp = extra == 0 ? c : (c & (0x3f >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) {
+            ++i;
+            return 0xfffd;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3f);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+// A piece of one line in one face and size.
+struct Piece {
+    std::string text;
+    bool cjk = false;
+    int size = 0;
+};
+
+SDL_Surface* NewSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
+    return s;
+}
+
+} // namespace
+
+SdlText::SdlText(SDL_Renderer* renderer, const std::string& latinPath, const std::string& cjkPath)
+    : renderer_(renderer), latinPath_(latinPath), cjkPath_(cjkPath) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log(std::string("text: SDL_ttf failed: ") + TTF_GetError());
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(latinPath_, ec)) {
+        Log("missing font '" + latinPath_ + "'");
+        return;
+    }
+    if (!std::filesystem::is_regular_file(cjkPath_, ec)) Log("missing font '" + cjkPath_ + "'");
+    ready_ = true;
+}
+
+SdlText::~SdlText() {
+    for (auto& [key, e] : cache_)
+        if (e.rendered.texture) SDL_DestroyTexture(e.rendered.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* SdlText::Font(bool cjk, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    auto [it, added] = fonts_.try_emplace({cjk, pixelSize}, nullptr);
+    if (added) {
+        it->second = TTF_OpenFont((cjk ? cjkPath_ : latinPath_).c_str(), pixelSize);
+        if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
+    }
+    return it->second;
+}
+
+SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
+    // Split the runs into lines of pieces, choosing the face glyph by glyph.
+    std::vector<std::vector<Piece>> lines(1);
+    for (const TextRun& run : runs) {
+        const int size = static_cast<int>(std::lround(run.fontSize * pixelsPerUnit));
+        TTF_Font* latin = Font(false, size);
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            const std::size_t start = i;
+            const std::uint32_t cp = NextCodePoint(run.text, i);
+            if (cp == '\n') {
+                lines.emplace_back();
+                continue;
+            }
+            const bool cjk = latin && cp > 0x7f && !TTF_GlyphIsProvided32(latin, cp);
+            auto& line = lines.back();
+            if (line.empty() || line.back().cjk != cjk || line.back().size != size) line.push_back({"", cjk, size});
+            line.back().text.append(run.text, start, i - start);
+        }
+    }
+
+    // Render each line: pieces share a baseline.
+    std::vector<SDL_Surface*> lineSurfaces;
+    int width = 0, height = 0;
+    for (const auto& line : lines) {
+        std::vector<SDL_Surface*> parts;
+        int ascent = 0, descent = 0, lineWidth = 0;
+        int emptyHeight = 0;
+        for (const Piece& p : line) {
+            TTF_Font* f = Font(p.cjk, p.size);
+            if (!f) f = Font(false, p.size);
+            if (!f) continue;
+            ascent = std::max(ascent, TTF_FontAscent(f));
+            descent = std::max(descent, -TTF_FontDescent(f));
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (s) lineWidth += s->w;
+            parts.push_back(s);
+        }
+        if (line.empty()) {
+            const int base = runs.empty() ? 16 : static_cast<int>(std::lround(runs.front().fontSize * pixelsPerUnit));
+            if (TTF_Font* f = Font(false, base)) emptyHeight = TTF_FontLineSkip(f);
+        }
+        const int lineHeight = line.empty() ? emptyHeight : ascent + descent;
+        SDL_Surface* ls = NewSurface(lineWidth, lineHeight);
+        int x = 0;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            SDL_Surface* s = parts[k];
+            if (!s) continue;
+            TTF_Font* f = Font(line[k].cjk, line[k].size);
+            if (!f) f = Font(false, line[k].size);
+            SDL_Rect dst{x, ascent - TTF_FontAscent(f), s->w, s->h};
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            if (ls) SDL_BlitSurface(s, nullptr, ls, &dst);
+            x += s->w;
+            SDL_FreeSurface(s);
+        }
+        width = std::max(width, lineWidth);
+        height += lineHeight;
+        lineSurfaces.push_back(ls);
+    }
+
+    Rendered out;
+    SDL_Surface* all = NewSurface(width, height);
+    int y = 0;
+    for (SDL_Surface* ls : lineSurfaces) {
+        if (!ls) continue;
+        if (all) {
+            const int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - ls->w : (width - ls->w) / 2;
+            SDL_Rect dst{x, y, ls->w, ls->h};
+            SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(ls, nullptr, all, &dst);
+        }
+        y += ls->h;
+        SDL_FreeSurface(ls);
+    }
+    if (all) {
+        out.texture = SDL_CreateTextureFromSurface(renderer_, all);
+        if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        out.width = all->w;
+        out.height = all->h;
+        SDL_FreeSurface(all);
+    }
+    return out;
+}
+
+const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
+    if (!ready_ || runs.empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
+    std::string key;
+    key.reserve(64);
+    key += static_cast<char>('0' + static_cast<int>(align));
+    for (const TextRun& r : runs) {
+        char size[24];
+        std::snprintf(size, sizeof size, "|%d|", static_cast<int>(std::lround(r.fontSize * pixelsPerUnit)));
+        key += size;
+        key += r.text;
+    }
+    auto it = cache_.find(key);
+    if (it == cache_.end()) it = cache_.emplace(key, Entry{Build(runs, align, pixelsPerUnit), frame_}).first;
+    it->second.lastUsed = frame_;
+    return it->second.rendered.texture ? &it->second.rendered : nullptr;
+}
+
+void SdlText::EndFrame(int maxAge) {
+    ++frame_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(maxAge)) {
+            if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace cl

@@ -1,0 +1,103 @@
+#include "SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cl {
+
+SdlWindow::~SdlWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::Open(int width, int height, bool fullscreen, bool vsync, std::string& error) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Chainlight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+
+    // Without a display (the offscreen driver) a GL context is a slow software one that also
+    // misbehaves with vsync: draw with SDL's own software renderer, which gives exact pictures.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && SDL_strcmp(driver, "offscreen") == 0 && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // a plain memory framebuffer
+    else renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        software_ = true;
+    }
+    if (!renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    UpdateViewport();
+    return true;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateViewport();
+}
+
+void SdlWindow::UpdateViewport() {
+    if (!renderer_) return;
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    const float w = static_cast<float>(std::max(outputW_, 1));
+    const float h = static_cast<float>(std::max(outputH_, 1));
+    const float scale = std::min(w / CanvasWidth, h / CanvasHeight);
+    view_.w = CanvasWidth * scale;
+    view_.h = CanvasHeight * scale;
+    view_.x = std::floor((w - view_.w) * 0.5f);
+    view_.y = std::floor((h - view_.h) * 0.5f);
+}
+
+void SdlWindow::CanvasToPixel(float cx, float cy, float& px, float& py) const {
+    const float s = PixelsPerUnit();
+    px = view_.x + (cx + CanvasWidth * 0.5f) * s;
+    py = view_.y + (CanvasHeight * 0.5f - cy) * s;
+}
+
+void SdlWindow::PixelToCanvas(float px, float py, float& cx, float& cy) const {
+    const float s = PixelsPerUnit();
+    cx = s > 0 ? (px - view_.x) / s - CanvasWidth * 0.5f : 0.0f;
+    cy = s > 0 ? CanvasHeight * 0.5f - (py - view_.y) / s : 0.0f;
+}
+
+void SdlWindow::WindowPointToCanvas(float wx, float wy, float& cx, float& cy) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(outputW_) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(outputH_) / static_cast<float>(wh) : 1.0f;
+    PixelToCanvas(wx * sx, wy * sy, cx, cy);
+}
+
+void SdlWindow::NormalisedToCanvas(float nx, float ny, float& cx, float& cy) const {
+    PixelToCanvas(nx * static_cast<float>(outputW_), ny * static_cast<float>(outputH_), cx, cy);
+}
+
+void SdlWindow::BeginFrame() {
+    SDL_SetRenderDrawColor(renderer_, 0x08, 0x0a, 0x18, 0xff);
+    SDL_RenderClear(renderer_);
+    const SDL_FRect r{view_.x, view_.y, view_.w, view_.h};
+    SDL_SetRenderDrawColor(renderer_, 0x14, 0x1a, 0x3a, 0xff);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+
+} // namespace cl

@@ -1,0 +1,234 @@
+#include "scene/BoardScreen.h"
+
+#include <string>
+
+#include "board/ButtonStart.h"
+#include "board/Game.h"
+#include "board/UnitTemplate.h"
+#include "scene/BoardExtras.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Node.h"
+#include "platform/Particles.h"
+
+namespace {
+
+cl::Node& SpriteNode(cl::Node& parent, const std::string& name, const std::string& texture, cl::Vec2 size,
+                     cl::Vec3 position = {})
+{
+    cl::Node& n = parent.AddChild(name);
+    cl::Sprite s;
+    s.texture = texture;
+    s.size = size;
+    n.SetSprite(s);
+    n.SetLocalPosition(position);
+    return n;
+}
+
+cl::Node& TextNode(cl::Node& parent, const std::string& name, const std::string& text, float size,
+                   cl::Vec3 position, cl::TextAlign align = cl::TextAlign::Center)
+{
+    cl::Node& n = parent.AddChild(name);
+    cl::Text t(text, size, align);
+    t.box = {300.0f, 60.0f};
+    n.SetText(t);
+    n.color = cl::Color::Hex(0xfff7e6);
+    n.SetLocalPosition(position);
+    return n;
+}
+
+cl::Node& Group(cl::Node& parent, const std::string& name, bool active = true)
+{
+    cl::Node& n = parent.AddChild(name);
+    n.SetActive(active);
+    return n;
+}
+
+// A slow drift of the background's own particles.
+void BackgroundEffect(cl::Node& parent, int index, Game& game)
+{
+    cl::Node& effect = Group(parent, "effectBack" + std::to_string(index), false);
+    cl::Particles& p = effect.AddBehaviour<cl::Particles>();
+    p.texture = "board/eff" + std::to_string(index);
+    p.startSize = 30.0f;
+    p.startSpeed = 28.0f;
+    p.startRotation = 180.0f;
+    p.startLifetime = 7.0f;
+    p.rateOverTime = 3.0f;
+    p.burstCount = 12;
+    p.spread = 360.0f;
+    p.endSizeFactor = 0.6f;
+    p.startColor = {1, 1, 1, 0.85f};
+    p.endColor = {1, 1, 1, 0};
+    p.maxParticles = 40;
+    p.Seed(1000u + static_cast<unsigned>(index));
+    // Spread the emitters over the screen: several small emitters look like a field of motes.
+    effect.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    for (int k = 0; k < 4; ++k) {
+        cl::Node& spot = effect.AddChild("spot" + std::to_string(k));
+        spot.SetLocalPosition({(k % 2 == 0 ? -220.0f : 220.0f), (k < 2 ? 360.0f : -260.0f), 0.0f});
+        cl::Particles& q = spot.AddBehaviour<cl::Particles>();
+        q.texture = p.texture;
+        q.startSize = 26.0f;
+        q.startSpeed = 22.0f;
+        q.startRotation = 180.0f;
+        q.startLifetime = 6.0f;
+        q.rateOverTime = 1.5f;
+        q.burstCount = 4;
+        q.endSizeFactor = 0.5f;
+        q.startColor = {1, 1, 1, 0.8f};
+        q.endColor = {1, 1, 1, 0};
+        q.maxParticles = 16;
+        q.Seed(2000u + static_cast<unsigned>(index * 8 + k));
+    }
+    game.effectBack[static_cast<std::size_t>(index)] = &effect;
+}
+
+void BuildLaunchButton(cl::Node& board, Game& game)
+{
+    // Aim line up the launch column, drawn under the units.
+    cl::Node& line = SpriteNode(board, "parLine", "board/aim_line", {32.0f, 1100.0f}, {0.0f, -90.0f, 0.0f});
+    line.SetActive(false);
+
+    cl::Node& button = board.AddChild("buttonShoot");
+    button.SetLocalPosition({0.0f, -700.0f, 0.0f});
+    button.AddPointerTarget({220.0f, 220.0f});
+    cl::Node& look = button.AddChild("look");
+    SpriteNode(look, "Charge", "board/launch_charge", {240.0f, 240.0f}).SetActive(false);
+    SpriteNode(look, "Up", "board/launch_button", {200.0f, 200.0f});
+    SpriteNode(look, "Down", "board/launch_button_down", {200.0f, 200.0f}).SetActive(false);
+    cl::ClipPlayer& clips = look.AddBehaviour<cl::ClipPlayer>();
+
+    cl::Node& burst = button.AddChild("parButtonStart");
+    cl::Particles& par = burst.AddBehaviour<cl::Particles>();
+    par.texture = "board/spark";
+    par.looping = false;
+    par.playOnAwake = false;
+    par.burstCount = 24;
+    par.rateOverTime = 0.0f;
+    par.duration = 0.3f;
+    par.startSize = 34.0f;
+    par.startSpeed = 420.0f;
+    par.startLifetime = 0.5f;
+    par.endSizeFactor = 0.2f;
+    par.startColor = cl::Color::Hex(0xffd84d);
+    par.endColor = cl::Color::Hex(0xffffff, 0.0f);
+
+    ButtonStart& bs = button.AddBehaviour<ButtonStart>();
+    bs.aniButtonStart = &clips;
+    bs.buttonLook = &look;
+    bs.parButtonStart = &par;
+    bs.parLine = &line;
+    bs.pcNum = 1;
+    game.buttonShoot = &button;
+    game.buttonStart = &bs;
+}
+
+} // namespace
+
+Game& BoardScreen::Build(cl::Node& parent)
+{
+    cl::Node& root = parent.AddChild("Game");
+    Game& game = root.AddBehaviour<Game>();
+
+    // Back picture, background effects, page-4 and teleport decorations.
+    game.imgMapBack = &SpriteNode(root, "imgMapBack", "board/back0", {720.0f, 1280.0f});
+    cl::Node& effects = root.AddChild("effects");
+    for (int i = 0; i < 8; ++i) {
+        game.spriteMapBack[static_cast<std::size_t>(i)] = "board/back" + std::to_string(i);
+        game.spriteMapUp[static_cast<std::size_t>(i)] = "board/front" + std::to_string(i);
+        BackgroundEffect(effects, i, game);
+    }
+    game.effTie = &SpriteNode(root, "effTie", "board/effTie", {720.0f, 1280.0f});
+    game.effTie->SetActive(false);
+    game.effChuan = &SpriteNode(root, "effChuan", "board/effChuan", {720.0f, 1280.0f});
+    game.effChuan->SetActive(false);
+    game.imgMapUp = &SpriteNode(root, "imgMapUp", "board/front0", {720.0f, 1280.0f});
+
+    // Dimming layer while the launch button is held (under the board, over the backgrounds).
+    cl::Node& black = root.AddChild("black");
+    cl::Shape dim;
+    dim.size = {720.0f, 1280.0f};
+    black.SetShape(dim);
+    black.color = cl::Color::Hex(0x070914, 0.45f);
+    cl::ClipPlayer& blackClips = black.AddBehaviour<cl::ClipPlayer>();
+    black.SetActive(false);
+
+    // The board: the fit node scales the 900-unit board into the canvas; the panel below it is
+    // what the shake and the zoom clips move, at rest at (0, 0) and scale 1.
+    cl::Node& fit = root.AddChild("boardFit");
+    fit.SetLocalPosition({0.0f, BoardOffsetY, 0.0f});
+    fit.SetLocalScale(BoardScale);
+    cl::Node& board = fit.AddChild("boardPanel");
+    game.boardPanel = &board;
+    game.boardClips = &board.AddBehaviour<cl::ClipPlayer>();
+
+    cl::Node& cells = board.AddChild("cells");
+    for (int line = 0; line < 7; ++line)
+        for (int row = 0; row < 5; ++row)
+            SpriteNode(cells, "cell", "board/cell", {180.0f, 180.0f},
+                       {row * 180.0f - 360.0f, 658.0f - line * 180.0f, 0.0f});
+
+    BuildLaunchButton(board, game);
+    game.buttonStart->objBlack = &black;
+    game.buttonStart->aniBlack = &blackClips;
+
+    game.unitCiclePanel = &board.AddChild("unitCiclePanel");
+    game.shootPanel = &board.AddChild("shootPanel");
+    game.shoot = &CreateShootSignNode(*game.shootPanel);
+    game.panelShootRandom = &board.AddChild("panelShootRandom");
+    game.parentText = &board.AddChild("parentText");
+    game.objWanMeiMov = &Group(board, "objWanMeiMov", false);
+    game.imageMiaoZhun = &SpriteNode(board, "imageMiaoZhun", "board/aim_sight", {200.0f, 200.0f});
+    game.imageMiaoZhun->SetActive(false);
+
+    // Top bar: level, note bar, pause and win-help buttons.
+    cl::Node& top = root.AddChild("top");
+    game.textLevel = &TextNode(top, "textLevel", "Level 1", 40.0f, {-200.0f, 600.0f, 0.0f});
+    cl::Node& bar = top.AddChild("noteBar");
+    bar.SetLocalPosition({-10.0f, 538.0f, 0.0f});
+    bar.SetLocalScale(0.8f);
+    SpriteNode(bar, "back", "board/notebar_back", {600.0f, 64.0f});
+    cl::Node& fill = SpriteNode(bar, "fillView", "board/notebar_fill", {560.0f, 28.0f}, {-280.0f, 0.0f, 0.0f});
+    fill.GetSprite()->pivot = {0.0f, 0.5f};
+    fill.SetLocalScale(cl::Vec3{0.0f, 1.0f, 1.0f});
+    game.noteFillView = &fill;
+    game.imgRect = &bar.AddChild("imgRect");
+    game.imgRect->SetLocalPosition({-500.0f, -7.0f, 0.0f});
+    game.img1 = &SpriteNode(bar, "img1", "board/note", {40.0f, 40.0f}, {256.0f, 26.0f, 0.0f});
+    game.img2 = &SpriteNode(bar, "img2", "board/note", {34.0f, 34.0f}, {340.0f, -24.0f, 0.0f});
+    game.img0 = &SpriteNode(bar, "img0", "board/note_icon", {72.0f, 72.0f}, {308.0f, 0.0f, 0.0f});
+
+    cl::Node& help = SpriteNode(top, "buttonHelp", "ui/pause", {84.0f, 84.0f}, {300.0f, 596.0f, 0.0f});
+    help.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickHelp(); };
+    game.buttonHelp = &help;
+    cl::Node& set = top.AddChild("buttonSet");
+    set.AddPointerTarget({1.0f, 1.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickSet(); };
+    game.buttonSet = &set;
+    cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {200.0f, 596.0f, 0.0f});
+    winHelp.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickWinHelp(); };
+    game.buttonWinHelp = &winHelp;
+    game.textHelpNum = &TextNode(winHelp, "textHelpNum", "", 26.0f, {30.0f, -30.0f, 0.0f});
+    game.imageHelpAD = &Group(winHelp, "imageHelpAD", false);
+
+    // Aid tip, hints, guides, item bar and hazard panels: parents their own work fills.
+    game.fuzhiKuang = &Group(root, "fuzhiKuang", false);
+    game.textFuzhu = &Group(root, "textFuzhu", false);
+    game.fuzhuKai = &Group(root, "fuzhuKai", false);
+    game.fuzhuGuan = &Group(root, "fuzhuGuan", false);
+    game.objHintAni = &Group(root, "hintAni", false);
+    game.objGuidHand = &Group(root, "guidHand", false);
+    game.objGuidHand2 = &Group(root, "guidHand2", false);
+    game.objHintRing = &Group(root, "hintRing", false);
+    game.objRectItem = &Group(root, "objRectItem", false);
+    game.objRectItem->SetLocalPosition({0.0f, -560.0f, 0.0f});
+    game.buttonJian = &Group(root, "buttonJian", false);
+    game.objHazardPanels = &Group(root, "hazardPanels", false);
+
+    BoardExtras::Build(root, board, game);
+
+    // Note tokens fly over everything.
+    game.RewardPanel = &root.AddChild("RewardPanel");
+
+    root.SetActive(false);
+    return game;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace cl {
+class Node;
+}
+class Game;
+
+// Builds the board screen: backgrounds, the board panel scaled to fit the canvas, note bar,
+// buttons, level text, launch button, launch shot and the parents the run fills. The screen root
+// ("Game") starts inactive; the screen manager shows it.
+class BoardScreen {
+public:
+    // Scale of the board panel's parent: the 900-unit-wide board inside the 720-unit canvas.
+    static constexpr float BoardScale = 0.72f;
+    // Canvas y of the board panel's origin.
+    static constexpr float BoardOffsetY = -50.0f;
+
+    static Game& Build(cl::Node& parent);
+};

@@ -1,0 +1,76 @@
+#include "scene/LevelRunner.h"
+
+#include <cstdio>
+
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "scene/BoardScreen.h"
+#include "screens/UIManager.h"
+
+Game& LevelRunner::AttachBoard(cl::Scene& scene)
+{
+    cl::Node* canvas = scene.Find("Canvas");
+    if (!canvas) canvas = &scene.CreateRoot("Canvas");
+    Game& game = BoardScreen::Build(*canvas);
+    if (UIManager* ui = UIManager::GetInstance()) ui->game = &game.GetNode();
+    return game;
+}
+
+LevelRunner& LevelRunner::Create(cl::Scene& scene, int level, bool hard)
+{
+    cl::Node& node = scene.CreateRoot("LevelRunner");
+    LevelRunner& runner = node.AddBehaviour<LevelRunner>();
+    runner.level = level;
+    runner.hard = hard;
+    return runner;
+}
+
+void LevelRunner::Start()
+{
+    Open();
+}
+
+void LevelRunner::Open()
+{
+    UIManager* ui = UIManager::GetInstance();
+    if (!ui) return;
+    // No start-up logo for a single level: hide it now and drop its timed steps.
+    ui->CancelInvoke("PlayLogo");
+    ui->CancelInvoke("HideLogo");
+    ui->HideLogo();
+    if (ui->selectLevel) ui->selectLevel->SetActive(false);
+
+    GameController& gc = GameController::GetInstance();
+    gc.currentLevel = level;
+    gc.curModel = hard ? 1 : 0;
+    gc.playPage = level >= 0 && level < 150 ? level / 10 : 0;
+    decided = won = perfect = false;
+    runTime = 0.0f;
+    taps = 0;
+    ui->ShowOrHideUI(UIStep::Game, true, "");
+}
+
+void LevelRunner::Update(float dt)
+{
+    (void)dt;
+    Game* game = Game::GetInstance();
+    if (decided || !game) return;
+    const GameController& gc = GameController::GetInstance();
+    taps = gc.clickTotal;
+    if (game->currentGameState == GameState::GameWin || game->currentGameState == GameState::GameLose) {
+        decided = true;
+        won = game->currentGameState == GameState::GameWin;
+        perfect = won && gc.gameDestroySignNum == gc.gameTotalSignNum;
+        runTime = game->gameTime;
+    }
+}
+
+std::string LevelRunner::ResultLine() const
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d %s %s %s %.1f s %d taps", level + 1, hard ? "hard" : "normal",
+                  won ? "won" : "lost", perfect ? "perfect" : "not perfect", static_cast<double>(runTime), taps);
+    return line;
+}

@@ -1,0 +1,90 @@
+#include "scene/SceneBuilder.h"
+
+#include "platform/Math.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "screens/LogoMenu.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+constexpr cl::Color TextColor = cl::Color::Hex(0xfff7e6);
+constexpr cl::Color SecondaryText = cl::Color::Hex(0xc9d1ff);
+constexpr cl::Color GlowColor = cl::Color::Hex(0x0b0f24, 0.7f);
+constexpr int LogoLayer = 100;
+constexpr int BlockerLayer = 1000;
+
+cl::Sprite FullScreen(const char* texture) {
+    cl::Sprite s;
+    s.texture = texture;
+    s.size = {cl::CanvasWidth, cl::CanvasHeight};
+    return s;
+}
+
+} // namespace
+
+cl::Node& SceneBuilder::AddBackdrop(cl::Node& parent) {
+    cl::Node& back = parent.AddChild("Backdrop");
+    back.SetSprite(FullScreen("logo/night"));
+    return back;
+}
+
+cl::Node& SceneBuilder::AddTitle(cl::Node& parent, float y, float size) {
+    cl::Node& title = parent.AddChild("Title");
+    title.SetLocalPosition({0, y, 0});
+    // A soft dark shadow under the letters (a larger copy would not line up letter by letter).
+    cl::Node& glow = title.AddChild("Glow");
+    glow.SetLocalPosition({0, -size * 0.05f, 0});
+    glow.color = GlowColor;
+    glow.SetText(cl::Text("Chainlight", size)).box = {680, size * 1.6f};
+    cl::Node& face = title.AddChild("Face");
+    face.color = TextColor;
+    face.SetText(cl::Text("Chainlight", size)).box = {680, size * 1.6f};
+    return title;
+}
+
+bool SceneBuilder::Build(const std::string& sceneName, cl::Scene& scene) {
+    if (sceneName == "Game") BuildGame(scene);
+    else if (sceneName == "Logo") BuildLogo(scene);
+    else return false;
+    return true;
+}
+
+void SceneBuilder::BuildLogo(cl::Scene& scene) {
+    cl::Node& root = scene.CreateRoot("LogoScene");
+    AddBackdrop(root);
+    AddTitle(root, 120, 120);
+    root.AddBehaviour<LogoMenu>();
+}
+
+void SceneBuilder::BuildGame(cl::Scene& scene) {
+    cl::Node& canvas = scene.CreateRoot("Canvas");
+    AddBackdrop(canvas);
+
+    // The level map goes here; until it exists the screen shows the title over the night.
+    cl::Node& selectLevel = canvas.AddChild("SelectLevel");
+    AddTitle(selectLevel, 300, 124);
+
+    cl::Node& logo = canvas.AddChild("Logo");
+    logo.sortOrder = LogoLayer;
+    logo.SetActive(false);
+    cl::Node& material = logo.AddChild("MaterialLogo");
+    material.SetSprite(FullScreen(""));   // the picture carries the title itself
+
+    cl::Node& tips = canvas.AddChild("ObjTips");
+    tips.sortOrder = LogoLayer + 1;
+    tips.SetLocalPosition({0, -560, 0});
+    tips.color = SecondaryText;
+    tips.SetText(cl::Text("Turn the elves, light the chain", 30)).box = {680, 60};
+
+    cl::Node& blocker = canvas.AddChild("ClickNotRect");
+    blocker.sortOrder = BlockerLayer;
+    blocker.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
+
+    cl::Node& manager = scene.CreateRoot("UIManager");
+    UIManager& ui = manager.AddBehaviour<UIManager>();
+    ui.Logo = &logo;
+    ui.materialLogo = &material;
+    ui.objTips = &tips;
+    ui.objClickNotRect = &blocker;
+}

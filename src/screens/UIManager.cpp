@@ -1,0 +1,92 @@
+#include "screens/UIManager.h"
+
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "bridges/AudioManager.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Services.h"
+#include "store/LocalData.h"
+
+#include <string>
+
+UIManager* UIManager::instance = nullptr;
+
+void UIManager::Awake() {
+    instance = this;
+    LocalData::GetInstance().LoadLocalData();
+}
+
+void UIManager::Start() {
+    if (Logo) Logo->SetActive(true);
+    saveTime = 0.0f;
+    cl::Services& services = GetServices();
+    logoIndex = services.random ? services.random->Range(1, LogoCount + 1) : 1;
+    const std::string picture = "MaterialTexture/" + std::to_string(logoIndex);
+    if (materialLogo) {
+        // A missing picture leaves the logo without a texture; start-up goes on.
+        const bool present = services.resources && services.resources->HasTexture(picture);
+        if (cl::Sprite* sprite = materialLogo->GetSprite()) sprite->texture = present ? picture : "";
+    }
+    Invoke("PlayLogo", PlayLogoDelay, [this] { PlayLogo(); });
+    Invoke("HideLogo", HideLogoDelay, [this] { HideLogo(); });
+    currentUIStep = UIStep::SelectLevel;
+    if (objClickNotRect) objClickNotRect->SetActive(false);
+    timeClickNot = 0.0f;
+}
+
+void UIManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIManager::PlayLogo() {}
+
+void UIManager::HideLogo() {
+    if (objTips) objTips->SetActive(false);
+    if (Logo) Logo->SetActive(false);
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayMusic(AudioManager::MusicUI);
+}
+
+void UIManager::ShowOrHideUI(UIStep _step, bool _isShow, const std::string& _ext1) {
+    cl::Node* screen = nullptr;
+    switch (_step) {
+    case UIStep::StartMenu: screen = startMenu; break;
+    case UIStep::ExitPanel: screen = exitPanel; break;
+    case UIStep::SelectLevel: screen = selectLevel; break;
+    case UIStep::TipsPanel: screen = tipsPanel; break;
+    case UIStep::Game: screen = game; break;
+    case UIStep::Pause: screen = pausePanel; break;
+    case UIStep::Win: screen = winPanel; break;
+    case UIStep::Lose: screen = losePanel; break;
+    case UIStep::Shop: screen = shopPanel; break;
+    }
+    if (!_isShow) {
+        if (screen) screen->SetActive(false);
+        if (_step == UIStep::Game)
+            if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayMusic(AudioManager::MusicUI);
+        return;
+    }
+    if (screen) screen->SetActive(true);
+    switch (_step) {
+    case UIStep::Game:
+        GameController::GetInstance().InitGameData();
+        if (Game* board = Game::GetInstance()) board->InitGame();
+        break;
+    case UIStep::TipsPanel:
+        // A second tip replaces the first and keeps the step the first one interrupted.
+        if (currentUIStep != UIStep::TipsPanel) tipReturnStep = currentUIStep;
+        tipText = _ext1;
+        CancelInvoke("CloseTip");
+        Invoke("CloseTip", 3.0f, [this] { CloseTip(); });
+        break;
+    default: break;
+    }
+    currentUIStep = _step;
+}
+
+void UIManager::CloseTip() {
+    if (tipsPanel) tipsPanel->SetActive(false);
+    tipText.clear();
+    if (currentUIStep == UIStep::TipsPanel) currentUIStep = tipReturnStep;
+}

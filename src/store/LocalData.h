@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace cl {
+class KeyValueStore;
+class Clock;
+} // namespace cl
+
+// Everything the game remembers between launches, reached through one lazily created instance.
+// Screens read and write the fields directly and call SaveLocalData at their save points.
+// Each stored field is kept under the key named beside it; arrays use the key name followed by the
+// element index ("itemNum0" … "itemNum6").
+class LocalData {
+public:
+    static constexpr int MAXLEVELNUM = 150;
+
+    int coin = 0;                                   // "coin"
+    std::string strTodayDate = "0000:00:00";        // "strTodayDate"
+    int maxOpenLevel = 1;                           // "max level"
+    std::array<int, MAXLEVELNUM> levelWmState{};    // "levelWmState" + i
+    std::array<int, MAXLEVELNUM> levelWmStateHard{};  // "levelWmStateHard" + i
+    int starNum = 0;                                // "starNum"
+    int timePlayGame = 0;                           // "timePlayGame"
+    int playGameTime = 0;                           // not stored
+    // "newState". Taken as stored: the tutorial must treat an unknown step as no tutorial.
+    int guidCurrentStep = -1;
+    std::array<int, 20> bookSignState{};            // "bookSignState" + i
+    int ATP = 100;                                  // "ATP"
+    int saveHour = 0;                               // "saveHour"
+    int saveMinu = 0;                               // "saveMinu"
+    int curLevelHard = 1;                           // "curLevelHard"
+    std::array<int, 7> itemNum{5, 20, 5, 5, 5, 5, 5};  // "itemNum" + i
+    // "itemDownData" + i; emptied at every load. Item ids in it index item tables: the home checks
+    // them before use.
+    std::array<int, 10> itemDownData{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int starEatNum = 0;                             // "starEatNum"
+    std::array<int, MAXLEVELNUM> zhihuiNumNormal{};  // "zhihuiNumNormal" + i
+    std::array<int, MAXLEVELNUM> zhihuiNumHard{};   // "zhihuiNumHard" + i
+    int GuidHome0 = 0;
+    int GuidHome1 = 0;
+    int GuidSelect0 = 0;
+    int GuidSelect1 = 0;
+    int GuidSelect2 = 0;
+    int GuidHard0 = 0;
+    int GuidHard1 = 0;
+    int GuidHard2 = 0;
+    int GuidHard3 = 0;
+    int GuidHard4 = 0;
+    int GuidZhiYin = 0;
+    int GuidItemStep0 = 0;
+    int GuidItemStep1 = 0;
+    int GuidItemStep2 = 0;
+    int GuidItemStep3 = 0;
+    // "strDuihuanData": eight digits, or "00000000". Taken as stored: the gallery parses it.
+    std::string strDuihuanData = "00000000";
+    std::array<int, 10> stateStarReward{};          // "stateStarReward" + i
+
+    static LocalData& GetInstance();
+
+    // The store and clock the record uses. Set by the application (or a test) before the first
+    // load; both must outlive the binding. Unbound, the record uses a private in-memory store and
+    // the system clock, so progress simply is not kept.
+    static void Bind(cl::KeyValueStore& store, const cl::Clock& clock);
+    static void Unbind();
+    static cl::KeyValueStore& BoundStore();
+    static const cl::Clock& BoundClock();
+    // Back to a fresh record with the defaults, unbound. For tests that run many games in one process.
+    static void ResetForTests();
+
+    void LoadLocalData();
+    void SaveLocalData();
+    void SaveOfflineTime();
+
+    int GetZhihuiNum() const;
+    int GetMaxOpenLevel() const { return maxOpenLevel; }
+    void SetMaxOpenLevel(int _value);
+    int GetCoin() const { return coin; }
+    void SetCoin(int _value);
+
+    // Stored counts are raised or added to by the game (+20 energy, +1 item …); a stored value above
+    // this ceiling, which play cannot reach, is lowered to it on load so no addition overflows.
+    static constexpr int kCountCeiling = 1000000000;
+
+private:
+    // Guide flags in their load and save order, with their keys.
+    template <typename Self, typename Fn>
+    static void ForEachGuideFlag(Self& self, Fn&& fn);
+};

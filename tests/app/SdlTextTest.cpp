@@ -1,0 +1,97 @@
+// Text through SDL_ttf: the Latin face with the CJK face as a glyph-by-glyph fallback, and the
+// sizes of rich-text runs. Rendered on a software renderer into a surface, no window.
+#include "platform/Drawable.h"
+#include "platform/sdl/SdlText.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const std::string Fonts = CHAINLIGHT_BINARY_DIR "/assets/fonts/";
+
+class TextRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1024, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        text_ = std::make_unique<cl::SdlText>(renderer_, Fonts + "latin.ttf", Fonts + "cjk.ttc");
+        ASSERT_TRUE(text_->Ready());
+    }
+    void TearDown() override {
+        text_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        SDL_Quit();
+    }
+
+    // The rendered text's coverage, one alpha byte per pixel, row by row.
+    struct Picture { int w = 0, h = 0; std::vector<Uint8> alpha; };
+    Picture Draw(const std::string& s, float size = 40.0f) {
+        const cl::SdlText::Rendered* r = text_->Render(cl::ParseRichText(s, size), cl::TextAlign::Left, 1.0f);
+        Picture p;
+        if (!r) return p;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(r->texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect dst{0, 0, r->width, r->height};
+        SDL_RenderCopy(renderer_, r->texture, nullptr, &dst);
+        p.w = std::min(r->width, surface_->w);
+        p.h = std::min(r->height, surface_->h);
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const Uint32 px = static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+                p.alpha.push_back(static_cast<Uint8>(px >> 24));
+            }
+        return p;
+    }
+    static int Inked(const Picture& p) {
+        int n = 0;
+        for (Uint8 a : p.alpha) n += a > 128;
+        return n;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<cl::SdlText> text_;
+};
+
+TEST_F(TextRender, ChineseTipRendersAsDistinctCharacters) {
+    // The Latin face has no Han glyphs: without the fallback every character is the same
+    // "missing glyph" box, so different characters must give different pictures.
+    const Picture a = Draw("步"), b = Draw("数"), c = Draw("道");
+    ASSERT_GT(a.w, 0);
+    EXPECT_GT(Inked(a), 20);
+    EXPECT_NE(a.alpha, b.alpha);
+    EXPECT_NE(b.alpha, c.alpha);
+    // The whole tip: 14 full-width characters, each about one em wide.
+    const Picture tip = Draw("步数不足，请使用道具增加步数");
+    EXPECT_GT(tip.w, 14 * 30);
+    EXPECT_LT(tip.w, 14 * 50);
+}
+
+TEST_F(TextRender, MixedScriptsShareOneLine) {
+    const Picture latin = Draw("Steps"), mixed = Draw("Steps 步数");
+    EXPECT_EQ(mixed.h, std::max(mixed.h, latin.h));
+    EXPECT_GT(mixed.w, latin.w + 60);
+    EXPECT_GT(Inked(mixed), Inked(latin));
+}
+
+TEST_F(TextRender, SizeTagsScaleTheirRun) {
+    const Picture plain = Draw("ab"), tagged = Draw("a<size=80>b</size>");
+    EXPECT_GT(tagged.h, plain.h * 3 / 2);   // the line grows to the tall run
+    EXPECT_GT(tagged.w, plain.w);
+    EXPECT_GT(Inked(tagged), Inked(plain));
+    // Several lines stack.
+    const Picture two = Draw("ab\nab");
+    EXPECT_GE(two.h, plain.h * 2 - 2);
+}
+
+} // namespace

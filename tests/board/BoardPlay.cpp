@@ -1,0 +1,61 @@
+#include "BoardPlay.h"
+
+#include "board/ButtonStart.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "store/LocalData.h"
+
+Grid7x5 MakeGrid(std::initializer_list<Cell> cells, int fill)
+{
+    Grid7x5 g;
+    for (auto& line : g) line.fill(fill);
+    for (const Cell& c : cells) g[static_cast<std::size_t>(c.line)][static_cast<std::size_t>(c.row)] = c.code;
+    return g;
+}
+
+void BoardPlay::SetUp()
+{
+    // Past the first two levels' tutorials.
+    LocalData::GetInstance().maxOpenLevel = 150;
+    LevelRunner::AttachBoard(app.GetScene());
+    runner = &LevelRunner::Create(app.GetScene(), 0, false);
+    app.Step(1);   // the runner opens level 0 in its first frame
+}
+
+void BoardPlay::Open(int level, bool hard, const std::optional<Grid7x5>& grid)
+{
+    G().customGrid = grid;
+    runner->level = level;
+    runner->hard = hard;
+    runner->Open();
+    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    app.RunFor(1.05f);
+}
+
+UnitCicle& BoardPlay::At(int line, int row)
+{
+    UnitCicle* u = G().UnitAt(line, row);
+    EXPECT_NE(u, nullptr) << "no unit at " << line << "," << row;
+    return *u;
+}
+
+void BoardPlay::TapUnit(int line, int row)
+{
+    app.TapCanvas(TestApp::TapPoint(At(line, row).GetNode()));
+    app.RunFor(0.25f);
+}
+
+void BoardPlay::TurnTo(int line, int row, int state)
+{
+    for (int i = 0; i < 4 && At(line, row).rotateState != state; ++i) TapUnit(line, row);
+    ASSERT_EQ(At(line, row).rotateState, state) << "unit at " << line << "," << row;
+}
+
+cl::Vec2 BoardPlay::ButtonPoint() { return TestApp::TapPoint(*G().buttonShoot); }
+
+void BoardPlay::Launch() { app.TapCanvas(ButtonPoint()); }
+
+bool BoardPlay::RunToDecision(float limit)
+{
+    return app.RunUntil([this] { return runner->decided; }, limit);
+}

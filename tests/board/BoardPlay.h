@@ -1,0 +1,45 @@
+#pragma once
+// Plays the board as a player does: opens a level (a catalogue level or a board of the test's
+// own), taps units and the launch button through the pointer, and advances frames.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+
+#include "TestApp.h"
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "board/UnitCicle.h"
+#include "scene/LevelRunner.h"
+
+struct Cell {
+    int line, row, code;
+};
+// A grid filled with `fill` (−1 normal, 0 hard) and the given cells set.
+Grid7x5 MakeGrid(std::initializer_list<Cell> cells, int fill = -1);
+
+class BoardPlay : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Opens level `level` in a mode; with `grid` the board is that grid instead of the catalogue's.
+    // Returns once the board waits and the first second (when taps are refused) has passed.
+    void Open(int level, bool hard, const std::optional<Grid7x5>& grid = std::nullopt);
+
+    Game& G() { return *Game::GetInstance(); }
+    GameController& GC() { return GameController::GetInstance(); }
+    UnitCicle& At(int line, int row);
+
+    // Taps a unit and waits until its turn and bounce are over.
+    void TapUnit(int line, int row);
+    // Taps the unit at (line, row) until it is in `state`.
+    void TurnTo(int line, int row, int state);
+    cl::Vec2 ButtonPoint();
+    // Press and release on the launch button.
+    void Launch();
+    // Frames until the run is decided; false after `limit` seconds.
+    bool RunToDecision(float limit = 30.0f);
+
+    TestApp app;
+    LevelRunner* runner = nullptr;
+};

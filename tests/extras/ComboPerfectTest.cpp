@@ -1,0 +1,104 @@
+// Combo labels during the run and the perfect display while planning.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ExtrasFixture.h"
+#include "board/PrefabComb.h"
+#include "bridges/AudioManager.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Scene.h"
+
+namespace {
+
+std::string TextOf(const cl::Node* n) {
+    const cl::Text* t = n ? n->GetText() : nullptr;
+    return t ? t->String() : std::string();
+}
+
+} // namespace
+
+// Five units in a column under the core, all pointing up: the third to fifth fired show "X 3" …
+// "X 5", the core adds nothing, and each label goes 3 s after it came.
+TEST_F(ExtrasTest, ComboLabelsCountFromTheThirdFiredUnit) {
+    OpenBoard(MakeGrid({{1, 2, 61}, {2, 2, 1}, {3, 2, 1}, {4, 2, 1}, {5, 2, 1}, {6, 2, 1}}));
+    Launch();
+
+    struct Seen {
+        cl::NodeRef node;
+        std::string text;
+        float born = 0.0f;
+        float gone = -1.0f;
+    };
+    std::vector<Seen> labels;
+    ASSERT_TRUE(Until([&] {
+        const float now = app.GetScene().Time();
+        cl::Node* parent = G().parentLianji;
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+            cl::Node& n = parent->GetChild(i);
+            const PrefabComb* comb = n.GetBehaviour<PrefabComb>();
+            if (!comb || n.IsDestroyPending()) continue;
+            bool known = false;
+            for (const Seen& s : labels) known = known || s.node == cl::NodeRef(&n);
+            if (!known) labels.push_back({&n, TextOf(comb->textC), now});
+        }
+        for (Seen& s : labels)
+            if (s.gone < 0.0f && (!s.node || s.node->IsDestroyPending())) s.gone = now;
+        return G().currentGameState == GameState::GameWin;
+    }, 12.0f));
+
+    std::vector<std::string> texts;
+    for (const Seen& s : labels) texts.push_back(s.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"X 3", "X 4", "X 5"}));
+    EXPECT_EQ(G().lianjiNum, 5) << "the core never counts";
+    for (const Seen& s : labels) {
+        if (s.gone < 0.0f) continue;   // cleared with the board at the win
+        EXPECT_NEAR(s.gone - s.born, PrefabComb::LifeTime, 0.05f) << s.text;
+    }
+    ASSERT_FALSE(labels.empty());
+    EXPECT_GE(labels.front().gone, 0.0f) << "the first label goes before the run ends";
+}
+
+// Level 1: one turn lights every counted unit; the display fades in over about 34 frames with its
+// music and the board's sway; one more turn breaks the coverage and it fades out over 10.
+TEST_F(ExtrasTest, PerfectDisplayFadesInAndOutPerFrame) {
+    OpenLevel(0);
+    Game& g = G();
+    ASSERT_FALSE(g.objWanMeiMov->ActiveSelf());
+    UnitCicle& first = Unit(1);
+    ASSERT_EQ(first.rotateState, 4);
+
+    TapNode(first.GetNode());
+    ASSERT_TRUE(Until([&] { return g.objWanMeiMov->ActiveSelf(); }, 1.0f));
+    int framesIn = 0;
+    while (g.alphaWM < 1.0f && framesIn < 100) {
+        Frames(1);
+        ++framesIn;
+    }
+    // The switching frame already steps the fade once.
+    EXPECT_GE(framesIn + 1, 33);
+    EXPECT_LE(framesIn + 1, 35);
+    EXPECT_EQ(g.wm[0]->color.a, 1.0f);
+    EXPECT_EQ(app.Audio().RunningMusic(cl::AudioChannel::Music),
+              AudioManager::MusicResources()[AudioManager::MusicGameWM]);
+    EXPECT_TRUE(g.objMoveBDClips->IsPlaying("Dance-Ball"));
+    Seconds(0.5f);
+    EXPECT_TRUE(g.objWanMeiMov->ActiveSelf()) << "stays while the coverage holds";
+
+    TapNode(first.GetNode());
+    ASSERT_TRUE(Until([&] { return g.stateWM == 2; }, 1.0f));
+    int framesOut = 0;
+    while (g.objWanMeiMov->ActiveSelf() && framesOut < 100) {
+        Frames(1);
+        ++framesOut;
+    }
+    EXPECT_GE(framesOut + 1, 9);
+    EXPECT_LE(framesOut + 1, 11);
+    EXPECT_EQ(app.Audio().RunningMusic(cl::AudioChannel::Music),
+              AudioManager::MusicResources()[AudioManager::MusicGame0]);
+    EXPECT_FALSE(g.objMoveBDClips->IsPlaying("Dance-Ball"));
+    Frames(2);
+    const cl::Vec3 p = first.GetNode().WorldPosition();
+    EXPECT_NEAR(p.x, first.basePosition.x, 1e-4f) << "the sway leaves the units where they stood";
+    EXPECT_NEAR(p.y, first.basePosition.y, 1e-4f);
+}

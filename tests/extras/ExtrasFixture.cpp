@@ -1,0 +1,81 @@
+#include "ExtrasFixture.h"
+
+#include "board/ButtonStart.h"
+#include "platform/Scene.h"
+#include "scene/LevelRunner.h"
+#include "store/LocalData.h"
+
+Grid7x5 MakeGrid(std::initializer_list<Cell> cells) {
+    Grid7x5 g;
+    for (auto& line : g) line.fill(-1);
+    for (const Cell& c : cells) g[static_cast<std::size_t>(c.line)][static_cast<std::size_t>(c.row)] = c.code;
+    return g;
+}
+
+void ExtrasTest::SetUp() {
+    GameController::ResetForTests();
+    app.LoadClips(std::string(CHAINLIGHT_SOURCE_DIR) + "/assets/data/clips");
+    // Past the tutorial levels' first-visit gates.
+    LocalData::GetInstance().maxOpenLevel = 150;
+    if (!Game::GetInstance()) LevelRunner::AttachBoard(app.GetScene());
+}
+
+Game& ExtrasTest::G() {
+    Game* g = Game::GetInstance();
+    EXPECT_NE(g, nullptr);
+    return *g;
+}
+
+UnitCicle& ExtrasTest::Unit(int child) {
+    UnitCicle* u = G().UnitAtChild(child);
+    EXPECT_NE(u, nullptr) << "no unit at child " << child;
+    return *u;
+}
+
+UnitCicle& ExtrasTest::UnitAtCell(int line, int row) {
+    UnitCicle* u = G().UnitAt(line, row);
+    EXPECT_NE(u, nullptr) << "no unit at " << line << "," << row;
+    return *u;
+}
+
+void ExtrasTest::OpenLevel(int level) { Open(level, std::nullopt, std::nullopt); }
+
+void ExtrasTest::OpenBoard(const Grid7x5& grid, int level, const Grid7x5* winIndex) {
+    Open(level, grid, winIndex ? std::optional<Grid7x5>(*winIndex) : std::nullopt);
+}
+
+void ExtrasTest::Open(int level, const std::optional<Grid7x5>& grid, const std::optional<Grid7x5>& winIndex) {
+    G().customGrid = grid;
+    G().customWinIndex = winIndex;
+    if (!runner) {
+        runner = &LevelRunner::Create(app.GetScene(), level, false);
+        Frames(1);   // the runner opens its level in its first frame
+    } else {
+        G().Clear();   // the previous run ends first, as after a win or a loss
+        runner->level = level;
+        runner->Open();
+    }
+    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    Seconds(1.05f);
+}
+
+void ExtrasTest::Frames(int n) { app.Step(n); }
+
+void ExtrasTest::Seconds(float s) { app.RunFor(s); }
+
+bool ExtrasTest::Until(const std::function<bool()>& done, float limit) {
+    return done() || app.RunUntil(done, limit);
+}
+
+void ExtrasTest::TapNode(cl::Node& node) { app.TapCanvas(TestApp::TapPoint(node)); }
+
+void ExtrasTest::TapUnit(int child) {
+    TapNode(Unit(child).GetNode());
+    Seconds(0.3f);
+}
+
+void ExtrasTest::Launch() {
+    ASSERT_NE(G().buttonShoot, nullptr);
+    TapNode(*G().buttonShoot);
+    Frames(1);
+}

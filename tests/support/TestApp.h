@@ -1,0 +1,132 @@
+#pragma once
+// Headless harness: a scene with test services, driven frame by frame as a player would.
+//
+//   TestApp app;                          // the game scene ("Game"), clips loaded, seed 1
+//   app.RunFor(3.5f);                     // past the start-up logo
+//   app.Tap("Canvas/Panel/Button");       // taps the node's centre; fails the test if absent/hidden
+//   app.Drag({0, 0}, {200, 0});           // press, move over 10 frames, release
+//   app.Press(cl::Key::Escape);
+//   EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundClick"), 1);
+//   EXPECT_EQ(app.Store().GetInt("coin", 0), 120);
+//   EXPECT_EQ(app.Host().CountActivity("ShowRewardAd"), 1);
+//
+//   TestApp bare(TestApp::EmptyScene);    // engine tests: an empty scene, nothing of the game
+//   TestApp own([](cl::Scene& s) { … });  // a scene of the test's own
+//
+// Frames use a fixed dt of 1/60 s. A scene load the game asks the host for ("LoadScene") is
+// carried out after the frame, as the program does. The game's singletons (progress record,
+// controller) are reset and bound to this harness's store and clock for its lifetime.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Clock.h"
+#include "platform/Math.h"
+#include "platform/Pointer.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/headless/HeadlessResources.h"
+#include "platform/headless/MemoryFiles.h"
+#include "platform/headless/MemoryStore.h"
+#include "platform/headless/RecordingAudio.h"
+#include "platform/headless/RecordingHost.h"
+
+class AudioManager;
+class GameController;
+class LocalData;
+
+class TestApp {
+public:
+    static constexpr float FrameTime = 1.0f / 60.0f;
+    struct EmptySceneTag {};
+    static constexpr EmptySceneTag EmptyScene{};
+
+    struct Options {
+        std::string scene = "Game";        // built with SceneBuilder; "" for an empty scene
+        std::uint64_t seed = 1;
+        cl::LocalDateTime now{2026, 6, 15, 12, 0, 0};
+        bool loadClips = true;             // assets/data/clips of the source tree
+        bool followSceneLoads = true;      // carry out host LoadScene requests after the frame
+    };
+
+    TestApp();                                     // the game scene
+    explicit TestApp(Options options);
+    explicit TestApp(EmptySceneTag);
+    explicit TestApp(std::function<void(cl::Scene&)> build, Options options = EmptyOptions());
+    ~TestApp();
+    TestApp(const TestApp&) = delete;
+    TestApp& operator=(const TestApp&) = delete;
+
+    // --- time ---
+    void Step(int frames = 1);
+    // Whole frames covering `seconds` (rounded to the nearest frame).
+    void RunFor(float seconds);
+    // Frames until `done` holds (checked after each frame) or `limitSeconds` passed; false on the limit.
+    bool RunUntil(const std::function<bool()>& done, float limitSeconds);
+
+    // --- input; each runs the frames the gesture takes ---
+    // Press and release at a canvas point: one frame pressed, one frame released.
+    void TapCanvas(cl::Vec2 canvas);
+    // Taps the centre of the node's pointer rectangle (its position if it has none). Adds a test
+    // failure naming the path and returns false when the node is absent or inactive.
+    bool Tap(std::string_view path);
+    bool Tap(const cl::Node& node);   // the same for a node at hand
+    // Press at `from`, move in `frames` steps to `to`, release there.
+    void Drag(cl::Vec2 from, cl::Vec2 to, int frames = 10);
+    void Press(cl::Key key);
+
+    // --- the scene ---
+    cl::Scene& GetScene() { return *scene_; }
+    cl::Node* Find(std::string_view path) const { return scene_->Find(path); }
+    // Canvas point a tap on the node goes to: the centre of its pointer rectangle.
+    static cl::Vec2 TapPoint(const cl::Node& node);
+    // Replaces the scene by a freshly built one of that name (as a scene load does).
+    bool LoadScene(const std::string& name);
+    // Loads every clip file of a folder into the current scene's registry; returns the count.
+    int LoadClips(const std::string& folder = ClipFolder());
+    static std::string ClipFolder();
+    static std::string SourceDir();
+
+    // --- services ---
+    cl::Services& GetServices() { return services_; }
+    cl::MemoryStore& Store() { return store_; }
+    cl::RecordingAudio& Audio() { return audio_; }
+    cl::RecordingHost& Host() { return host_; }
+    cl::FixedClock& Clock() { return clock_; }
+    cl::Random& Rand() { return random_; }
+    cl::MemoryFiles& Files() { return files_; }
+    cl::HeadlessResources& Resources() { return resources_; }
+    // The game's progress record and controller (singletons, reset for each harness).
+    LocalData& Progress();
+    GameController& Controller();
+
+    std::uint64_t FramesRun() const { return frames_; }
+
+private:
+    static Options EmptyOptions() {
+        Options o;
+        o.scene.clear();
+        o.loadClips = false;
+        return o;
+    }
+    void Init();
+    void AfterFrame();
+
+    Options options_;
+    std::function<void(cl::Scene&)> build_;
+    cl::MemoryStore store_;
+    cl::RecordingAudio audio_;
+    cl::FixedClock clock_;
+    cl::Random random_;
+    cl::RecordingHost host_;
+    cl::MemoryFiles files_;
+    cl::HeadlessResources resources_;
+    cl::Services services_;
+    std::unique_ptr<AudioManager> audioManager_;
+    std::unique_ptr<cl::Scene> scene_;
+    std::size_t sceneLoadsSeen_ = 0;
+    std::uint64_t frames_ = 0;
+};
