@@ -74,6 +74,16 @@ void Game::InItChuanFuZhu() {
         const int index = TeleportIndex(c);
         if (index == -1) continue;
         ShowChuanFuZhu(index, kinds[c]);
+        // The teleport starts out turned like the linked unit whose kind it shows (the last one
+        // set up), as the turns that follow keep it.
+        UnitCicle* teleport = UnitAtChild(index);
+        for (int i = UnitCount() - 1; teleport && i >= 0; --i) {
+            const UnitCicle* u = UnitAtChild(i);
+            if (u && LinkedColourOf(u->createID) == c) {
+                teleport->GetNode().SetRotationZ(static_cast<float>(u->rotateNowAngel));
+                break;
+            }
+        }
         return;
     }
 }

@@ -106,22 +106,6 @@ void StopParticles(cl::Node* node) {
     if (cl::Particles* p = node ? node->GetBehaviour<cl::Particles>() : nullptr) p->Stop();
 }
 
-// Every emitter on the node or below: start size, speed and rotation and its local scale times
-// `scale`; then the node's own scale becomes (scale, scale, 1) if any emitter was found.
-void ScaleParticles(cl::Node* node, float scale) {
-    if (!node) return;
-    std::vector<cl::Particles*> systems;
-    node->GetBehavioursInChildren<cl::Particles>(systems, true);
-    for (cl::Particles* p : systems) {
-        p->startSize *= scale;
-        p->startSpeed *= scale;
-        p->startRotation *= scale;
-        const cl::Vec3 s = p->GetNode().LocalScale();
-        p->GetNode().SetLocalScale(s * scale);
-    }
-    if (!systems.empty()) node->SetLocalScale(cl::Vec3{scale, scale, 1.0f});
-}
-
 void PlaySound(int id) {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
 }
@@ -155,6 +139,7 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
     stoneClickTime = 0.0f;
     isJH = isFirst = _jh;
     endTime = 0.0f;
+    isCountedFired = false;
 
     for (cl::Node* badge : numSize) Show(badge, false);
     if (numCi >= 0 && numCi < static_cast<int>(numSize.size())) Show(numSize[numCi], true);
@@ -361,7 +346,7 @@ void UnitCicle::ClickUnit() {
     }
 
     if (const int c = LinkedColour(createID)) {
-        ScaleParticles(this->*kMark[c], 1.2f);
+        Tools::ScaleParticleSystem(this->*kMark[c], 1.2f);
         const int teleportIndex = c == 1 ? gc.index1 : c == 2 ? gc.index2 : c == 3 ? gc.index3 : gc.index4;
         game->RotateChuanFuZhu(teleportIndex, rotateNowAngel);
         Invoke("ResetChuan", 0.1f, [this] { ResetChuan(); });
@@ -412,9 +397,13 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
     isLight = false;
     Show(imageHui, false);
 
-    // Only counted units count as fired: a perfect clear compares this with the counted total.
+    // Only counted units count as fired, each once: a perfect clear compares this with the
+    // counted total, so a hit teleport, a stone slot or a restart must not move it.
     GameController& gc = GameController::GetInstance();
-    if (createID != 0 && !IsTeleportCode(createID)) gc.gameDestroySignNum += 1;
+    if (createID != 0 && !IsTeleportCode(createID) && !isCountedFired) {
+        gc.gameDestroySignNum += 1;
+        isCountedFired = true;
+    }
     if (imageID != 18) game->SetLianji(imageID, GetNode().LocalPosition());
 
     Show(imgShadow, false);
@@ -768,7 +757,10 @@ void UnitCicle::HideFuzhu() {
 
 void UnitCicle::ResetChuan() {
     if (const int c = LinkedColour(createID)) {
-        ScaleParticles(this->*kMark[c], 0.8333333f);
+        cl::Node* mark = this->*kMark[c];
+        Tools::ScaleParticleSystem(mark, 1.0f / 1.2f);
+        // The shared scaling leaves the mark itself at the last factor; the pulse is over.
+        if (mark) mark->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
     }
 }
 

@@ -151,6 +151,8 @@ public:
     int nextStep = 0;
     int huiState = 0;
     float alp = 0.0f;
+    // Counted in gameDestroySignNum in this run already (a restarted unit counts once).
+    bool isCountedFired = false;
 
     // --- set-up ---
     void InitData(int _createID, int _line, int _row, bool _isLock, int _numCi, int _index, bool _jh);

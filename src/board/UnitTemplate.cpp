@@ -100,6 +100,8 @@ cl::Node& CreateUnitNode(cl::Node& parent, int createID) {
     }
     auto needKind = [&](int k) { return any || k == kind; };
     auto needColour = [&](int c) { return any || c == colour; };
+    // A teleport shows the aid of its linked unit's kind, whichever that is.
+    auto needAid = [&](int k) { return needKind(k) || (!any && createID >= 1000); };
 
     cl::Node& root = parent.AddChild("Unit");
     root.tag = "unit";
@@ -253,14 +255,18 @@ cl::Node& CreateUnitNode(cl::Node& parent, int createID) {
                           &u.parfBall6, &u.parfBall7, &u.parfBall8, &u.parfBall9, &u.parfBall10,
                           &u.parfBall11, &u.parfBall12, &u.parfBall13, &u.parfBall14, &u.parfBall15};
     for (int k = 1; k <= 15; ++k) {
-        if (!needKind(k)) continue;
+        if (!needAid(k)) continue;
         cl::Node& n = Hidden(aids.AddChild("Aid" + std::to_string(k)));
         GlitterOn(n, kKindColour[k], 8.0f);
+        // On a teleport the aid is a ghost of the linked unit's picture: its marks show where
+        // that unit's shots leave the teleport.
+        if (!any && createID >= 1000)
+            SpriteNode(n, "Ghost", KindPicture(k), kUnitSize * 0.9f, kUnitSize * 0.9f).color = cl::Color{1, 1, 1, 0.6f};
         *aid[k] = &n;
     }
     for (auto [name, field, k] : {std::tuple{"Aid5X", &u.parfBall5X, 5}, std::tuple{"Aid6X", &u.parfBall6X, 6},
                                   std::tuple{"Aid15X", &u.parfBall15X, 15}}) {
-        if (!needKind(k)) continue;
+        if (!needAid(k)) continue;
         cl::Node& n = Hidden(aids.AddChild(name));
         GlitterOn(n, kKindColour[k], 8.0f);
         *field = &n;

@@ -41,6 +41,12 @@ void LevelRunner::Open()
     ui->CancelInvoke("HideLogo");
     ui->HideLogo();
     if (ui->selectLevel) ui->selectLevel->SetActive(false);
+    // The tool decides the run itself: no results panel opens, so nothing of the run (perfect
+    // mark, open level, wisdom, energy reward) reaches the progress record.
+    for (cl::Node* panel : {ui->winPanel, ui->losePanel})
+        if (panel) panel->SetActive(false);
+    ui->winPanel = nullptr;
+    ui->losePanel = nullptr;
 
     GameController& gc = GameController::GetInstance();
     gc.currentLevel = level;

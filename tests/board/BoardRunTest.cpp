@@ -20,6 +20,7 @@ UIStep Step() { return UIManager::GetInstance()->currentUIStep; }
 // Level 0: the first unit points left; one tap turns it up at the core.
 TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
 {
+    GC().stateZhen = 1;
     Open(0, false);
     UnitCicle& first = At(3, 2);
     UnitCicle& core = At(2, 2);
@@ -48,11 +49,19 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     EXPECT_TRUE(runner->perfect);
     EXPECT_EQ(GC().gameDestroySignNum, 2);
     EXPECT_EQ(Step(), UIStep::Win);
+    EXPECT_EQ(runner->ResultLine().rfind("level 1 normal won perfect ", 0), 0u) << runner->ResultLine();
+    EXPECT_NE(runner->ResultLine().find(" 1 taps"), std::string::npos) << runner->ResultLine();
     // The core fires for 1 s; the quiet timer runs from the last start, so the run is decided 3 s
     // after the core started, once the core has ended.
     EXPECT_NEAR(coreEnd - coreStart, 1.0f, 2 * Frame);
     EXPECT_NEAR(runner->runTime - coreStart, 3.0f, 2 * Frame);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGameLose"), 0);
+    // Every note token arrived before the decision: 1 from the first unit, 12 from the core fill
+    // the bar (600 / 13 per token) to the full mark.
+    EXPECT_EQ(G().Movex, 0.0f);
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSound"), 1);
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSoundMost"), 1);
+    EXPECT_GE(app.Host().VibrateCount(), 1) << "the core's burst shakes the board";
 }
 
 // Level 1: the first unit must turn to fire left up the column at (4..2, 1); (2, 1) must turn
@@ -301,5 +310,144 @@ TEST_F(BoardPlay, ClearLeavesNoNodeBehind)
         EXPECT_EQ(G().unitCiclePanel->ChildCount(), 0u);
         EXPECT_EQ(G().RewardPanel->ChildCount(), 0u);
         EXPECT_EQ(CountNodes(app.GetScene()), empty);
+    }
+}
+
+// One tap turns a unit one state clockwise: the angle steps by the kind's turn and wraps past a
+// full turn to 0 (kinds 5 and 6 have four states over half a turn, kind 15 two over 45 degrees).
+TEST_F(BoardPlay, TapTurnsOneStateClockwise)
+{
+    struct Case {
+        int code;
+        std::vector<std::pair<int, int>> afterTaps;   // (state, angle) after each tap
+    };
+    const Case cases[] = {
+        {4, {{1, 0}, {2, -90}, {3, -180}, {4, -270}, {1, 0}}},
+        {20, {{1, -180}, {2, -225}, {3, -270}, {4, -315}, {1, 0}}},
+        {57, {{2, -45}, {1, -90}, {2, -135}, {1, -180}, {2, -225}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Open(120, false, MakeGrid({{2, 2, 61}, {4, 2, c.code}}));
+        UnitCicle& u = At(4, 2);
+        for (auto [state, angle] : c.afterTaps) {
+            TapUnit(4, 2);
+            EXPECT_EQ(u.rotateState, state);
+            EXPECT_EQ(u.rotateNowAngel, angle);
+            EXPECT_NEAR(u.GetNode().RotationZ(), static_cast<float>(angle), 0.01f) << "the turn tween has ended";
+        }
+    }
+}
+
+// Taps the gates refuse: the first second of a run, a unit still bouncing, a locked unit.
+TEST_F(BoardPlay, RefusedTapsTurnNothing)
+{
+    Open(120, false, MakeGrid({{2, 2, 61}, {3, 2, 10001}, {4, 2, 1}}));
+    runner->Open();   // a fresh run: its first second refuses taps
+    UnitCicle* first = &At(4, 2);
+    app.TapCanvas(TestApp::TapPoint(first->GetNode()));
+    EXPECT_EQ(first->rotateState, 1) << "first second";
+    app.RunFor(1.05f);
+
+    app.TapCanvas(TestApp::TapPoint(first->GetNode()));
+    EXPECT_EQ(first->rotateState, 2);
+    app.RunFor(0.12f);   // debounce over, bounce still running
+    app.TapCanvas(TestApp::TapPoint(first->GetNode()));
+    EXPECT_EQ(first->rotateState, 2) << "still bouncing";
+
+    const int lockClicks = app.Audio().CountOneShots("sfx/SoundLockClick");
+    TapUnit(3, 2);
+    EXPECT_EQ(At(3, 2).rotateState, 1) << "locked";
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundLockClick") - lockClicks, 1);
+}
+
+// (4, 2) fires up into the core, right into a hidden stone slot and left into a teleport. Both
+// start (the stone plays its hit) but neither is a counted unit, so neither counts as fired: the
+// perfect check compares the fired count with the counted total. Nor does a unit started again
+// after it ended (as a random launcher's star does) count twice.
+TEST_F(BoardPlay, HitStoneSlotTeleportAndRestartDoNotCountAsFired)
+{
+    Open(120, false, MakeGrid({{3, 2, 61}, {4, 1, 1000}, {4, 2, 41}, {4, 3, 0}}));
+    ASSERT_EQ(GC().gameTotalSignNum, 2);
+    UnitCicle& teleport = At(4, 1);
+    UnitCicle& stone = At(4, 3);
+    UnitCicle& first = At(4, 2);
+    Launch();
+    bool teleportHit = false, stoneHit = false, restarted = false;
+    ASSERT_TRUE(app.RunUntil([&] {
+        if (runner->decided) return true;
+        teleportHit = teleportHit || teleport.currentUnitState != unitCicleState::wait;
+        stoneHit = stoneHit || stone.currentUnitState != unitCicleState::wait;
+        if (!restarted && first.currentUnitState == unitCicleState::end) {
+            first.SetUnitState(unitCicleState::shoot);
+            restarted = first.currentUnitState == unitCicleState::shoot;
+        }
+        return false;
+    }, 10.0f));
+    EXPECT_TRUE(teleportHit);
+    EXPECT_TRUE(stoneHit);
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundStoneClickHit"), 1);
+    EXPECT_EQ(GC().gameDestroySignNum, 2);
+    EXPECT_TRUE(runner->won);
+    EXPECT_TRUE(runner->perfect);
+}
+
+// The heartbeat of a low step budget beats at once and then every 5 s, while the board waits.
+TEST_F(BoardPlay, HeartbeatBeatsEveryFiveSecondsWhilePlanning)
+{
+    Open(0, true);
+    const std::string beat = "sfx/BuffSnakeEnd";
+    app.RunFor(6.0f);
+    EXPECT_EQ(app.Audio().CountOneShots(beat), 0) << "off until the step hazard starts it";
+    G().hartState = 0;
+    app.RunFor(5.5f);
+    EXPECT_EQ(app.Audio().CountOneShots(beat), 2);
+    G().currentGameState = GameState::GamePause;
+    app.RunFor(6.0f);
+    EXPECT_EQ(app.Audio().CountOneShots(beat), 2) << "only while planning";
+}
+
+// A new player's first level: the launch button is dead until the tutorial's tap on the first unit
+// (unit index 2) has moved the tutorial to its step 2.
+TEST_F(BoardPlay, FirstLevelTutorialLocksTheButtonUntilItsTap)
+{
+    LocalData& data = LocalData::GetInstance();
+    data.maxOpenLevel = 1;
+    Open(0, false);
+    EXPECT_EQ(data.guidCurrentStep, 0);
+    Launch();
+    app.Step(2);
+    EXPECT_EQ(G().currentGameState, GameState::GameWait) << "locked before the tutorial tap";
+
+    TapUnit(3, 2);
+    EXPECT_EQ(At(3, 2).rotateState, 1);
+    app.RunFor(0.1f);   // the tutorial moves on 0.3 s after the tap
+    EXPECT_EQ(data.guidCurrentStep, 2);
+    Launch();
+    app.Step(2);
+    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+}
+
+// The pause button pauses a waiting board, except on the first level; a paused board stands still.
+TEST_F(BoardPlay, PauseButtonPausesPlanningBeyondTheFirstLevel)
+{
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        Open(level, false);
+        app.TapCanvas(TestApp::TapPoint(*G().buttonHelp));
+        const bool pauses = level != 0;
+        EXPECT_EQ(G().currentGameState, pauses ? GameState::GamePause : GameState::GameWait);
+        EXPECT_EQ(Step(), pauses ? UIStep::Pause : UIStep::Game);
+        if (!pauses) continue;
+        // Paused: the launch button and the units ignore the player.
+        UnitCicle& first = At(4, 2);
+        const int state = first.rotateState;
+        TapUnit(4, 2);
+        Launch();
+        app.RunFor(4.0f);
+        EXPECT_EQ(first.rotateState, state);
+        EXPECT_EQ(G().currentGameState, GameState::GamePause);
+        UIManager::GetInstance()->currentUIStep = UIStep::Game;   // as the pause panel's resume does
     }
 }

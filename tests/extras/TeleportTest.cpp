@@ -74,6 +74,7 @@ TEST_P(TeleportAidTest, AidAndTurnOnlyOnTeachingLevel) {
     if (c.teaching && linked.imageID >= 1 && linked.imageID <= 4) {
         const cl::Node* own[] = {nullptr, teleport.parfBall1, teleport.parfBall2, teleport.parfBall3,
                                  teleport.parfBall4};
+        ASSERT_NE(own[linked.imageID], nullptr);
         EXPECT_TRUE(own[linked.imageID]->ActiveSelf()) << "the aid is the linked unit's kind";
     }
 
@@ -152,15 +153,18 @@ TEST_F(TeleportTest, TeleportTurnsOnEveryTenthLevel) {
     }
 }
 
-// Two linked colours on one teaching level: only the lower colour's teleport shows the aid, and
-// it is the kind of that colour's linked unit.
+// Two linked colours on one teaching level: only the lower colour's teleport shows the aid, it is
+// the kind of that colour's linked unit, and the teleport starts turned like that unit.
 TEST_F(TeleportTest, OnlyTheLowestColourShowsTheAid) {
-    // Red teleport with a kind-2 unit (code 205), green teleport with a kind-1 unit (code 301).
-    OpenBoard(MakeGrid({{1, 0, 3000}, {1, 4, 2000}, {3, 2, 61}, {5, 2, 301}, {5, 3, 205}}), 60);
+    // Red teleport with a kind-2 unit in state 2 (code 206), green teleport with a kind-1 unit.
+    OpenBoard(MakeGrid({{1, 0, 3000}, {1, 4, 2000}, {3, 2, 61}, {5, 2, 301}, {5, 3, 206}}), 60);
     ASSERT_NE(G().UnitAt(1, 4), nullptr);
     ASSERT_NE(G().UnitAt(1, 0), nullptr);
     UnitCicle& red = UnitAtCell(1, 4);
     UnitCicle& green = UnitAtCell(1, 0);
+    ASSERT_NE(red.parfBall2, nullptr) << "a teleport carries the aid of any kind";
     EXPECT_TRUE(red.parfBall2->ActiveSelf());
     EXPECT_FALSE(AnyAidShown(green));
+    EXPECT_EQ(Wrap360(red.GetNode().RotationZ()), 270.0f);
+    EXPECT_EQ(green.GetNode().RotationZ(), 0.0f);
 }

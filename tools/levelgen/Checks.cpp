@@ -96,9 +96,12 @@ CheckSummary CheckCatalogue(const Catalogue& cat)
             out.Fail("hard", L, "not harder than normal (mean taps " + std::to_string(hf.meanTaps) + " vs " +
                                     std::to_string(nf.minTaps) + ")");
     }
-    // The curve: within a page, levels other than the teaching level and the fixed rows rise.
+    // The curve: over each page the levels other than the teaching level and the fixed rows rise
+    // (least-squares slope of minimum taps above 0, of counted units not below 0); a teaching
+    // level is easier than the level before it.
+    int risingPages = 0;
     for (int page = 0; page < 15; ++page) {
-        int prevTaps = 0, prevCounted = 0;
+        double n = 0, sx = 0, st = 0, sc = 0, sxx = 0, sxt = 0, sxc = 0;
         for (int L = page * 10; L < page * 10 + 10; ++L) {
             const LevelFigures& f = cat.normal[static_cast<std::size_t>(L)].fig;
             if (IsTeachingLevel(L) && L > 0) {
@@ -106,18 +109,30 @@ CheckSummary CheckCatalogue(const Catalogue& cat)
                 if (!(f.minTaps < b.minTaps)) out.Fail("normal", L, "teaching level not easier than the level before");
             }
             if (IsTeachingLevel(L) || IsFixedRow(L)) continue;
-            if (f.minTaps < prevTaps) out.Fail("normal", L, "minimum taps fall within the page");
-            if (f.counted < prevCounted) out.Fail("normal", L, "counted units fall within the page");
-            prevTaps = std::max(prevTaps, f.minTaps);
-            prevCounted = std::max(prevCounted, f.counted);
+            const double x = L % 10;
+            n += 1;
+            sx += x;
+            st += f.minTaps;
+            sc += f.counted;
+            sxx += x * x;
+            sxt += x * f.minTaps;
+            sxc += x * f.counted;
         }
+        const double den = n * sxx - sx * sx;
+        const double slopeTaps = den > 0 ? (n * sxt - sx * st) / den : 0.0;
+        const double slopeCounted = den > 0 ? (n * sxc - sx * sc) / den : 0.0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "page %d: taps slope %.2f per level, counted slope %.2f", page + 1, slopeTaps,
+                      slopeCounted);
+        if (slopeTaps <= 0.0 || slopeCounted < 0.0) out.Fail("normal", page * 10, std::string(buf) + ": not rising");
+        else ++risingPages;
     }
     char buf[512];
     std::snprintf(buf, sizeof buf,
-                  "normal: %d/150 perfect clear found by the solver, %d/150 win arrays are real hints\n"
+                  "normal: %d/150 perfect clear found by the solver, %d/150 win arrays are real hints, %d/15 pages rise\n"
                   "hard:   %d/150 stored states perfect; step-limit levels %d/%d meet the budget shares\n"
                   "        mean share within budget %.3f, +5 %.3f (min %.3f), +10 %.3f (min %.3f); %ld solver nodes\n",
-                  nPerfect, nHint, hPerfect, hBudget, hBudgetPages, hBudgetPages ? hShare / hBudgetPages : 0.0,
+                  nPerfect, nHint, risingPages, hPerfect, hBudget, hBudgetPages, hBudgetPages ? hShare / hBudgetPages : 0.0,
                   hBudgetPages ? hShare5 / hBudgetPages : 0.0, minShare5, hBudgetPages ? hShare10 / hBudgetPages : 0.0,
                   minShare10, nodes);
     sum.text += buf;

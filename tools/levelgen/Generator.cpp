@@ -108,12 +108,14 @@ LevelPlan PlanFor(int L, bool hard, LevelRng& rng)
         p.firstLine = page0First[static_cast<std::size_t>(pos)];
     } else {
         p.counted = std::min(27, 4 + page * 3 / 2 + pos * 7 / 10 + (page >= 12 ? 3 : 0));
-        p.hintUnits = std::min(12, 1 + page * 2 / 3 + pos / 2);
+        p.hintUnits = std::min(14, 2 + page / 3 + pos);
         if (p.teaching) {
             p.counted = std::max(3, 3 + page / 3);
             p.hintUnits = std::max<int>(1, static_cast<int>(p.fixedHint.size()));
         }
     }
+    // A fixed win array needs the units it points at.
+    for (int ch : p.fixedHint) p.counted = std::max(p.counted, ch + 2);
     if (hard) {
         p.counted = std::min(29, p.counted + 2 + page / 3);
         p.firstLine = -1;
@@ -121,6 +123,21 @@ LevelPlan PlanFor(int L, bool hard, LevelRng& rng)
         // The last level reads the fallback win-index grid, so its answer is built from it.
         p.forced = true;
         p.forcedStates = LevelCatalog::WinIndexFallbackGrid();
+    }
+    return p;
+}
+
+// A smaller plan for when the full one finds no level: fewer units, fewer extras.
+LevelPlan Relaxed(const LevelPlan& full, int round)
+{
+    if (round == 0) return full;
+    LevelPlan p = full;
+    p.counted = std::max(3, full.counted - 3 * round);
+    p.hintUnits = std::max(1, full.hintUnits - round);
+    p.locked = std::max(0, full.locked - round);
+    if (full.level >= 110) {
+        p.launcher = false;
+        p.teleColours.clear();
     }
     return p;
 }
@@ -490,8 +507,9 @@ Attempt TryNormal(const LevelPlan& plan, LevelRng& rng)
         std::vector<int> cand;
         for (int ch = 0; ch < board.unitCount; ++ch)
             if (turnable(board.cellOfChild[static_cast<std::size_t>(ch)])) cand.push_back(ch);
-        if (static_cast<int>(cand.size()) < plan.hintUnits) return a;
-        for (int k = 0; k < plan.hintUnits; ++k) {
+        if (cand.empty()) return a;
+        const int units = std::min(plan.hintUnits, static_cast<int>(cand.size()) - (cand.size() > 2 ? 1 : 0));
+        for (int k = 0; k < units; ++k) {
             const int i = rng.Range(0, static_cast<int>(cand.size()));
             hint.push_back(cand[static_cast<std::size_t>(i)]);
             cand.erase(cand.begin() + i);
@@ -725,16 +743,21 @@ Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log)
     int prevTaps = 0, prevCounted = 0;
     for (int L = 0; L < kLevelCount; ++L) {
         Level& out = cat.normal[static_cast<std::size_t>(L)];
-        if (L % 10 == 0) prevTaps = prevCounted = 0;
+        if (L % 10 == 0) {
+            // A page without a new mechanism starts a little below where the last one ended.
+            prevTaps = L > 100 ? prevTaps * 6 / 10 : 0;
+            prevCounted = L > 100 ? prevCounted - 2 : 0;
+        }
         if (FixedNormal(L, out)) {
             out.fig = Measure(out, L, false, 0, seed);
         } else {
             LevelRng rng(LevelRng::Mix(seed) ^ static_cast<std::uint64_t>(L * 7919 + 1));
-            const LevelPlan plan = PlanFor(L, false, rng);
+            const LevelPlan full = PlanFor(L, false, rng);
             const Level& before = cat.normal[static_cast<std::size_t>(std::max(0, L - 1))];
             Level fallback;
             bool have = false, done = false;
-            for (int attempt = 0; attempt < 1500 && !done; ++attempt) {
+            for (int attempt = 0; attempt < 4500 && !done && !(have && attempt >= 1500); ++attempt) {
+                const LevelPlan plan = Relaxed(full, attempt / 1500);
                 Attempt a = TryNormal(plan, rng);
                 if (!a.ok) continue;
                 a.level.fig = Measure(a.level, L, false, 0, seed, kGenNodes);
@@ -775,11 +798,12 @@ Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log)
             continue;
         }
         LevelRng rng(LevelRng::Mix(seed + 1) ^ static_cast<std::uint64_t>(L * 104729 + 7));
-        const LevelPlan plan = PlanFor(L, true, rng);
+        const LevelPlan full = PlanFor(L, true, rng);
         const Level& normal = cat.normal[static_cast<std::size_t>(L)];
         Level fallback;
         bool have = false, done = false;
-        for (int attempt = 0; attempt < 1500 && !done; ++attempt) {
+        for (int attempt = 0; attempt < 4500 && !done && !(have && attempt >= 1500); ++attempt) {
+            const LevelPlan plan = Relaxed(full, attempt / 1500);
             Attempt a = TryHard(plan, rng);
             if (!a.ok) continue;
             const int n = ScrambledCount(a.level.grid);
