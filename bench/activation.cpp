@@ -47,7 +47,7 @@ void BM_ActivationPassPerLevel(benchmark::State& state)
         for (const Case& c : cases) benchmark::DoNotOptimize(Plan(c.board, c.states));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(cases.size()));
-    state.counters["us_per_level"] = benchmark::Counter(
+    state.counters["time_per_level"] = benchmark::Counter(
         static_cast<double>(state.iterations() * static_cast<long>(cases.size())),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }

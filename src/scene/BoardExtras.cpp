@@ -40,20 +40,20 @@ cl::Shape Ring(float diameter, unsigned colour, float width) {
     return s;
 }
 
-// The perfect display over the core: a halo, slow rays, four sparkles, a banner and its word.
+// The perfect display over the core: eight layers (halo, long and short rays, ring, orbit, notes,
+// the banner and its word) that fade together.
 void BuildPerfectDisplay(cl::Node& board, Game& game) {
     cl::Node& display = *game.objWanMeiMov;
     // Behind the units, so the core stays in front of its own display.
     if (game.unitCiclePanel) display.SetSiblingIndex(game.unitCiclePanel->SiblingIndex());
-    cl::Node& halo = SpriteNode(display, "Halo", "units/lit_glow", {430.0f, 430.0f});
-    cl::Node& rays = SpriteNode(display, "Rays", "units/lit_glow", {560.0f, 560.0f});
-    rays.SetRotationZ(45.0f);
-    game.wm[0] = &halo;
-    game.wm[1] = &rays;
-    const cl::Vec3 corners[4] = {{-150, 150, 0}, {150, 150, 0}, {-150, -150, 0}, {150, -150, 0}};
-    for (int i = 0; i < 4; ++i)
-        game.wm[static_cast<std::size_t>(2 + i)] =
-            &SpriteNode(display, "Sparkle" + std::to_string(i), "board/spark", {70.0f, 70.0f}, corners[i]);
+    struct Layer { const char* name; const char* texture; float size; };
+    static constexpr Layer kLayers[6] = {
+        {"Halo", "board/wm0", 470.0f},      {"Rays", "board/wm1", 560.0f},
+        {"ShortRays", "board/wm2", 500.0f}, {"Ring", "board/wm3", 420.0f},
+        {"Orbit", "board/wm4", 520.0f},     {"Notes", "board/wm6", 520.0f},
+    };
+    for (std::size_t i = 0; i < 6; ++i)
+        game.wm[i] = &SpriteNode(display, kLayers[i].name, kLayers[i].texture, {kLayers[i].size, kLayers[i].size});
     // The banner and its word stay in front of the units around the core.
     cl::Node& banner = SpriteNode(display, "Banner", "board/perfect_back", {380.0f, 136.0f}, {0.0f, 170.0f, 0.0f});
     banner.sortOrder = 1;

@@ -30,8 +30,10 @@ protected:
             for (int child = 0; child < G().UnitCount(); ++child) {
                 UnitCicle& u = *G().UnitAtChild(child);
                 const int want = G().mapDataArrayWinIndex[u.line][u.row];
-                if (u.rotateState == want) continue;
-                if (u.isLock || !IsTurnableKind(u.imageID)) {
+                // Units that never turn (core, secondary targets, launchers, stones) have no win state
+                // to reach: the fallback win-index grid of the last level holds other numbers there.
+                if (u.rotateState == want || !IsTurnableKind(u.imageID)) continue;
+                if (u.isLock) {
                     ADD_FAILURE() << "level " << level << (hard ? " hard" : "") << ": unit at " << u.line << ","
                                   << u.row << " cannot be turned to its win state " << want;
                     return false;
@@ -44,7 +46,7 @@ protected:
         }
         for (int child = 0; child < G().UnitCount(); ++child) {
             const UnitCicle& u = *G().UnitAtChild(child);
-            if (u.rotateState != G().mapDataArrayWinIndex[u.line][u.row]) {
+            if (IsTurnableKind(u.imageID) && u.rotateState != G().mapDataArrayWinIndex[u.line][u.row]) {
                 ADD_FAILURE() << "level " << level << (hard ? " hard" : "") << ": unit at " << u.line << "," << u.row
                               << " did not reach its win state";
                 return false;

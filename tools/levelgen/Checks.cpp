@@ -82,11 +82,12 @@ CheckSummary CheckCatalogue(const Catalogue& cat)
             minShare5 = std::min(minShare5, hf.sharePlus5);
             minShare10 = std::min(minShare10, hf.sharePlus10);
             bool ok = true;
-            if (hf.sharePlus5 < 0.90) {
+            // The exact undo share is a lower bound of the true share; the sampled one estimates it.
+            if (std::max(hf.sharePlus5, hf.boundPlus5) < 0.90) {
                 out.Fail("hard", L, "under 90 % of scrambles solvable within budget + 5");
                 ok = false;
             }
-            if (hf.sharePlus10 < 0.99) {
+            if (std::max(hf.sharePlus10, hf.boundPlus10) < 0.99) {
                 out.Fail("hard", L, "under 99 % of scrambles solvable within budget + 10");
                 ok = false;
             }

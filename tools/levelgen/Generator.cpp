@@ -675,7 +675,8 @@ bool HintGivesPerfectClear(const LevelGrid& grid, const LevelGrid& winIndex, con
     return Clean(b, s);
 }
 
-LevelFigures Measure(const Level& lvl, int index, bool hard, int samples, std::uint64_t seed, long maxNodes)
+LevelFigures Measure(const Level& lvl, int index, bool hard, int samples, std::uint64_t seed, long maxNodes,
+                     bool undoBound)
 {
     LevelFigures f;
     SolveLimits lim;
@@ -711,15 +712,22 @@ LevelFigures Measure(const Level& lvl, int index, bool hard, int samples, std::u
     for (int k = 0; k < samples; ++k) {
         const BoardStates s = Scramble(b, lvl.grid, rng);
         if (Run(b, s, Plan(b, s)).won) ++won;
-        const SolveResult r = Solve(b, s, lim);
+        // Turning every unit back is a known answer; the search looks only for cheaper ones.
+        int undo = 0;
+        for (int c = 0; c < kBoardCells; ++c)
+            undo += TapsBetween(b.cells[static_cast<std::size_t>(c)].kind, s[static_cast<std::size_t>(c)], stored[static_cast<std::size_t>(c)]);
+        SolveLimits cheaper = lim;
+        if (undoBound) cheaper.maxTaps = undo - 1;
+        const SolveResult r = Solve(b, s, cheaper);
         f.nodes += r.nodes;
         f.exhausted = f.exhausted || r.exhausted;
-        if (!r.perfect) continue;
-        sum += r.minTaps;
-        f.maxTaps = std::max(f.maxTaps, r.minTaps);
-        if (r.minTaps <= f.budget) ++plain;
-        if (r.minTaps <= f.budget + 5) ++plus5;
-        if (r.minTaps <= f.budget + 10) ++plus10;
+        if (!undoBound && !r.perfect) continue;
+        const int taps = r.perfect ? r.minTaps : undo;
+        sum += taps;
+        f.maxTaps = std::max(f.maxTaps, taps);
+        if (taps <= f.budget) ++plain;
+        if (taps <= f.budget + 5) ++plus5;
+        if (taps <= f.budget + 10) ++plus10;
     }
     f.samples = samples;
     if (samples > 0) {
@@ -760,7 +768,7 @@ Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log)
                 const LevelPlan plan = Relaxed(full, attempt / 1500);
                 Attempt a = TryNormal(plan, rng);
                 if (!a.ok) continue;
-                a.level.fig = Measure(a.level, L, false, 0, seed, kGenNodes);
+                a.level.fig = Measure(a.level, L, false, 0, seed, kGenNodes, false);
                 const LevelFigures& f = a.level.fig;
                 if (f.exhausted || !f.perfect || !f.hintPerfect || f.launchAloneWins) continue;
                 // Closest to the curve so far, in case no attempt meets it.
@@ -802,8 +810,11 @@ Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log)
         const Level& normal = cat.normal[static_cast<std::size_t>(L)];
         Level fallback;
         bool have = false, done = false;
-        for (int attempt = 0; attempt < 4500 && !done && !(have && attempt >= 1500); ++attempt) {
-            const LevelPlan plan = Relaxed(full, attempt / 1500);
+        for (int attempt = 0; attempt < 9000 && !done; ++attempt) {
+            // With a level found but none harder than normal, try bigger boards instead of smaller.
+            LevelPlan plan = Relaxed(full, have ? 0 : std::min(2, attempt / 1500));
+            if (have && attempt >= 1500)
+                plan.counted = std::min(attempt < 4500 ? 31 : 33, full.counted + 2 * (attempt / 1500));
             Attempt a = TryHard(plan, rng);
             if (!a.ok) continue;
             const int n = ScrambledCount(a.level.grid);
@@ -811,7 +822,7 @@ Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log)
             const int budget = std::max(10, 2 * b.countedTotal);
             if (HardPageHasStepLimit(L) && (UndoShare(n, budget + 5) < 0.95 || UndoShare(n, budget + 10) < 0.995))
                 continue;
-            a.level.fig = Measure(a.level, L, true, 16, seed, kGenNodes);
+            a.level.fig = Measure(a.level, L, true, 16, seed, kGenNodes, false);
             const LevelFigures& f = a.level.fig;
             if (f.exhausted || !f.perfect || f.sharePlus10 < 1.0) continue;
             if (!have || f.meanTaps > fallback.fig.meanTaps) {

@@ -76,8 +76,10 @@ Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log = nullptr);
 Catalogue FromTables();
 
 // Solver figures of one level (hard: `samples` scrambles drawn from `seed`).
+// `undoBound`: each scramble's search starts from the known answer of turning every unit back and
+// looks only for cheaper ones (the generator filters without it).
 LevelFigures Measure(const Level& level, int index, bool hard, int samples, std::uint64_t seed,
-                     long maxNodes = 2000000);
+                     long maxNodes = 2000000, bool undoBound = true);
 
 // True when the step budget of a hard level is drawn on the level's map page.
 bool HardPageHasStepLimit(int level);

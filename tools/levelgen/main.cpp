@@ -63,7 +63,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
     const std::string cmd = argv[1];
-    const int samples = std::atoi(Arg(argc, argv, "--samples", "100"));
+    // The budget verdict rests on the exact undo share; sampled scrambles add the solver's estimate.
+    const int samples = std::atoi(Arg(argc, argv, "--samples", cmd == "check" ? "12" : "40"));
     if (cmd == "generate") {
         const std::uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", std::to_string(kDefaultSeed).c_str()), nullptr, 10);
         std::vector<std::string> log;

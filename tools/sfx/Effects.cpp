@@ -17,7 +17,7 @@ struct Fx {
     Fx(float len, uint64_t seed) : t(static_cast<size_t>(Samples(len)), false), rng(seed) {}
 };
 
-struct Spec {
+struct Recipe {
     const char* name;
     float len;     // seconds
     float peakDb;  // normalised peak
@@ -67,8 +67,8 @@ void Burst(Fx& f, int k) {
     Thump(f, 0.0, 0.25f, 260.0f, 110.0f, 0.05f);
 }
 
-std::vector<Spec> Specs() {
-    std::vector<Spec> s;
+std::vector<Recipe> Recipes() {
+    std::vector<Recipe> s;
     // 0: the common button press: short, soft, wooden.
     s.push_back({"SoundButtonClick", 0.14f, -7.0f, 0.15f, [](Fx& f) {
         Pluck(f.t, 0.0, Midi(79), 0.6f, 0.03f, 0.5f);
@@ -339,16 +339,16 @@ std::vector<Spec> Specs() {
 std::vector<Sound> MakeEffects() {
     std::vector<Sound> out;
     uint64_t seed = 1;
-    for (const Spec& spec : Specs()) {
-        Fx f(spec.len, seed++);
-        spec.build(f);
-        if (spec.room > 0.0f) {
+    for (const Recipe& recipe : Recipes()) {
+        Fx f(recipe.len, seed++);
+        recipe.build(f);
+        if (recipe.room > 0.0f) {
             Track dry = f.t;
-            AddReverb(dry, f.t, spec.room, 0.72f, 0.35f, 0);
+            AddReverb(dry, f.t, recipe.room, 0.72f, 0.35f, 0);
         }
         Fades(f.t, 0.001f, 0.012f);
-        Normalize({&f.t}, Db(spec.peakDb));
-        Sound s{spec.name, {}};
+        Normalize({&f.t}, Db(recipe.peakDb));
+        Sound s{recipe.name, {}};
         s.channels.push_back(std::move(f.t));
         out.push_back(std::move(s));
     }

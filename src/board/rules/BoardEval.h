@@ -19,6 +19,8 @@
 //   with two or more it keeps hopping, the star's target is left unknown (the star is ignored and
 //   the result marked uncertain).
 // - A settled aim that does not light the whole board leaves further hops to chance: uncertain.
+// - A shown stone stops a two-cell step only in hard mode and only on a stone slot's cell (the
+//   game's stone test answers "passes" in normal mode, whatever the hazard masks say).
 // - Perfect means every counted unit started before the core ended. The game's own counter
 //   (units entering their shoot state, teleports, stone slots and restarts included) is reported
 //   beside it as destroyCount; the level tool only accepts solutions where both agree.

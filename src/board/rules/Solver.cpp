@@ -91,6 +91,7 @@ struct Search {
         bool idleTried = false;
         for (int cost = 0; cost < n; ++cost) {
             if (result.perfect && taps + cost >= result.minTaps) break;
+            if (taps + cost > limits.maxTaps) break;
             const int s = (start - 1 + cost) % n + 1;
             const std::uint64_t hits = TargetMask(board, cell, s);
             if (hits & spoilers) continue;

@@ -27,7 +27,7 @@ struct SolveResult {
 };
 
 struct SolveLimits {
-    int maxTaps = 1 << 20;     // give up on branches costing more
+    int maxTaps = 1 << 20;     // only solutions of at most this many taps are searched
     long maxNodes = 2000000;  // node budget; `exhausted` is set when it runs out
 };
 
