@@ -505,40 +505,40 @@ void UnitCicle::Origin(int& outLine, int& outRow) const {
     }
 }
 
-void UnitCicle::RefushAroundJH(bool _jh) {
-    Game* game = Game::instance;
-    if (!game) return;
-    if (imageID == 16) {
-        game->SetLight(ChildPosition());
+namespace {
+
+// Hands every target cell of the unit's pattern, from its fire origin, to `visit` with the source
+// pair the board expects: the origin for a two-cell step, (0, 0) for an adjacent one. The random
+// launcher lights its aim instead; kinds without a pattern reach nothing.
+template <class Visit>
+void VisitTargets(const UnitCicle& unit, Game& game, Visit visit) {
+    if (unit.imageID == 16) {
+        game.SetLight(unit.ChildPosition());
         return;
     }
-    if (imageID < 1 || imageID > 15) return;
+    if (unit.imageID < 1 || unit.imageID > 15) return;
     int originLine = 0, originRow = 0;
-    Origin(originLine, originRow);
-    const FirePattern& pattern = FirePatternOf(imageID, rotateState);
+    unit.Origin(originLine, originRow);
+    const FirePattern& pattern = FirePatternOf(unit.imageID, unit.rotateState);
     for (int i = 0; i < pattern.count; ++i) {
         const FireTarget& t = pattern.targets[i];
         const int v0 = t.two ? originLine : 0, v1 = t.two ? originRow : 0;
-        game->RefushJH(originLine + t.dLine, originRow + t.dRow, _jh, v0, v1);
+        visit(originLine + t.dLine, originRow + t.dRow, v0, v1);
     }
+}
+
+}  // namespace
+
+void UnitCicle::RefushAroundJH(bool _jh) {
+    Game* game = Game::instance;
+    if (!game) return;
+    VisitTargets(*this, *game, [&](int line, int row, int v0, int v1) { game->RefushJH(line, row, _jh, v0, v1); });
 }
 
 void UnitCicle::ShootOtherBall() {
     Game* game = Game::instance;
     if (!game) return;
-    if (imageID == 16) {
-        game->SetLight(ChildPosition());
-        return;
-    }
-    if (imageID < 1 || imageID > 15) return;
-    int originLine = 0, originRow = 0;
-    Origin(originLine, originRow);
-    const FirePattern& pattern = FirePatternOf(imageID, rotateState);
-    for (int i = 0; i < pattern.count; ++i) {
-        const FireTarget& t = pattern.targets[i];
-        const int v0 = t.two ? originLine : 0, v1 = t.two ? originRow : 0;
-        game->RefushBallState(originLine + t.dLine, originRow + t.dRow, v0, v1);
-    }
+    VisitTargets(*this, *game, [&](int line, int row, int v0, int v1) { game->RefushBallState(line, row, v0, v1); });
 }
 
 void UnitCicle::CreateShootBullet() {
