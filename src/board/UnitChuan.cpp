@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/Game.h"
+#include "board/SparkLooks.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -32,19 +33,8 @@ cl::Node& Look(cl::Node& root, int c) {
 
 cl::Node& Sparks(cl::Node& root, int c) {
     cl::Node& node = root.AddChild(std::string("Jin") + kColourName[c]);
-    cl::Particles& p = node.AddBehaviour<cl::Particles>();
-    p.texture = "board/spark";
-    p.playOnAwake = false;
-    p.looping = false;
-    p.rateOverTime = 0.0f;
-    p.burstCount = 18;
-    p.duration = 0.5f;
-    p.startLifetime = 0.7f;
-    p.startSize = 26.0f;
-    p.startSpeed = 260.0f;
-    p.endSizeFactor = 0.2f;
-    p.startColor = cl::Color::Hex(kColour[c], 1.0f);
-    p.endColor = cl::Color::Hex(kColour[c], 0.0f);
+    const SparkBurst shape{18, 0.5f, 0.7f, 26.0f, 260.0f};
+    AddSparkBurst(node, shape, cl::Color::Hex(kColour[c], 1.0f), cl::Color::Hex(kColour[c], 0.0f));
     node.SetActive(false);
     return node;
 }

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "board/ShootSign.h"
+#include "board/SparkLooks.h"
 #include "board/UnitCicle.h"
 #include "board/rules/Rules.h"
 #include "platform/ClipPlayer.h"
@@ -46,36 +47,16 @@ cl::Node& Hidden(cl::Node& node) {
 // A one-shot burst: a ring of sparks flying out and fading.
 cl::Node& BurstNode(cl::Node& parent, const std::string& name, unsigned colour, float speed, int count) {
     cl::Node& node = parent.AddChild(name);
-    cl::Particles& p = node.AddBehaviour<cl::Particles>();
-    p.texture = "board/burst";
-    p.playOnAwake = false;
-    p.looping = false;
-    p.rateOverTime = 0.0f;
-    p.burstCount = count;
-    p.duration = 0.6f;
-    p.startLifetime = 0.6f;
-    p.startSize = 30.0f;
-    p.startSpeed = speed;
-    p.startRotation = 360.0f;
-    p.endSizeFactor = 0.2f;
-    p.startColor = cl::Color::Hex(colour, 1.0f);
-    p.endColor = cl::Color::Hex(colour, 0.0f);
+    const SparkBurst shape{count, 0.6f, 0.6f, 30.0f, speed, "board/burst"};
+    AddSparkBurst(node, shape, cl::Color::Hex(colour, 1.0f), cl::Color::Hex(colour, 0.0f)).startRotation = 360.0f;
     return node;
 }
 
 // A soft, looping glitter (aid hints, teleport particles, effect sparkles).
 cl::Particles& GlitterOn(cl::Node& node, unsigned colour, float rate) {
-    cl::Particles& p = node.AddBehaviour<cl::Particles>();
-    p.texture = "board/spark";
-    p.looping = true;
-    p.rateOverTime = rate;
-    p.startLifetime = 0.9f;
-    p.startSize = 18.0f;
-    p.startSpeed = 40.0f;
-    p.endSizeFactor = 0.3f;
-    p.startColor = cl::Color::Hex(colour, 0.9f);
-    p.endColor = cl::Color::Hex(colour, 0.0f);
-    return p;
+    Glitter shape;
+    shape.rate = rate;
+    return AddGlitter(node, colour, shape);
 }
 
 std::string KindPicture(int kind) {

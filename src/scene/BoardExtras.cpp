@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "board/Game.h"
+#include "board/SparkLooks.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -18,17 +19,15 @@ cl::Node& SpriteNode(cl::Node& parent, const std::string& name, const std::strin
     return n;
 }
 
-cl::Particles& Glitter(cl::Node& node, unsigned colour, float rate, float size) {
-    cl::Particles& p = node.AddBehaviour<cl::Particles>();
-    p.texture = "board/spark";
-    p.rateOverTime = rate;
-    p.startLifetime = 1.0f;
-    p.startSize = size;
-    p.startSpeed = 60.0f;
-    p.endSizeFactor = 0.2f;
-    p.startColor = cl::Color::Hex(colour, 0.95f);
-    p.endColor = cl::Color::Hex(colour, 0.0f);
-    return p;
+cl::Particles& Sparkle(cl::Node& node, unsigned colour, float rate, float size) {
+    Glitter shape;
+    shape.rate = rate;
+    shape.size = size;
+    shape.speed = 60.0f;
+    shape.lifetime = 1.0f;
+    shape.endSize = 0.2f;
+    shape.alpha = 0.95f;
+    return AddGlitter(node, colour, shape);
 }
 
 cl::Shape Ring(float diameter, unsigned colour, float width) {
@@ -66,7 +65,7 @@ void BuildPerfectDisplay(cl::Node& board, Game& game) {
     word.SetText(text);
     game.wm[7] = &word;
     cl::Node& sparks = display.AddChild("Sparks");
-    Glitter(sparks, 0xffe9a0, 14.0f, 26.0f);
+    Sparkle(sparks, 0xffe9a0, 14.0f, 26.0f);
     cl::ClipPlayer& loop = display.AddBehaviour<cl::ClipPlayer>();
     loop.Play("WanMei-XunHuan");
     (void)board;
@@ -80,7 +79,7 @@ void BuildAttentionBlink(Game& game) {
     blink.SetLocalPosition(at);
     cl::Node& glow = SpriteNode(blink, "Glow", "units/lit_glow", {170.0f, 170.0f});
     glow.color = cl::Color::Hex(0xffd98a, 0.9f);
-    Glitter(blink.AddChild("Sparks"), 0xffd84d, 16.0f, 20.0f).playOnAwake = false;
+    Sparkle(blink.AddChild("Sparks"), 0xffd84d, 16.0f, 20.0f).playOnAwake = false;
     blink.AddBehaviour<cl::ClipPlayer>().Play("zhiyin_blink");
     // The ring belongs to the blink: hiding the blink takes the ring with it.
     cl::Node& ring = *game.objHintRing;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/ButtonStart.h"
+#include "board/SparkLooks.h"
 #include "board/Game.h"
 #include "board/UnitTemplate.h"
 #include "scene/BoardExtras.h"
@@ -99,19 +100,8 @@ void BuildLaunchButton(cl::Node& board, Game& game)
     cl::ClipPlayer& clips = look.AddBehaviour<cl::ClipPlayer>();
 
     cl::Node& burst = button.AddChild("parButtonStart");
-    cl::Particles& par = burst.AddBehaviour<cl::Particles>();
-    par.texture = "board/spark";
-    par.looping = false;
-    par.playOnAwake = false;
-    par.burstCount = 24;
-    par.rateOverTime = 0.0f;
-    par.duration = 0.3f;
-    par.startSize = 34.0f;
-    par.startSpeed = 420.0f;
-    par.startLifetime = 0.5f;
-    par.endSizeFactor = 0.2f;
-    par.startColor = cl::Color::Hex(0xffd84d);
-    par.endColor = cl::Color::Hex(0xffffff, 0.0f);
+    const SparkBurst shape{24, 0.3f, 0.5f, 34.0f, 420.0f};
+    cl::Particles& par = AddSparkBurst(burst, shape, cl::Color::Hex(0xffd84d), cl::Color::Hex(0xffffff, 0.0f));
 
     ButtonStart& bs = button.AddBehaviour<ButtonStart>();
     bs.aniButtonStart = &clips;
