@@ -17,6 +17,8 @@ inline int RowOf(int cell) { return cell % kBoardRows; }
 
 // Node budget of one search while generating: a level the solver needs more for is redrawn.
 constexpr long kGenNodes = 20000;
+// Node budget of one scramble's search when a big hard board is measured a second time.
+constexpr long kHardRetryNodes = 200000;
 
 // ------------------------------------------------------------------ curriculum
 
@@ -823,9 +825,15 @@ Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log)
             if (HardPageHasStepLimit(L) && (UndoShare(n, budget + 5) < 0.95 || UndoShare(n, budget + 10) < 0.995))
                 continue;
             a.level.fig = Measure(a.level, L, true, 16, seed, kGenNodes, false);
+            // The bigger boards of the later rounds outgrow the quick search: measure those as the
+            // check does, looking only for answers cheaper than undoing the scramble, with a larger
+            // budget, instead of dropping every one of them. Such a board must beat the normal
+            // level to be taken; as a mere fallback it is not worth its solving time.
+            const bool retried = a.level.fig.exhausted && attempt >= 1500;
+            if (retried) a.level.fig = Measure(a.level, L, true, 16, seed, kHardRetryNodes, true);
             const LevelFigures& f = a.level.fig;
             if (f.exhausted || !f.perfect || f.sharePlus10 < 1.0) continue;
-            if (!have || f.meanTaps > fallback.fig.meanTaps) {
+            if (!retried && (!have || f.meanTaps > fallback.fig.meanTaps)) {
                 fallback = a.level;
                 have = true;
             }
