@@ -412,7 +412,6 @@ void Game::ClickHelp()
 
 void Game::ClickWinHelp()
 {
-    // The win help itself comes with the win-help work; the gates are in place.
     if (currentGameState != GameState::GameWait) return;
     if (GameController::GetInstance().winHelp) return;
     if (GameController::GetInstance().currentLevel <= 1) return;
