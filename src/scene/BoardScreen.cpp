@@ -1,5 +1,6 @@
 #include "scene/BoardScreen.h"
 
+#include <cstdint>
 #include <string>
 
 #include "board/ButtonStart.h"
@@ -44,42 +45,43 @@ cl::Node& Group(cl::Node& parent, const std::string& name, bool active = true)
     return n;
 }
 
-// A slow drift of the background's own particles.
+// Floating motes of one background picture: slow, long-lived, turning, fading out.
+struct Motes {
+    float size, speed, lifetime, rate;
+    int burst, maxParticles;
+    float alpha, endSize;
+};
+
+cl::Particles& AddMotes(cl::Node& node, const std::string& texture, const Motes& m, std::uint64_t seed)
+{
+    cl::Particles& p = node.AddBehaviour<cl::Particles>();
+    p.texture = texture;
+    p.startSize = m.size;
+    p.startSpeed = m.speed;
+    p.startRotation = 180.0f;
+    p.startLifetime = m.lifetime;
+    p.rateOverTime = m.rate;
+    p.burstCount = m.burst;
+    p.endSizeFactor = m.endSize;
+    p.startColor = {1, 1, 1, m.alpha};
+    p.endColor = {1, 1, 1, 0};
+    p.maxParticles = m.maxParticles;
+    p.Seed(seed);
+    return p;
+}
+
+// A slow drift of the background's own particles: one emitter over the whole screen and four
+// small ones spread over it, so they look like a field of motes.
 void BackgroundEffect(cl::Node& parent, int index, Game& game)
 {
     cl::Node& effect = Group(parent, "effectBack" + std::to_string(index), false);
-    cl::Particles& p = effect.AddBehaviour<cl::Particles>();
-    p.texture = "board/eff" + std::to_string(index);
-    p.startSize = 30.0f;
-    p.startSpeed = 28.0f;
-    p.startRotation = 180.0f;
-    p.startLifetime = 7.0f;
-    p.rateOverTime = 3.0f;
-    p.burstCount = 12;
-    p.spread = 360.0f;
-    p.endSizeFactor = 0.6f;
-    p.startColor = {1, 1, 1, 0.85f};
-    p.endColor = {1, 1, 1, 0};
-    p.maxParticles = 40;
-    p.Seed(1000u + static_cast<unsigned>(index));
-    // Spread the emitters over the screen: several small emitters look like a field of motes.
-    effect.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    const std::string texture = "board/eff" + std::to_string(index);
+    AddMotes(effect, texture, {30.0f, 28.0f, 7.0f, 3.0f, 12, 40, 0.85f, 0.6f}, 1000u + static_cast<unsigned>(index));
     for (int k = 0; k < 4; ++k) {
         cl::Node& spot = effect.AddChild("spot" + std::to_string(k));
         spot.SetLocalPosition({(k % 2 == 0 ? -220.0f : 220.0f), (k < 2 ? 360.0f : -260.0f), 0.0f});
-        cl::Particles& q = spot.AddBehaviour<cl::Particles>();
-        q.texture = p.texture;
-        q.startSize = 26.0f;
-        q.startSpeed = 22.0f;
-        q.startRotation = 180.0f;
-        q.startLifetime = 6.0f;
-        q.rateOverTime = 1.5f;
-        q.burstCount = 4;
-        q.endSizeFactor = 0.5f;
-        q.startColor = {1, 1, 1, 0.8f};
-        q.endColor = {1, 1, 1, 0};
-        q.maxParticles = 16;
-        q.Seed(2000u + static_cast<unsigned>(index * 8 + k));
+        AddMotes(spot, texture, {26.0f, 22.0f, 6.0f, 1.5f, 4, 16, 0.8f, 0.5f},
+                 2000u + static_cast<unsigned>(index * 8 + k));
     }
     game.effectBack[static_cast<std::size_t>(index)] = &effect;
 }
