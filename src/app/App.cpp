@@ -11,6 +11,7 @@
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFiles.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlText.h"
@@ -49,43 +50,6 @@ bool IsAssetDir(const std::filesystem::path& dir) {
     return std::filesystem::is_directory(dir / "art", ec) || std::filesystem::is_directory(dir / "fonts", ec);
 }
 
-const char* KeyName(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "Enter";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_p: return "P";
-    default: return nullptr;
-    }
-}
-
-const char* ControllerButtonName(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "JoyButton0";
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK: return "Escape";
-    case SDL_CONTROLLER_BUTTON_START: return "Enter";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
-    default: return nullptr;
-    }
-}
-
-cl::Key KeyOf(const std::string& name) {
-    static const std::pair<const char*, cl::Key> table[] = {
-        {"Left", cl::Key::Left}, {"Right", cl::Key::Right}, {"Up", cl::Key::Up}, {"Down", cl::Key::Down},
-        {"Enter", cl::Key::Enter}, {"Escape", cl::Key::Escape}, {"P", cl::Key::P}, {"JoyButton0", cl::Key::JoyButton0}};
-    for (const auto& [n, k] : table)
-        if (name == n) return k;
-    return cl::Key::Count;
-}
-
 } // namespace
 
 struct App::Impl {
@@ -105,8 +69,7 @@ struct App::Impl {
     std::unique_ptr<AudioManager> audioManager;
     std::unique_ptr<cl::Scene> scene;
     cl::DrawList drawList;
-    SDL_GameController* controller = nullptr;
-    SDL_Joystick* joystick = nullptr;
+    std::unique_ptr<cl::SdlInput> input;
     bool progressLoaded = false;
 
     ~Impl() {
@@ -116,8 +79,7 @@ struct App::Impl {
         renderer.reset();
         text.reset();
         resources.reset();
-        if (controller) SDL_GameControllerClose(controller);
-        if (joystick) SDL_JoystickClose(joystick);
+        input.reset();
     }
 };
 
@@ -187,6 +149,7 @@ bool App::Start(std::string& error) {
     // the display's rate.
     const bool vsync = !fast && options_.recordFile.empty();
     if (!m.window.Open(options_.width, options_.height, options_.fullscreen, vsync, error)) return false;
+    m.input = std::make_unique<cl::SdlInput>(m.window);
 
     m.resources = std::make_unique<cl::SdlResources>(m.assetsDir, m.window.Renderer());
     m.text = std::make_unique<cl::SdlText>(m.window.Renderer(), m.resources->FontPath("latin.ttf"), m.resources->FontPath("cjk.ttc"));
@@ -250,7 +213,7 @@ void App::Feed(const InputEvent& e) {
     case InputEvent::Type::PointerMove: scene.PointerMove({e.x, e.y}); break;
     case InputEvent::Type::PointerUp: scene.PointerUp({e.x, e.y}); break;
     case InputEvent::Type::KeyDown: {
-        const cl::Key k = KeyOf(e.key);
+        const cl::Key k = cl::KeyFromName(e.key);
         if (k != cl::Key::Count) scene.KeyPress(k);
         break;
     }
@@ -259,96 +222,26 @@ void App::Feed(const InputEvent& e) {
 
 void App::HandleEvent(const SDL_Event& e) {
     Impl& m = *impl_;
+    using Kind = cl::SdlInput::Input::Kind;
+    const cl::SdlInput::Input got = m.input->Translate(e);
+    m.host.SetController(m.input->Controller());
     InputEvent in;
     in.frame = frame_;
-    bool live = false;
-    switch (e.type) {
-    case SDL_QUIT: quit_ = true; return;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) m.window.UpdateViewport();
-        return;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) return;
-        if (e.key.keysym.sym == SDLK_F11) {
-            m.window.ToggleFullscreen();
-            return;
-        }
-        if (const char* name = KeyName(e.key.keysym.sym)) {
-            in.type = InputEvent::Type::KeyDown;
-            in.key = name;
-            live = true;
-        }
+    in.x = got.canvas.x;
+    in.y = got.canvas.y;
+    switch (got.kind) {
+    case Kind::None: return;
+    case Kind::Quit: quit_ = true; return;
+    case Kind::PointerDown: in.type = InputEvent::Type::PointerDown; break;
+    case Kind::PointerMove: in.type = InputEvent::Type::PointerMove; break;
+    case Kind::PointerUp: in.type = InputEvent::Type::PointerUp; break;
+    case Kind::KeyDown:
+        in.type = InputEvent::Type::KeyDown;
+        in.key = cl::KeyName(got.key);
         break;
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (const char* name = ControllerButtonName(e.cbutton.button)) {
-            in.type = InputEvent::Type::KeyDown;
-            in.key = name;
-            live = true;
-        }
-        break;
-    case SDL_JOYBUTTONDOWN:
-        // Joysticks without a controller mapping: their first button.
-        if (!m.controller && e.jbutton.button == 0) {
-            in.type = InputEvent::Type::KeyDown;
-            in.key = "JoyButton0";
-            live = true;
-        }
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        if (!m.controller) {
-            m.controller = SDL_GameControllerOpen(e.cdevice.which);
-            m.host.SetController(m.controller);
-        }
-        return;
-    case SDL_JOYDEVICEADDED:
-        if (!m.joystick && !SDL_IsGameController(e.jdevice.which)) m.joystick = SDL_JoystickOpen(e.jdevice.which);
-        return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (m.controller && SDL_GameControllerGetJoystick(m.controller) &&
-            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m.controller)) == e.cdevice.which) {
-            SDL_GameControllerClose(m.controller);
-            m.controller = nullptr;
-            m.host.SetController(nullptr);
-        }
-        return;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || activeFinger_ >= 0) return;
-        m.window.WindowPointToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), in.x, in.y);
-        in.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-        if ((in.type == InputEvent::Type::PointerDown) == pointerDown_) return;
-        pointerDown_ = in.type == InputEvent::Type::PointerDown;
-        live = true;
-        break;
-    case SDL_MOUSEMOTION:
-        if (activeFinger_ >= 0) return;
-        m.window.WindowPointToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), in.x, in.y);
-        in.type = InputEvent::Type::PointerMove;
-        live = true;
-        break;
-    case SDL_FINGERDOWN:
-        if (pointerDown_) return;   // one pointer: later fingers are ignored
-        activeFinger_ = static_cast<long long>(e.tfinger.fingerId);
-        pointerDown_ = true;
-        m.window.NormalisedToCanvas(e.tfinger.x, e.tfinger.y, in.x, in.y);
-        in.type = InputEvent::Type::PointerDown;
-        live = true;
-        break;
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        if (static_cast<long long>(e.tfinger.fingerId) != activeFinger_) return;
-        m.window.NormalisedToCanvas(e.tfinger.x, e.tfinger.y, in.x, in.y);
-        in.type = e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
-        if (e.type == SDL_FINGERUP) {
-            activeFinger_ = -1;
-            pointerDown_ = false;
-        }
-        live = true;
-        break;
-    default: return;
     }
     // While a recording replays, live input is ignored so the replay stays exact.
-    if (!live || !options_.replayFile.empty()) return;
+    if (!options_.replayFile.empty()) return;
     if (!options_.recordFile.empty()) recording_.events.push_back(in);
     Feed(in);
 }

@@ -61,8 +61,6 @@ private:
     bool fixedStep_ = false;
     bool quit_ = false;
     bool quitDone_ = false;
-    bool pointerDown_ = false;
-    long long activeFinger_ = -1;
     std::size_t replayCursor_ = 0;
     std::size_t nextCaptureAt_ = 0;
     double nextCaptureEvery_ = 0.0;

@@ -6,10 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Pointer.h"
+
 namespace {
 
 constexpr const char* Header = "chainlight-input 1";
-constexpr std::array<const char*, 8> KeyNames = {"Left", "Right", "Up", "Down", "Enter", "Escape", "P", "JoyButton0"};
 constexpr std::int64_t MaxFrames = 1'000'000'000;
 
 const char* TypeWord(InputEvent::Type t) {
@@ -46,11 +47,7 @@ bool AtEnd(std::istringstream& in) {
 
 } // namespace
 
-bool InputRecording::IsKnownKey(const std::string& name) {
-    for (const char* k : KeyNames)
-        if (name == k) return true;
-    return false;
-}
+bool InputRecording::IsKnownKey(const std::string& name) { return cl::KeyFromName(name) != cl::Key::Count; }
 
 std::string InputRecording::ToText() const {
     std::ostringstream out;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Math.h"
 
@@ -43,5 +44,17 @@ struct Trigger {
 
 // The keys the game listens to. Touch and mouse are the pointer, not keys.
 enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Count };
+
+// The name of a key in recordings ("Left" … "JoyButton0"); "" for Count.
+inline const char* KeyName(Key key) {
+    static constexpr const char* names[] = {"Left", "Right", "Up", "Down", "Enter", "Escape", "P", "JoyButton0", ""};
+    return names[static_cast<int>(key)];
+}
+// The key of a name, Key::Count for a name that is none.
+inline Key KeyFromName(std::string_view name) {
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (name == KeyName(static_cast<Key>(k))) return static_cast<Key>(k);
+    return Key::Count;
+}
 
 } // namespace cl

@@ -1,0 +1,126 @@
+#include "SdlInput.h"
+
+#include <SDL.h>
+
+#include "SdlWindow.h"
+
+namespace cl {
+
+namespace {
+
+Key KeyOfSdl(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_p: return Key::P;
+    default: return Key::Count;
+    }
+}
+
+Key KeyOfControllerButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::JoyButton0;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    default: return Key::Count;
+    }
+}
+
+SdlInput::Input KeyInput(Key key) {
+    SdlInput::Input in;
+    if (key == Key::Count) return in;
+    in.kind = SdlInput::Input::Kind::KeyDown;
+    in.key = key;
+    return in;
+}
+
+} // namespace
+
+SdlInput::~SdlInput() {
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (joystick_) SDL_JoystickClose(joystick_);
+}
+
+SdlInput::Input SdlInput::Pointer(Input::Kind kind, Vec2 canvas) {
+    Input in;
+    in.kind = kind;
+    in.canvas = canvas;
+    return in;
+}
+
+SdlInput::Input SdlInput::Translate(const SDL_Event& e) {
+    using Kind = Input::Kind;
+    Vec2 at;
+    switch (e.type) {
+    case SDL_QUIT: return Input{Kind::Quit, {}, Key::Count};
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            window_.UpdateViewport();
+        return {};
+    case SDL_KEYDOWN:
+        if (e.key.repeat) return {};
+        if (e.key.keysym.sym == SDLK_F11) {
+            window_.ToggleFullscreen();
+            return {};
+        }
+        return KeyInput(KeyOfSdl(e.key.keysym.sym));
+    case SDL_CONTROLLERBUTTONDOWN: return KeyInput(KeyOfControllerButton(e.cbutton.button));
+    case SDL_JOYBUTTONDOWN:
+        // Joysticks without a controller mapping: their first button.
+        if (!controller_ && e.jbutton.button == 0) return KeyInput(Key::JoyButton0);
+        return {};
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+        return {};
+    case SDL_JOYDEVICEADDED:
+        if (!joystick_ && !SDL_IsGameController(e.jdevice.which)) joystick_ = SDL_JoystickOpen(e.jdevice.which);
+        return {};
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ && SDL_GameControllerGetJoystick(controller_) &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+            SDL_GameControllerClose(controller_);
+            controller_ = nullptr;
+        }
+        return {};
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT || activeFinger_ >= 0) return {};
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down == pointerDown_) return {};
+        pointerDown_ = down;
+        window_.WindowPointToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), at.x, at.y);
+        return Pointer(down ? Kind::PointerDown : Kind::PointerUp, at);
+    }
+    case SDL_MOUSEMOTION:
+        if (activeFinger_ >= 0) return {};
+        window_.WindowPointToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), at.x, at.y);
+        return Pointer(Kind::PointerMove, at);
+    case SDL_FINGERDOWN:
+        if (pointerDown_) return {};   // one pointer: later fingers are ignored
+        activeFinger_ = static_cast<long long>(e.tfinger.fingerId);
+        pointerDown_ = true;
+        window_.NormalisedToCanvas(e.tfinger.x, e.tfinger.y, at.x, at.y);
+        return Pointer(Kind::PointerDown, at);
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (static_cast<long long>(e.tfinger.fingerId) != activeFinger_) return {};
+        window_.NormalisedToCanvas(e.tfinger.x, e.tfinger.y, at.x, at.y);
+        if (e.type == SDL_FINGERMOTION) return Pointer(Kind::PointerMove, at);
+        activeFinger_ = -1;
+        pointerDown_ = false;
+        return Pointer(Kind::PointerUp, at);
+    default: return {};
+    }
+}
+
+} // namespace cl
