@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
-#include "platform/headless/MemoryStore.h"
 #include "store/Tools.h"
 
 namespace {
@@ -34,16 +35,21 @@ void LocalData::Bind(cl::KeyValueStore& store, const cl::Clock& clock) { Current
 
 void LocalData::Unbind() { CurrentBinding() = {}; }
 
+// Reading or saving progress with no store would silently lose it: a programming error that
+// stops the program with its name, in every build.
+[[noreturn]] void LocalData::Unbound(const char* what) {
+    std::fprintf(stderr, "chainlight: the progress record was %s before a store was bound (LocalData::Bind)\n", what);
+    std::abort();
+}
+
 cl::KeyValueStore& LocalData::BoundStore() {
-    if (CurrentBinding().store) return *CurrentBinding().store;
-    static cl::MemoryStore scratch;
-    return scratch;
+    if (!CurrentBinding().store) Unbound("used");
+    return *CurrentBinding().store;
 }
 
 const cl::Clock& LocalData::BoundClock() {
-    if (CurrentBinding().clock) return *CurrentBinding().clock;
-    static const cl::SystemClock system;
-    return system;
+    if (!CurrentBinding().clock) Unbound("used");
+    return *CurrentBinding().clock;
 }
 
 void LocalData::ResetForTests() {

@@ -59,8 +59,7 @@ public:
     static LocalData& GetInstance();
 
     // The store and clock the record uses. Set by the application (or a test) before the first
-    // load; both must outlive the binding. Unbound, the record uses a private in-memory store and
-    // the system clock, so progress simply is not kept.
+    // load; both must outlive the binding. Loading or saving while unbound stops the program.
     static void Bind(cl::KeyValueStore& store, const cl::Clock& clock);
     static void Unbind();
     static cl::KeyValueStore& BoundStore();
@@ -83,6 +82,7 @@ public:
     static constexpr int kCountCeiling = 1000000000;
 
 private:
+    [[noreturn]] static void Unbound(const char* what);
     // Guide flags in their load and save order, with their keys.
     template <typename Self, typename Fn>
     static void ForEachGuideFlag(Self& self, Fn&& fn);

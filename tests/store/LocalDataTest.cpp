@@ -428,3 +428,11 @@ TEST_F(LocalDataTest, RefusedFlushKeepsTheWritesPending) {
 }
 
 } // namespace
+
+// Progress used with no store would be lost in silence; it stops the program, naming the cause.
+TEST(LocalDataBinding, UsingTheRecordWithoutAStoreStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    LocalData::ResetForTests();
+    EXPECT_DEATH(LocalData::GetInstance().LoadLocalData(), "before a store was bound");
+    EXPECT_DEATH(LocalData::GetInstance().SaveLocalData(), "before a store was bound");
+}
