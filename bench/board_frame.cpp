@@ -3,24 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
 #include "board/rules/Rules.h"
-#include "bridges/AudioManager.h"
-#include "platform/Clock.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/headless/HeadlessResources.h"
-#include "platform/headless/MemoryFiles.h"
-#include "platform/headless/MemoryStore.h"
-#include "platform/headless/RecordingAudio.h"
-#include "platform/headless/RecordingHost.h"
+#include "scene/HeadlessGame.h"
 #include "scene/LevelRunner.h"
 #include "scene/SceneBuilder.h"
 #include "store/LocalData.h"
@@ -48,60 +38,36 @@ Grid7x5 FullBoard()
 
 // The whole game scene with headless services, the board open on one level.
 struct Board {
-    cl::MemoryStore store;
-    cl::RecordingAudio audio;
-    cl::FixedClock clock;
-    cl::Random random;
-    cl::RecordingHost host;
-    cl::MemoryFiles files;
-    cl::HeadlessResources resources;
-    cl::Services services;
-    std::unique_ptr<AudioManager> audioManager;
-    std::unique_ptr<cl::Scene> scene;
+    HeadlessGame game{Options()};
+    GameScene built;
     LevelRunner* runner = nullptr;
 
-    explicit Board(int level, const Grid7x5& grid)
+    static HeadlessGame::Options Options()
     {
         cl::SetLogMuted(true);
-        random.Seed(1);
-        clock.Set({2026, 6, 15, 12, 0, 0});
-        resources.SetAcceptAll(true);
-        services.store = &store;
-        services.audio = &audio;
-        services.clock = &clock;
-        services.random = &random;
-        services.host = &host;
-        services.files = &files;
-        services.resources = &resources;
-        LocalData::ResetForTests();
-        GameController::ResetForTests();
-        LocalData::Bind(store, clock);
-        audioManager = std::make_unique<AudioManager>(audio);
-        scene = std::make_unique<cl::Scene>(&services);
-        scene->Clips().LoadFolder(ClipFolder());
-        SceneBuilder::BuildGame(*scene);
-        LocalData::GetInstance().maxOpenLevel = 150;
-        LevelRunner::AttachBoard(*scene).customGrid = grid;
-        runner = &LevelRunner::Create(*scene, level, true);
-        Frames(80);   // opened, past the first second
+        HeadlessGame::Options o;
+        o.clipFolder = ClipFolder();
+        return o;
     }
-    ~Board()
+
+    Board(int level, const Grid7x5& grid)
     {
-        scene.reset();
-        audioManager.reset();
-        LocalData::ResetForTests();
-        GameController::ResetForTests();
+        GameSceneOptions opening;
+        opening.level = level;
+        opening.hard = true;
+        SceneBuilder::Build("Game", game.NewScene(), opening, &built);
+        LocalData::GetInstance().maxOpenLevel = 150;
+        built.game->customGrid = grid;
+        runner = built.runner;
+        Frames(80);   // opened, past the first second
     }
 
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            scene->Step(Dt);
-            audio.Update(Dt);
-        }
+        for (int i = 0; i < n; ++i) game.Step(Dt);
     }
 
-    Game& G() { return *Game::GetInstance(); }
+    Game& G() { return *built.game; }
 
     // Turns every unit to its solution state at once (no taps: the timing is of the frames) and
     // relights the board.

@@ -192,16 +192,19 @@ bool App::LoadScene(const std::string& name) {
     auto next = std::make_unique<cl::Scene>(&m.services);
     m.scene.reset();   // the old scene's objects go before the new ones register themselves
     next->Clips().LoadFolder(m.assetsDir + "data/clips");   // before any player asks for a clip
-    if (!SceneBuilder::Build(name, *next)) {
+    // --level opens the first game scene on that level; a later scene load is a normal start.
+    GameSceneOptions opening;
+    if (name == "Game" && !m.progressLoaded) {
+        opening.level = options_.level;
+        opening.hard = options_.hard;
+    }
+    GameScene built;
+    if (!SceneBuilder::Build(name, *next, opening, &built)) {
         cl::Log("unknown scene '" + name + "'");
         return false;
     }
     if (name == "Game") m.progressLoaded = true;   // the screen manager loaded progress
-    runner_ = nullptr;
-    if (name == "Game" && options_.level) {
-        LevelRunner::AttachBoard(*next);
-        runner_ = &LevelRunner::Create(*next, *options_.level, options_.hard);
-    }
+    runner_ = built.runner;
     m.scene = std::move(next);
     return true;
 }

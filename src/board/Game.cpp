@@ -17,9 +17,9 @@
 #include "platform/Tween.h"
 #include "platform/Host.h"
 #include "platform/Random.h"
+#include "platform/Wiring.h"
 #include "platform/Services.h"
-#include "results/CoinReward.h"
-#include "screens/UIManager.h"
+#include "store/ScreenFlow.h"
 #include "store/LocalData.h"
 #include "store/Tools.h"
 
@@ -27,19 +27,14 @@ Game* Game::instance = nullptr;
 
 namespace {
 
-void Show(cl::Node* n) { if (n) n->SetActive(true); }
-void Hide(cl::Node* n) { if (n) n->SetActive(false); }
-
-void SetText(cl::Node* n, const std::string& text)
+void SetText(cl::Node& n, const std::string& text)
 {
-    if (!n) return;
-    if (cl::Text* t = n->GetText()) t->SetText(text);
+    if (cl::Text* t = n.GetText()) t->SetText(text);
 }
 
-void SetSprite(cl::Node* n, const std::string& texture)
+void SetSprite(cl::Node& n, const std::string& texture)
 {
-    if (!n) return;
-    if (cl::Sprite* sp = n->GetSprite()) sp->texture = texture;
+    if (cl::Sprite* sp = n.GetSprite()) sp->texture = texture;
 }
 
 AudioManager* Audio() { return AudioManager::GetInstance(); }
@@ -49,14 +44,34 @@ void PlaySound(int id)
     if (auto* a = Audio()) a->PlaySound(id);
 }
 
-bool OnBoardStep()
-{
-    auto* ui = UIManager::GetInstance();
-    return ui && ui->currentUIStep == UIStep::Game;
-}
-
-
 } // namespace
+
+bool Game::OnBoardStep() const { return screens->CurrentStep() == UIStep::Game; }
+
+void Game::CheckWiring(cl::WiringCheck& check) const
+{
+    check.SetOwner("Game");
+    check.Need(screens, "screens");
+    check.Need(static_cast<bool>(noteToken), "noteToken");
+    const std::pair<const void*, const char*> refs[] = {
+        {buttonShoot, "buttonShoot"}, {buttonStart, "buttonStart"}, {buttonHelp, "buttonHelp"},
+        {buttonSet, "buttonSet"}, {unitCiclePanel, "unitCiclePanel"}, {parentText, "parentText"},
+        {shootPanel, "shootPanel"}, {shoot, "shoot"}, {boardPanel, "boardPanel"}, {boardClips, "boardClips"},
+        {imgMapBack, "imgMapBack"}, {imgMapUp, "imgMapUp"}, {imgRect, "imgRect"}, {noteFillView, "noteFillView"},
+        {img0, "img0"}, {img1, "img1"}, {img2, "img2"}, {RewardPanel, "RewardPanel"}, {effChuan, "effChuan"},
+        {effTie, "effTie"}, {fuzhiKuang, "fuzhiKuang"}, {textFuzhu, "textFuzhu"}, {fuzhuKai, "fuzhuKai"},
+        {fuzhuGuan, "fuzhuGuan"}, {textLevel, "textLevel"}, {objWanMeiMov, "objWanMeiMov"},
+        {objMoveBD, "objMoveBD"}, {objMoveBDClips, "objMoveBDClips"}, {imageMiaoZhun, "imageMiaoZhun"},
+        {panelShootRandom, "panelShootRandom"}, {buttonWinHelp, "buttonWinHelp"}, {textHelpNum, "textHelpNum"},
+        {imageHelpAD, "imageHelpAD"}, {objRectItem, "objRectItem"}, {buttonJian, "buttonJian"},
+        {objHintAni, "objHintAni"}, {objGuidHand, "objGuidHand"}, {objGuidHand2, "objGuidHand2"},
+        {objHintRing, "objHintRing"}, {objHazardPanels, "objHazardPanels"}, {chuanParent, "chuanParent"},
+        {parentLianji, "parentLianji"}, {winHelpHand, "winHelpHand"}, {winHelpMask, "winHelpMask"},
+        {ainWinHelpRect, "ainWinHelpRect"}, {shootJHPanel, "shootJHPanel"}};
+    for (const auto& [ref, name] : refs) check.Need(ref, name);
+    for (std::size_t i = 0; i < effectBack.size(); ++i) check.Need(effectBack[i], "effectBack[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < wm.size(); ++i) check.Need(wm[i], "wm[" + std::to_string(i) + "]");
+}
 
 void Game::Awake()
 {
@@ -92,9 +107,9 @@ void Game::InitMapDataWinIndex(int level)
 void Game::InitWinArrary()
 {
     winArrary = LevelCatalog::WinArray(GameController::GetInstance().currentLevel);
-    Hide(objGuidHand);
-    Hide(winHelpHand);
-    Hide(winHelpMask);
+    objGuidHand->SetActive(false);
+    winHelpHand->SetActive(false);
+    winHelpMask->SetActive(false);
 }
 
 // ---------------------------------------------------------------- units
@@ -135,62 +150,63 @@ void Game::InitGame()
     // otherwise sit behind the old ones in the child order the cell index refers to.
     if (UnitCount() > 0) Clear();
 
-    // 1
+    // The item bar's home position, taken on the first build only.
     if (!isGetBasePos && objRectItem) {
         vecItemBasePos = objRectItem->LocalPosition();
         isGetBasePos = true;
     }
-    // 2 idle hints off
+    // Idle hints off.
     isClickJian = true;
     timeGuid = 0.0f;
     isGuidShow = isGuidUse = false;
     timeItemGuidShow = -10.0f;
-    Hide(objGuidHand2);
-    Hide(objHintRing);
-    // 3
+    objGuidHand2->SetActive(false);
+    objHintRing->SetActive(false);
+    // Win-help count, level label, pause button; no struck units yet.
     const int helpNum = ld.itemNum[1];
-    SetText(textHelpNum, helpNum == 0 ? std::string() : std::to_string(helpNum));
-    Show(textLevel);
-    Show(buttonHelp);
+    SetText(*textHelpNum, helpNum == 0 ? std::string() : std::to_string(helpNum));
+    textLevel->SetActive(true);
+    buttonHelp->SetActive(true);
     numLeiji = 0;
-    Hide(objHintAni);
-    // 4
+    objHintAni->SetActive(false);
+    // The solution order of the win help.
     InitWinArrary();
-    // 5
+    // Win-help button: hard mode has none; normal mode from level 3 on, with the advert badge
+    // while no item is held.
     if (hard) {
-        Hide(buttonWinHelp);
+        buttonWinHelp->SetActive(false);
     } else {
-        Show(buttonWinHelp);
-        if (imageHelpAD) imageHelpAD->SetActive(helpNum < 1);
-        if (buttonWinHelp) buttonWinHelp->SetActive(L > 1);
+        buttonWinHelp->SetActive(true);
+        imageHelpAD->SetActive(helpNum < 1);
+        buttonWinHelp->SetActive(L > 1);
     }
-    // 6
+    // Game music; the board's clips stop.
     isInitDataFinish = false;
     if (auto* a = Audio()) a->PlayMusic(AudioManager::MusicGame0);
-    if (boardClips) boardClips->Stop();
-    // 7 background
+    boardClips->Stop();
+    // Background pictures and effect; page 4 shows its decoration instead of the effect.
     mapImdex = LevelCatalog::Background(L);
-    SetSprite(imgMapBack, spriteMapBack[static_cast<std::size_t>(mapImdex)]);
-    SetSprite(imgMapUp, spriteMapUp[static_cast<std::size_t>(mapImdex)]);
-    for (auto* e : effectBack) Hide(e);
-    Show(effectBack[static_cast<std::size_t>(mapImdex)]);
-    Hide(effTie);
+    SetSprite(*imgMapBack, spriteMapBack[static_cast<std::size_t>(mapImdex)]);
+    SetSprite(*imgMapUp, spriteMapUp[static_cast<std::size_t>(mapImdex)]);
+    for (auto* e : effectBack) e->SetActive(false);
+    effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(true);
+    effTie->SetActive(false);
     const bool pageFour = gc.playPage == 4;
     if (pageFour) {
-        Hide(effectBack[static_cast<std::size_t>(mapImdex)]);
-        Show(effTie);
+        effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(false);
+        effTie->SetActive(true);
     }
-    // 8
-    Hide(effChuan);
-    Show(imgMapUp);
+    // Teleport levels 50 … 59 show their decoration in place of the front picture.
+    effChuan->SetActive(false);
+    imgMapUp->SetActive(true);
     if (L >= 50 && L <= 59) {
-        Show(effChuan);
-        Hide(imgMapUp);
+        effChuan->SetActive(true);
+        imgMapUp->SetActive(false);
     }
-    // 9
+    // Planning state.
     signIndex = 0;
     currentGameState = GameState::GameWait;
-    // 10
+    // The level's tables (hard mode builds its win-index grid from the units below).
     if (hard) {
         InitMapData2(L);
     } else {
@@ -198,10 +214,10 @@ void Game::InitGame()
         InitMapDataWinIndex(L);
     }
     for (auto& line : mapDataArrayIndex) line.fill(-1);
-    // 11
+    // Line of the first unit.
     firstJH_Line = customGrid && !hard ? LevelCatalog::LowestLaunchLine(mapDataArray)
                                        : LevelCatalog::FirstLine(L, hard, mapDataArray);
-    // 12 build the units
+    // One unit per non-empty cell, in line-then-column order: the child order the cell index refers to.
     for (int line = 0; line < 7; ++line) {
         for (int row = 0; row < 5; ++row) {
             const int c = mapDataArray[line][row];
@@ -229,48 +245,48 @@ void Game::InitGame()
             }
         }
     }
-    // 13 step budget
+    // Step budget of hard mode.
     numBushuClick = std::max(10, static_cast<int>(2.0 * gc.gameTotalSignNum));
     if (hard && L == 10 && ld.zhihuiNumHard[10] == 0) numBushuClick = 2;
-    // 14
-    Hide(objWanMeiMov);
-    if (objWanMeiMov) objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
-    // 15
+    // The perfect display waits hidden at the core.
+    objWanMeiMov->SetActive(false);
+    objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
+    // Light what the first unit reaches.
     ResetJHFirst(0);
-    // 16
+    // Teleport aids on the levels that introduce them.
     if (!hard && L >= 0 && L <= 100 && L % 10 == 0) InItChuanFuZhu();
-    // 17
-    if (shoot) shoot->InitData();
+    // Launch shot and launch button back to their start.
+    shoot->InitData();
     isHitHeXinSign = false;
     gameTime = 0.0f;
-    if (buttonStart) buttonStart->InitData();
-    // 18 note bar
-    if (imgRect) imgRect->SetLocalPosition(cl::Vec3{-500.0f, -7.0f, 0.0f});
+    buttonStart->InitData();
+    // Note bar empty; each token moves it by moveNum.
+    imgRect->SetLocalPosition(cl::Vec3{-500.0f, -7.0f, 0.0f});
     moveNum = gc.scoreTotal == 0 ? 0.0f : static_cast<float>(600 / gc.scoreTotal);
     if (moveNum <= 0.0f) moveNum = 1.0f;
     for (cl::Node* n : {img0, img1, img2})
-        if (n) n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+        n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
     Movex = -500.0f;
-    // 19
-    Show(effectBack[static_cast<std::size_t>(mapImdex)]);
-    if (pageFour) Hide(effectBack[static_cast<std::size_t>(mapImdex)]);
-    // 20
+    // Background effect shown again (hidden again on page 4).
+    effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(true);
+    if (pageFour) effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(false);
+    // Combo counter.
     lianjiNum = 0;
-    // 21
+    // Aid tip closed.
     timeFuzhu = 0.0f;
     fuzhuTipState = 0;
-    Hide(fuzhiKuang);
-    Hide(textFuzhu);
-    Show(fuzhuKai);
-    Hide(fuzhuGuan);
-    // 22
+    fuzhiKuang->SetActive(false);
+    textFuzhu->SetActive(false);
+    fuzhuKai->SetActive(true);
+    fuzhuGuan->SetActive(false);
+    // Board shake idle; settings button.
     zhenTime = 0.0f;
     zhenState = 0;
-    Show(buttonSet);
-    // 23
-    SetText(textLevel, "Level " + std::to_string(L + 1));
-    Hide(imageMiaoZhun);
-    // 24
+    buttonSet->SetActive(true);
+    // Level label; aim sight hidden.
+    SetText(*textLevel, "Level " + std::to_string(L + 1));
+    imageMiaoZhun->SetActive(false);
+    // First-play tutorials of levels 1 and 2.
     HideGuid();
     if (L == 0 && ld.maxOpenLevel == 1) {
         ld.guidCurrentStep = -1;
@@ -280,19 +296,19 @@ void Game::InitGame()
         SetGuidCurrentStep(3);
         isShowGuid = true;
     }
-    // 25
+    // Heartbeat off; the build is done.
     hartState = -1;
     isInitDataFinish = true;
-    // 26
-    Hide(objRectItem);
-    Hide(buttonJian);
-    Hide(objHazardPanels);
+    // Hard mode's item bar, its slide toggle and the hazard panels.
+    objRectItem->SetActive(false);
+    buttonJian->SetActive(false);
+    objHazardPanels->SetActive(false);
     if (hard) {
-        Show(objRectItem);
-        Show(buttonJian);
-        Show(objHazardPanels);
-        if (objRectItem) objRectItem->SetLocalPosition(vecItemBasePos);
-        if (buttonJian) buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
+        objRectItem->SetActive(true);
+        buttonJian->SetActive(true);
+        objHazardPanels->SetActive(true);
+        objRectItem->SetLocalPosition(vecItemBasePos);
+        buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
         numBushu = 0;
     }
 }
@@ -325,13 +341,13 @@ void Game::Update(float dt)
             if (fuzhuTipState == 0 && timeFuzhu > 1.0f) {
                 timeFuzhu = 0.0f;
                 fuzhuTipState = 1;
-                Show(fuzhiKuang);
-                Show(textFuzhu);
+                fuzhiKuang->SetActive(true);
+                textFuzhu->SetActive(true);
             } else if (fuzhuTipState == 1 && timeFuzhu > 5.0f) {
                 timeFuzhu = 0.0f;
                 fuzhuTipState = 0;
-                Hide(fuzhiKuang);
-                Hide(textFuzhu);
+                fuzhiKuang->SetActive(false);
+                textFuzhu->SetActive(false);
             }
         }
         UpdateZhen(dt);
@@ -340,7 +356,7 @@ void Game::Update(float dt)
         UpdateJHMov(dt);
         UpdateWMMov(dt);
         UpdateHartSound(dt);
-        // Level 3 runs its own guide instead (comes with the guide work).
+        // Level 3 runs its own win-help guide instead.
         if (gc.curModel != 1 && gc.currentLevel != 2) UpdateWinHelp(dt);
     }
 }
@@ -353,7 +369,7 @@ void Game::WinGame()
     Clear();
     currentGameState = GameState::GameWin;
     if (auto* a = Audio()) a->StopMusic2();
-    UIManager::GetInstance()->ShowOrHideUI(UIStep::Win, true, "");
+    screens->ShowOrHideUI(UIStep::Win, true, "");
 }
 
 void Game::LoseGame()
@@ -363,15 +379,14 @@ void Game::LoseGame()
     currentGameState = GameState::GameLose;
     if (auto* a = Audio()) a->StopMusic2();
     PlaySound(AudioManager::SoundGameLose);
-    UIManager::GetInstance()->ShowOrHideUI(UIStep::Lose, true, "");
+    screens->ShowOrHideUI(UIStep::Lose, true, "");
 }
 
 void Game::PauseGame()
 {
     if (!OnBoardStep()) return;
-    // The pause panel (which remembers the state to resume) comes with the panels work.
     currentGameState = GameState::GamePause;
-    UIManager::GetInstance()->ShowOrHideUI(UIStep::Pause, true, "");
+    screens->ShowOrHideUI(UIStep::Pause, true, "");
     if (auto* a = Audio()) a->StopMusic();
 }
 
@@ -398,14 +413,14 @@ void Game::ClickShoot()
     isRondom = false;
     currentGameState = GameState::GameShoot;
     PlaySound(AudioManager::SoundShoot);
-    if (shoot) shoot->StartMove();
+    shoot->StartMove();
 }
 
 void Game::ClickHelp()
 {
     if (GameController::GetInstance().currentLevel == 0) return;
     if (!OnBoardStep() || currentGameState != GameState::GameWait) return;
-    if (buttonHelp) Tweens().Punch(*buttonHelp, 0.6f, 0.1f);
+    Tweens().Punch(*buttonHelp, 0.6f, 0.1f);
     PlaySound(AudioManager::SoundButtonClick);
     PauseGame();
 }
@@ -436,23 +451,20 @@ void Game::ClickJian()
 
 void Game::CreateYinfu(cl::Vec3 worldPosition, int kind)
 {
-    if (!RewardPanel || kind < 0 || kind > 18) return;
-    const int n = GameController::GetInstance().scoreSign[static_cast<std::size_t>(kind)];
+    if (kind < 0 || kind >= kKindCount) return;
+    const int n = scoreSign[static_cast<std::size_t>(kind)];
     for (int i = 0; i < n; ++i) {
-        CoinReward& token = CoinReward::Create(*RewardPanel);
-        token.GetNode().SetWorldPosition(worldPosition);
-        token.GetNode().SetLocalScale(1.0f);
         const int type = GetServices().random->Range(0, 2) == 0 ? 0 : 10;
-        token.InitData(worldPosition, img0, type, n, i);
+        noteToken(*RewardPanel, worldPosition, img0, type, n, i);
     }
 }
 
 void Game::MoveRect(int type)
 {
     for (cl::Node* n : {img0, img1, img2})
-        if (n) n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+        n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
     auto pulse = [this](cl::Node* n, float sx, float sy) {
-        if (n) Tweens().Scale(*n, cl::Vec3{sx, sy, 1.0f}, 0.05f).SetLoops(2, cl::LoopType::Yoyo);
+        Tweens().Scale(*n, cl::Vec3{sx, sy, 1.0f}, 0.05f).SetLoops(2, cl::LoopType::Yoyo);
     };
     if (type == 1) {
         pulse(img0, 2.0f, 2.0f);
@@ -463,13 +475,13 @@ void Game::MoveRect(int type)
     }
     Invoke("ResetRect", 0.15f, [this] { ResetRect(); });
     Movex = std::min(0.0f, Movex + moveNum);
-    if (imgRect) Tweens().LocalMove(*imgRect, cl::Vec3{Movex, -3.0f, 0.0f}, 0.2f);
+    Tweens().LocalMove(*imgRect, cl::Vec3{Movex, -3.0f, 0.0f}, 0.2f);
 }
 
 void Game::ResetRect()
 {
     for (cl::Node* n : {img0, img1, img2})
-        if (n) n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+        n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
 }
 
 // ---------------------------------------------------------------- shake and heartbeat
@@ -488,8 +500,8 @@ void Game::UpdateZhen(float dt)
     if (boardClips && !boardClips->IsPlaying("Game") && zhenTime == 0.0f) boardClips->Play("Game");
     zhenTime += dt;
     if (zhenTime >= 0.45f) {
-        if (boardClips) boardClips->Stop();
-        if (boardPanel) boardPanel->SetLocalPosition(cl::Vec3{0.0f, 0.0f, 0.0f});
+        boardClips->Stop();
+        boardPanel->SetLocalPosition(cl::Vec3{0.0f, 0.0f, 0.0f});
         zhenState = 0;
     }
 }
@@ -522,19 +534,19 @@ void Game::RemoveChildren(cl::Node* parent)
 
 void Game::Clear()
 {
-    Hide(textLevel);
-    Hide(buttonHelp);
-    Hide(buttonSet);
+    textLevel->SetActive(false);
+    buttonHelp->SetActive(false);
+    buttonSet->SetActive(false);
     for (cl::Node* parent : {shootPanel, shootJHPanel, unitCiclePanel, RewardPanel, panelShootRandom, chuanParent,
                               parentLianji, parentText})
         RemoveChildren(parent);
-    for (auto* e : effectBack) Hide(e);
-    Hide(effTie);
+    for (auto* e : effectBack) e->SetActive(false);
+    effTie->SetActive(false);
     HideGuid();
     if (GameController::GetInstance().curModel == 1) {
-        Hide(objRectItem);
-        Hide(buttonJian);
-        Hide(objHazardPanels);
+        objRectItem->SetActive(false);
+        buttonJian->SetActive(false);
+        objHazardPanels->SetActive(false);
         if (auto* a = Audio()) a->StopSound();
     }
 }
@@ -567,7 +579,7 @@ void Game::ResetAllBallPositionBase()
     if (!objWanMeiMov || !objWanMeiMov->ActiveSelf()) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->imageID == 0 || u->imageID == 17 || u->imageID == 18) continue;
+        if (!u || u->imageID == kKindStone || IsTargetKind(u->imageID)) continue;
         u->ResetBasePosition();
     }
 }
@@ -576,7 +588,7 @@ void Game::RefureshCicle()
 {
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID > 0) u->ReInitData();
+        if (u && u->imageID > kKindStone) u->ReInitData();
     }
     Invoke("aaa", 0.2f, [this] { aaa(); });
 }
@@ -601,7 +613,7 @@ void Game::RefushJH(int line, int row, bool jh, int value0, int value1)
     }
     if (line < 0 || line > 6 || row < 0 || row > 4) return;
     UnitCicle* u = UnitAt(line, row);
-    if (!u || u->imageID <= 0) return;
+    if (!u || u->imageID <= kKindStone) return;
     u->SetJH(jh, 0);
 }
 
@@ -621,7 +633,7 @@ void Game::ResetJH()
 {
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID <= 0 || u->imageID <= 0 || u->isFirst) continue;
+        if (!u || u->createID <= 0 || u->imageID <= kKindStone || u->isFirst) continue;
         u->SetJH(false, 0);
         u->SetLignt(false);
         u->jhTimes = 0;
@@ -673,7 +685,7 @@ void Game::UpdateJHMov(float dt)
     }
 }
 
-// ---------------------------------------------------------------- later work (kept harmless)
+// ---------------------------------------------------------------- hazards and guides
 
 void Game::CreateBuff(int id)
 {
@@ -693,11 +705,11 @@ void Game::SetGuidCurrentStep(int step)
 
 void Game::HideGuid()
 {
-    Hide(objGuidHand);
+    objGuidHand->SetActive(false);
 }
 
 void Game::ResetGuidShow()
 {
-    Hide(objHintAni);
+    objHintAni->SetActive(false);
     timeGuid = 0.0f;
 }

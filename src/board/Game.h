@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,17 @@ class Particles;
 class UnitCicle;
 class ShootSign;
 class ButtonStart;
+class ScreenFlow;
 
 // State of the board.
 enum class GameState { GameTask = 0, GamePause = 1, GameWin = 2, GameLose = 3, GameWait = 4, GameShoot = 5 };
 
 using Grid7x5 = std::array<std::array<int, 5>, 7>;
+
+// The note-token template: starts one token of a burst at a world position, flying to target
+// (CoinReward::InitData's arguments), as a new child of parent.
+using NoteTokenTemplate =
+    std::function<void(cl::Node& parent, cl::Vec3 worldPosition, cl::Node* target, int type, int num, int index)>;
 
 // The board screen's controller: builds a level run, runs its state machine and the per-frame
 // timers, and clears it again. One instance lives on the board screen's root node for the whole
@@ -28,7 +35,9 @@ public:
     static Game* instance;
     static Game* GetInstance() { return instance; }
 
-    // --- scene references (set by the board screen builder; non-owning) ---
+    // --- scene references (set by the scene assembler; non-owning, checked by CheckWiring) ---
+    ScreenFlow* screens = nullptr;         // the screen manager
+    NoteTokenTemplate noteToken;
     cl::Node* buttonShoot = nullptr;
     ButtonStart* buttonStart = nullptr;   // behaviour on buttonShoot
     cl::Node* buttonHelp = nullptr;
@@ -117,6 +126,7 @@ public:
                                  -0.1f, 0.05f, -0.05f, 0.02f, -0.02f, 0.0f, 0.0f, 0.0f};
 
     // --- lifecycle ---
+    void CheckWiring(cl::WiringCheck& check) const override;
     void Awake() override;
     void Update(float dt) override;
     void OnDestroy() override;
@@ -175,16 +185,16 @@ public:
     UnitCicle* FirstUnit() const;
     int UnitCount() const;
 
-    // --- hard-mode hazards and items: filled in with the hazard work ---
-    // Step-limit spending; spends nothing while no step-limit hazard runs (none yet).
+    // --- hard-mode hazards and items ---
+    // Step-limit spending; spends nothing while no step-limit hazard runs.
     void CreateBuff(int id);
-    // Blocked-shot effect at a stone; no look yet.
+    // Blocked-shot effect at a stone.
     void CreateStoneBJ(int rotate, cl::Vec3 localPosition);
-    // First unit cut off by a stone / by lightning: never, until stones and lightning exist.
+    // First unit cut off by a stone / by lightning: no board has either.
     bool StoneChangeJH() { return false; }
     bool LeijiChangeJH() { return false; }
     int GetNumShandiann() const { return 0; }
-    // The core's burst clears the stones: no stones yet.
+    // The core's burst clears the stones.
     void DestroyStone() {}
     void ShowBuffText() {}
 
@@ -232,7 +242,7 @@ public:
     // Units the aim may pick: 1 ≤ createID ≤ 999, not a launcher, waiting and not lit.
     std::vector<int> RandomCandidates() const;
 
-    // --- guides: filled in with the guide work ---
+    // --- guides ---
     void SetGuidCurrentStep(int step);
     void HideGuid();
     void ResetGuidShow();
@@ -242,6 +252,8 @@ public:
     static constexpr const char* kTipNoSteps = "步数不足，请使用道具增加步数";
 
 private:
+    // The screen manager shows the board: its buttons and results act only then.
+    bool OnBoardStep() const;
     void RemoveChildren(cl::Node* parent);
     cl::Node* graveyard_ = nullptr;
 };

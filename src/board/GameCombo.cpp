@@ -87,7 +87,7 @@ void Game::StoneXianZhi() {
     if (currentGameState != GameState::GameWait) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID == 0 && u->currentUnitState == unitCicleState::wait) u->StoneXianZhi();
+        if (u && u->imageID == kKindStone && u->currentUnitState == unitCicleState::wait) u->StoneXianZhi();
     }
 }
 
@@ -95,6 +95,6 @@ void Game::StoneHaiPa() {
     if (currentGameState != GameState::GameWait) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID == 0 && u->currentUnitState == unitCicleState::wait) u->StoneHaiPa();
+        if (u && u->imageID == kKindStone && u->currentUnitState == unitCicleState::wait) u->StoneHaiPa();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "board/rules/Rules.h"
 #include "platform/Math.h"
 
 // The run state: level, mode, counters of the current board, teleport positions, win-help state
@@ -54,8 +55,8 @@ public:
     bool openPintu = false;
     int pinIndexJh = -1;
     int playPage = 0;
-    // Notes a unit of each kind releases when it fires.
-    std::array<int, 19> scoreSign{0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 12};
+    // Notes a unit of each kind releases when it fires (the rules' table).
+    static constexpr const std::array<int, kKindCount>& scoreSign = ::scoreSign;
     int scoreTotal = 0;
     int clickTime = 0;
     std::array<int, 15> starNum{};  // star requirement per map page

@@ -32,7 +32,7 @@ std::vector<int> Game::RandomCandidates() const {
     std::vector<int> out;
     for (int i = 0; i < UnitCount(); ++i) {
         const UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID < 1 || u->createID > 999 || u->imageID == 16) continue;
+        if (!u || u->createID < 1 || u->createID > 999 || u->imageID == kKindLauncher) continue;
         if (u->currentUnitState != unitCicleState::wait || u->isJH) continue;
         out.push_back(i);
     }
@@ -137,12 +137,14 @@ void UnitCicle::CreateShootBulletJH() {
         Origin(tl, tr);
         GetNode().SetLocalPosition(cl::Vec3{tr * 180.0f - 360.0f, 658.0f - tl * 180.0f, 0.0f});
     }
-    if (imageID < 1 || imageID > 16) return;
-    if (imageID == 16) {
+    if (!HasGreyCover(imageID)) return;
+    if (imageID == kKindLauncher) {
         game->RandomStartLight(ChildPosition());
         return;
     }
     const float b = static_cast<float>(rotateNowAngel + rotateBaseBall[static_cast<std::size_t>(imageID)]);
+    // Shot angles by family: one target (kinds 1 … 4), lines (5, 6), corners (7 … 10),
+    // three-way (11 … 14) and four-way.
     std::vector<float> angles;
     if (imageID <= 4) angles = {b};
     else if (imageID <= 6) angles = {b - 90.0f, b - 270.0f};

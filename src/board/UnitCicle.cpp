@@ -12,13 +12,11 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Particles.h"
 #include "platform/Tween.h"
-#include "screens/UIManager.h"
+#include "store/ScreenFlow.h"
 #include "store/LocalData.h"
 #include "store/Tools.h"
 
 namespace {
-
-constexpr const char* kNoStepsTip = "步数不足，请使用道具增加步数";
 
 // Idle and burst clips by kind; kind 0 has no burst clip of its own.
 constexpr const char* kIdleClip[19] = {
@@ -213,7 +211,7 @@ void UnitCicle::InitBaseData() {
     if (imageID < 0) return;  // a code outside the kind table: no kind, no looks
 
     if (imageHui) {
-        const bool greyable = imageID >= 1 && imageID <= 16;
+        const bool greyable = HasGreyCover(imageID);
         imageHui->SetActive(greyable && !isJH);
         if (greyable) SetTexture(imageHui, imgHui[imageID - 1]);
     }
@@ -227,9 +225,9 @@ void UnitCicle::InitBaseData() {
 
     PlayClipNoRewind(AniBall(imageID), kIdleClip[imageID]);
     StopParticles(ParBall(imageID));
-    if (imageID == 5) StopParticles(parBall5X);
-    if (imageID == 6) StopParticles(parBall6X);
-    if (imageID == 15) StopParticles(parBall15X);
+    if (imageID == kKindLine) StopParticles(parBall5X);
+    if (imageID == kKindLongLine) StopParticles(parBall6X);
+    if (imageID == kKindCross) StopParticles(parBall15X);
 
     InitFuZhu(imageID);
     switch (LinkedColour(createID)) {
@@ -317,7 +315,7 @@ void UnitCicle::ClickUnit() {
 
     if (HardMode()) {
         if (game->numBushuClick <= 0) {
-            if (UIManager* ui = UIManager::instance) ui->ShowOrHideUI(UIStep::TipsPanel, true, kNoStepsTip);
+            game->screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
             return;
         }
         game->CreateBuff(2);
@@ -337,9 +335,9 @@ void UnitCicle::ClickUnit() {
 
     if (gc.winHelp && rotateState == game->mapDataArrayWinIndex[line][row]) gc.AddWinHelpStep(1);
 
-    if (isShowFuzhu && (imageID == 5 || imageID == 6)) {
-        cl::Node* plain = imageID == 5 ? parfBall5 : parfBall6;
-        cl::Node* diagonal = imageID == 5 ? parfBall5X : parfBall6X;
+    if (isShowFuzhu && (imageID == kKindLine || imageID == kKindLongLine)) {
+        cl::Node* plain = imageID == kKindLine ? parfBall5 : parfBall6;
+        cl::Node* diagonal = imageID == kKindLine ? parfBall5X : parfBall6X;
         Show(plain, false);
         Show(diagonal, false);
         Show(IsDiagonalAngle() ? diagonal : plain, true);
@@ -357,10 +355,10 @@ void UnitCicle::ResetClick() { isClick = false; }
 
 void UnitCicle::RandomRotateState() {
     rotateState += 1;
-    const int states = imageID == 15 ? 2 : 4;
+    const int states = imageID == kKindCross ? 2 : 4;
     const bool wrapped = rotateState > states;
     if (wrapped) rotateState = 1;
-    if (imageID == 15 && isShowFuzhu) {
+    if (imageID == kKindCross && isShowFuzhu) {
         Show(parfBall15, wrapped);
         Show(parfBall15X, !wrapped);
     }
@@ -404,7 +402,7 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
         gc.gameDestroySignNum += 1;
         isCountedFired = true;
     }
-    if (imageID != 18) game->SetLianji(imageID, GetNode().LocalPosition());
+    if (imageID != kKindCore) game->SetLianji(imageID, GetNode().LocalPosition());
 
     Show(imgShadow, false);
     Show(imAn, false);
@@ -412,11 +410,11 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
     shootTime = 0.0f;
     game->ResetShootWaitTime();
 
-    if (imageID == 0) {
+    if (imageID == kKindStone) {
         PlaySound(AudioManager::SoundStoneClickHit);
         PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
-    } else if (imageID != 17 && imageID != 18) {
+    } else if (!IsTargetKind(imageID)) {
         if (createID >= 100 && createID <= 999) {
             for (int c = 1; c <= 4; ++c) Show(this->*kGlow[c], false);
             game->CreateChuan(createID, GetNode().WorldPosition());
@@ -430,7 +428,7 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
     PlayAniPar();
     PlayerSound();
 
-    if (imageID > 0) game->CreateYinfu(GetNode().WorldPosition(), imageID);
+    if (imageID > kKindStone) game->CreateYinfu(GetNode().WorldPosition(), imageID);
 }
 
 void UnitCicle::SetJH(bool _jh, int /*_type*/) {
@@ -444,21 +442,21 @@ void UnitCicle::SetJH(bool _jh, int /*_type*/) {
         if (jhTimes <= 1 && isLock) return;  // a locked unit lights on the second reach
         isJH = true;
         gc.gameCurrentJHNum += 1;
-        if (imageID >= 1 && imageID <= 16) SetHui(1);
+        if (HasGreyCover(imageID)) SetHui(1);
         RefushAroundJH(true);
         isLight = false;
         Show(objMovLightAni, false);
-        cl::Node* effect = imageID == 18 ? objZD : imageID == 17 ? objZDCiJi : nullptr;
+        cl::Node* effect = imageID == kKindCore ? objZD : imageID == kKindSecondary ? objZDCiJi : nullptr;
         if (effect && !effect->ActiveSelf()) {
             isJhOld = true;
             effect->SetActive(true);
             RestartParticles(effect);
-            PlayClip(ClipOf(effect), imageID == 18 ? "QieHuan-ZD" : "ZTQH-ZD");
+            PlayClip(ClipOf(effect), imageID == kKindCore ? "QieHuan-ZD" : "ZTQH-ZD");
         }
     } else {
         jhTimes = 0;
         isJH = false;
-        if (imageID >= 1 && imageID <= 16) SetHui(2);
+        if (HasGreyCover(imageID)) SetHui(2);
         isLight = false;
         Show(objMovLightAni, false);
     }
@@ -466,7 +464,7 @@ void UnitCicle::SetJH(bool _jh, int /*_type*/) {
 }
 
 void UnitCicle::SetHui(int _huiState) {
-    if (imageID < 1 || imageID > 16) return;
+    if (!HasGreyCover(imageID)) return;
     if (_huiState == huiState) {
         if (_huiState == 1) Show(imageHui, false);
         return;
@@ -476,7 +474,7 @@ void UnitCicle::SetHui(int _huiState) {
 }
 
 void UnitCicle::UpdateHui() {
-    if (imageID < 1 || imageID > 16 || huiState == 0) return;
+    if (!HasGreyCover(imageID) || huiState == 0) return;
     alp += huiState == 1 ? -15.0f : 15.0f;
     if (alp < 0.0f) {
         alp = 0.0f;
@@ -512,11 +510,11 @@ namespace {
 // launcher lights its aim instead; kinds without a pattern reach nothing.
 template <class Visit>
 void VisitTargets(const UnitCicle& unit, Game& game, Visit visit) {
-    if (unit.imageID == 16) {
+    if (unit.imageID == kKindLauncher) {
         game.SetLight(unit.ChildPosition());
         return;
     }
-    if (unit.imageID < 1 || unit.imageID > 15) return;
+    if (!IsTurnableKind(unit.imageID)) return;
     int originLine = 0, originRow = 0;
     unit.Origin(originLine, originRow);
     const FirePattern& pattern = FirePatternOf(unit.imageID, unit.rotateState);
@@ -547,19 +545,19 @@ void UnitCicle::CreateShootBullet() {
         Origin(tl, tr);
         GetNode().SetLocalPosition(cl::Vec3{tr * 180.0f - 360.0f, 658.0f - tl * 180.0f, 0.0f});
     }
-    if (imageID == 16) {
+    if (imageID == kKindLauncher) {
         if (Game* game = Game::instance) game->ShootRandom(GetNode().LocalPosition());
     }
 }
 
 void UnitCicle::ResetOldAndPlayMov() {
-    if (isJH == isJhOld || imageID <= 0) return;
+    if (isJH == isJhOld || imageID <= kKindStone) return;
     isJhOld = isJH;
     Game* game = Game::instance;
     if (!isJH) {
-        if (imageID == 18) Show(objZD, false);
-        if (imageID == 17) Show(objZDCiJi, false);
-        if (imageID == 16 && game) {
+        if (imageID == kKindCore) Show(objZD, false);
+        if (imageID == kKindSecondary) Show(objZDCiJi, false);
+        if (imageID == kKindLauncher && game) {
             game->isRondom = false;
             Show(game->imageMiaoZhun, false);
         }
@@ -567,7 +565,7 @@ void UnitCicle::ResetOldAndPlayMov() {
     }
     Show(objMovJH, true);
     RestartParticles(objMovJH);
-    if (game) game->jhNum += imageID == 18 ? 100000.0f : imageID == 17 ? 1000.0f : 1.0f;
+    if (game) game->jhNum += imageID == kKindCore ? 100000.0f : imageID == kKindSecondary ? 1000.0f : 1.0f;
 }
 
 // ---------------------------------------------------------------- looks
@@ -575,10 +573,10 @@ void UnitCicle::ResetOldAndPlayMov() {
 bool UnitCicle::IsDiagonalAngle() const { return std::abs(rotateNowAngel) % 10 != 0; }
 
 cl::ClipPlayer* UnitCicle::AniBall(int kind) const {
-    return (kind >= 0 && kind < 19) ? this->*kAniBall[kind] : nullptr;
+    return (kind >= 0 && kind < kKindCount) ? this->*kAniBall[kind] : nullptr;
 }
 
-cl::Node* UnitCicle::ParBall(int kind) const { return (kind >= 0 && kind < 19) ? this->*kParBall[kind] : nullptr; }
+cl::Node* UnitCicle::ParBall(int kind) const { return (kind >= 0 && kind < kKindCount) ? this->*kParBall[kind] : nullptr; }
 
 cl::Node* UnitCicle::BurstParticles() const {
     const bool diagonal = IsDiagonalAngle();
@@ -591,8 +589,8 @@ cl::Node* UnitCicle::BurstParticles() const {
 }
 
 void UnitCicle::PlayAniPar() {
-    if (imageID <= 0) return;  // teleports; a stone plays its own hit
-    if (imageID == 18) {
+    if (imageID <= kKindStone) return;  // teleports; a stone plays its own hit
+    if (imageID == kKindCore) {
         PlayClipNoRewind(aniBall18, "HeXinZD-BaoZha");
         RestartParticles(parBall18);
         if (Game* game = Game::instance) game->DestroyStone();
@@ -603,15 +601,15 @@ void UnitCicle::PlayAniPar() {
 }
 
 void UnitCicle::PlayerSound() {
-    if (imageID <= 0) return;
+    if (imageID <= kKindStone) return;
     const int type = GameController::GetInstance().SoundType;
     const int base = (type >= 0 && type < 4) ? kSoundBase[type] : 0;
-    if (imageID == 17) {
+    if (imageID == kKindSecondary) {
         PlaySound(AudioManager::SoundEnd2Boom);
         return;
     }
     PlaySound(base + kFireSoundStep[imageID]);
-    if (imageID == 18) {
+    if (imageID == kKindCore) {
         PlaySound(AudioManager::SoundBigo);
         if (Game* game = Game::instance) game->SetWanMeiMov(false);
     }
@@ -634,7 +632,7 @@ void UnitCicle::HideAnimationWrong() { PlayClip(ClipOf(aniWrong), "CuoWuTiShi-Ji
 // ---------------------------------------------------------------- hazard marks
 
 void UnitCicle::SetLeiJi(bool _value) {
-    if (imageID < 1 || imageID > 16) return;
+    if (!HasGreyCover(imageID)) return;
     Game* game = Game::instance;
     isLeiJi = _value;
     Show(imageLei, _value);
@@ -685,7 +683,7 @@ void UnitCicle::StoneShow() {
 }
 
 void UnitCicle::StoneXianZhi() {
-    if (imageID == 0) StoneXianZhi2();
+    if (imageID == kKindStone) StoneXianZhi2();
 }
 
 void UnitCicle::StoneXianZhi2() { PlayClipNoRewind(aniBall0, "Ball-ShiTou-XianZhi"); }
@@ -737,13 +735,13 @@ void UnitCicle::InitFuZhu(int _imageID) {
 }
 
 void UnitCicle::ShowChuanFuZhu(int _imageID) {
-    if (_imageID == 5 || _imageID == 6) {
-        cl::Node* plain = _imageID == 5 ? parfBall5 : parfBall6;
-        cl::Node* diagonal = _imageID == 5 ? parfBall5X : parfBall6X;
+    if (_imageID == kKindLine || _imageID == kKindLongLine) {
+        cl::Node* plain = _imageID == kKindLine ? parfBall5 : parfBall6;
+        cl::Node* diagonal = _imageID == kKindLine ? parfBall5X : parfBall6X;
         const bool diag = IsDiagonalAngle();
         Show(diagonal, diag);
         Show(plain, !diag);
-    } else if (_imageID >= 1 && _imageID <= 15) {
+    } else if (IsTurnableKind(_imageID)) {
         Show(this->*kParfBall[_imageID], true);
     }
 }
@@ -772,7 +770,7 @@ void UnitCicle::Update(float dt) {
 
     switch (currentUnitState) {
     case unitCicleState::end:
-        if (imageID == 18) game->isHitHeXinSign = true;
+        if (imageID == kKindCore) game->isHitHeXinSign = true;
         break;
     case unitCicleState::shoot:
         shootTime += dt;
@@ -780,19 +778,19 @@ void UnitCicle::Update(float dt) {
             shootTime = 0.0f;
             SetUnitState(unitCicleState::end);
         }
-        if (imageID == 18 && shootTime > 0.1f) game->startZhen();
+        if (imageID == kKindCore && shootTime > 0.1f) game->startZhen();
         break;
     case unitCicleState::wait: {
         if (imgShadow) imgShadow->SetWorldRotationZ(0.0f);
         if (imAn) imAn->SetWorldRotationZ(0.0f);
         if (gameObjectLock && isLock) gameObjectLock->SetWorldRotationZ(0.0f);
-        if (imageID == 0 && stoneClickTime > 0.0f) stoneClickTime = std::max(0.0f, stoneClickTime - dt);
-        if (!isJH && imageID > 0 && game->isRondom) {
+        if (imageID == kKindStone && stoneClickTime > 0.0f) stoneClickTime = std::max(0.0f, stoneClickTime - dt);
+        if (!isJH && imageID > kKindStone && game->isRondom) {
             if (index == game->randomIndex + 1) Show(imageHui, false);
-            else if (imageID <= 16) Show(imageHui, true);
+            else if (imageID <= kKindLauncher) Show(imageHui, true);
         }
         UpdateHui();
-        if (imageID != 0 && imageID != 17 && imageID != 18 && IsShown(game->objWanMeiMov) &&
+        if (imageID != kKindStone && !IsTargetKind(imageID) && IsShown(game->objWanMeiMov) &&
             game->currentGameState == GameState::GameWait && game->objMoveBD) {
             GetNode().SetWorldPosition(basePosition + game->objMoveBD->WorldPosition());
         }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "board/rules/Rules.h"
 #include "platform/Behaviour.h"
 #include "platform/Node.h"
 
@@ -115,7 +116,7 @@ public:
     cl::Node* parfBall5X = nullptr;
     cl::Node* parfBall6X = nullptr;
     cl::Node* parfBall15X = nullptr;
-    std::array<int, 19> rotateBaseData{0, 90, 90, 90, 90, 45, 45, 90, 90, 90, 90, 90, 90, 90, 90, 45, 0, 0, 0};
+    static constexpr const std::array<int, kKindCount>& rotateBaseData = ::rotateBaseData;
     std::array<int, 19> rotateBaseBall{0, 0, -45, 0, -45, 90, 90, 0, 45, 0, 45, 0, -45, 0, -45, 0, 0, 0, 0};
     float endPlayTime = 0.0f;
     cl::Node* gameObjectChuan = nullptr;
@@ -205,8 +206,7 @@ public:
     void InitFuZhu(int _imageID);
     void ShowChuanFuZhu(int _imageID);
     void HideFuzhu();
-    // Filled in with the teleport work: ends the tap pulse of a linked unit's mark. For now it
-    // only undoes the 1.2 particle scale of the tap.
+    // Ends the tap pulse of a linked unit's mark: undoes the 1.2 particle scale of the tap.
     void ResetChuan();
 
     // Engine hooks.

@@ -60,7 +60,7 @@ cl::Particles& GlitterOn(cl::Node& node, unsigned colour, float rate) {
 }
 
 std::string KindPicture(int kind) {
-    if (kind == 0) return "units/stone";
+    if (kind == kKindStone) return "units/stone";
     char buf[32];
     std::snprintf(buf, sizeof buf, "units/kind%02d", kind);
     return buf;

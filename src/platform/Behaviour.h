@@ -13,6 +13,7 @@ class Node;
 class Scene;
 struct Services;
 class TweenManager;
+class WiringCheck;
 
 // Base of every game class attached to a node (node.AddBehaviour<T>(…)). The node owns it.
 // Lifecycle, in order:
@@ -38,6 +39,10 @@ public:
     virtual void FixedUpdate(float dt) { (void)dt; }
     virtual void OnTriggerEnter(Node& other) { (void)other; }
     virtual void OnDestroy() {}
+
+    // Names the references the scene assembler must set (check.Need(ref, "field")), after
+    // check.SetOwner with the class name. Behaviours without references need not override it.
+    virtual void CheckWiring(WiringCheck& check) const { (void)check; }
 
     Node& GetNode() const { return *node_; }
     Scene& GetScene() const;

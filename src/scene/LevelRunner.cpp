@@ -5,26 +5,14 @@
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "platform/Node.h"
-#include "platform/Scene.h"
-#include "scene/BoardScreen.h"
+#include "platform/Wiring.h"
 #include "screens/UIManager.h"
 
-Game& LevelRunner::AttachBoard(cl::Scene& scene)
+void LevelRunner::CheckWiring(cl::WiringCheck& check) const
 {
-    cl::Node* canvas = scene.Find("Canvas");
-    if (!canvas) canvas = &scene.CreateRoot("Canvas");
-    Game& game = BoardScreen::Build(*canvas);
-    if (UIManager* ui = UIManager::GetInstance()) ui->game = &game.GetNode();
-    return game;
-}
-
-LevelRunner& LevelRunner::Create(cl::Scene& scene, int level, bool hard)
-{
-    cl::Node& node = scene.CreateRoot("LevelRunner");
-    LevelRunner& runner = node.AddBehaviour<LevelRunner>();
-    runner.level = level;
-    runner.hard = hard;
-    return runner;
+    check.SetOwner("LevelRunner");
+    check.Need(ui, "ui");
+    check.Need(game, "game");
 }
 
 void LevelRunner::Start()
@@ -34,13 +22,11 @@ void LevelRunner::Start()
 
 void LevelRunner::Open()
 {
-    UIManager* ui = UIManager::GetInstance();
-    if (!ui) return;
     // No start-up logo for a single level: hide it now and drop its timed steps.
     ui->CancelInvoke("PlayLogo");
     ui->CancelInvoke("HideLogo");
     ui->HideLogo();
-    if (ui->selectLevel) ui->selectLevel->SetActive(false);
+    ui->selectLevel->SetActive(false);
     // The tool decides the run itself: no results panel opens, so nothing of the run (perfect
     // mark, open level, wisdom, energy reward) reaches the progress record.
     for (cl::Node* panel : {ui->winPanel, ui->losePanel})
@@ -61,8 +47,7 @@ void LevelRunner::Open()
 void LevelRunner::Update(float dt)
 {
     (void)dt;
-    Game* game = Game::GetInstance();
-    if (decided || !game) return;
+    if (decided) return;
     const GameController& gc = GameController::GetInstance();
     taps = gc.clickTotal;
     if (game->currentGameState == GameState::GameWin || game->currentGameState == GameState::GameLose) {

@@ -1,8 +1,13 @@
 #include "scene/SceneBuilder.h"
 
+#include "board/Game.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/Wiring.h"
+#include "results/CoinReward.h"
+#include "scene/BoardScreen.h"
+#include "scene/LevelRunner.h"
 #include "screens/LogoMenu.h"
 #include "screens/UIManager.h"
 
@@ -43,9 +48,12 @@ cl::Node& SceneBuilder::AddTitle(cl::Node& parent, float y, float size) {
     return title;
 }
 
-bool SceneBuilder::Build(const std::string& sceneName, cl::Scene& scene) {
-    if (sceneName == "Game") BuildGame(scene);
-    else if (sceneName == "Logo") BuildLogo(scene);
+bool SceneBuilder::Build(const std::string& sceneName, cl::Scene& scene, const GameSceneOptions& options,
+                         GameScene* built) {
+    if (sceneName == "Game") {
+        const GameScene parts = BuildGame(scene, options);
+        if (built) *built = parts;
+    } else if (sceneName == "Logo") BuildLogo(scene);
     else return false;
     return true;
 }
@@ -57,11 +65,11 @@ void SceneBuilder::BuildLogo(cl::Scene& scene) {
     root.AddBehaviour<LogoMenu>();
 }
 
-void SceneBuilder::BuildGame(cl::Scene& scene) {
+GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& options) {
     cl::Node& canvas = scene.CreateRoot("Canvas");
     AddBackdrop(canvas);
 
-    // The level map goes here; until it exists the screen shows the title over the night.
+    // The map step's screen: the title over the night.
     cl::Node& selectLevel = canvas.AddChild("SelectLevel");
     AddTitle(selectLevel, 300, 124);
 
@@ -87,4 +95,30 @@ void SceneBuilder::BuildGame(cl::Scene& scene) {
     ui.materialLogo = &material;
     ui.objTips = &tips;
     ui.objClickNotRect = &blocker;
+    ui.selectLevel = &selectLevel;
+
+    // The board screen, hidden until the screen manager shows the step Game.
+    Game& game = BoardScreen::Build(canvas);
+    ui.game = &game.GetNode();
+    ui.board = &game;
+    game.screens = &ui;
+    game.noteToken = [](cl::Node& parent, cl::Vec3 at, cl::Node* target, int type, int num, int index) {
+        CoinReward& token = CoinReward::Create(parent);
+        token.GetNode().SetWorldPosition(at);
+        token.GetNode().SetLocalScale(1.0f);
+        token.InitData(at, target, type, num, index);
+    };
+
+    GameScene built{&ui, &game, nullptr};
+    if (options.level) {
+        LevelRunner& runner = scene.CreateRoot("LevelRunner").AddBehaviour<LevelRunner>();
+        runner.level = *options.level;
+        runner.hard = options.hard;
+        runner.ui = &ui;
+        runner.game = &game;
+        built.runner = &runner;
+    }
+
+    cl::RequireWiring(scene);
+    return built;
 }

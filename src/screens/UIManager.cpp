@@ -7,11 +7,23 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/Wiring.h"
 #include "store/LocalData.h"
 
 #include <string>
 
 UIManager* UIManager::instance = nullptr;
+
+void UIManager::CheckWiring(cl::WiringCheck& check) const {
+    check.SetOwner("UIManager");
+    check.Need(Logo, "Logo");
+    check.Need(materialLogo, "materialLogo");
+    check.Need(objTips, "objTips");
+    check.Need(objClickNotRect, "objClickNotRect");
+    check.Need(selectLevel, "selectLevel");
+    check.Need(game, "game");
+    check.Need(board, "board");
+}
 
 void UIManager::Awake() {
     instance = this;
@@ -19,20 +31,18 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    if (Logo) Logo->SetActive(true);
+    Logo->SetActive(true);
     saveTime = 0.0f;
     cl::Services& services = GetServices();
     logoIndex = services.random ? services.random->Range(1, LogoCount + 1) : 1;
     const std::string picture = "MaterialTexture/" + std::to_string(logoIndex);
-    if (materialLogo) {
-        // A missing picture leaves the logo without a texture; start-up goes on.
-        const bool present = services.resources && services.resources->HasTexture(picture);
-        if (cl::Sprite* sprite = materialLogo->GetSprite()) sprite->texture = present ? picture : "";
-    }
+    // A missing picture leaves the logo without a texture; start-up goes on.
+    const bool present = services.resources && services.resources->HasTexture(picture);
+    if (cl::Sprite* sprite = materialLogo->GetSprite()) sprite->texture = present ? picture : "";
     Invoke("PlayLogo", PlayLogoDelay, [this] { PlayLogo(); });
     Invoke("HideLogo", HideLogoDelay, [this] { HideLogo(); });
     currentUIStep = UIStep::SelectLevel;
-    if (objClickNotRect) objClickNotRect->SetActive(false);
+    objClickNotRect->SetActive(false);
     timeClickNot = 0.0f;
 }
 
@@ -43,8 +53,8 @@ void UIManager::OnDestroy() {
 void UIManager::PlayLogo() {}
 
 void UIManager::HideLogo() {
-    if (objTips) objTips->SetActive(false);
-    if (Logo) Logo->SetActive(false);
+    objTips->SetActive(false);
+    Logo->SetActive(false);
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayMusic(AudioManager::MusicUI);
 }
 
@@ -71,7 +81,7 @@ void UIManager::ShowOrHideUI(UIStep _step, bool _isShow, const std::string& _ext
     switch (_step) {
     case UIStep::Game:
         GameController::GetInstance().InitGameData();
-        if (Game* board = Game::GetInstance()) board->InitGame();
+        board->InitGame();
         break;
     case UIStep::TipsPanel:
         // A second tip replaces the first and keeps the step the first one interrupted.

@@ -1,4 +1,4 @@
-#include "InputRecording.h"
+#include "app/InputRecording.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Runs the real program (SDL offscreen video, software rendering, no sound device) on a recorded
 // input file, each run a new process from a fresh progress folder, and compares its screenshots.
-#include "InputRecording.h"
+#include "app/InputRecording.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,7 @@ void BoardPlay::SetUp()
 {
     // Past the first two levels' tutorials.
     LocalData::GetInstance().maxOpenLevel = 150;
-    LevelRunner::AttachBoard(app.GetScene());
-    runner = &LevelRunner::Create(app.GetScene(), 0, false);
+    runner = app.Runner();
     app.Step(1);   // the runner opens level 0 in its first frame
 }
 

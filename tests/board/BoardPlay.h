@@ -26,7 +26,7 @@ protected:
     // Returns once the board waits and the first second (when taps are refused) has passed.
     void Open(int level, bool hard, const std::optional<Grid7x5>& grid = std::nullopt);
 
-    Game& G() { return *Game::GetInstance(); }
+    Game& G() { return *app.Board(); }
     GameController& GC() { return GameController::GetInstance(); }
     UnitCicle& At(int line, int row);
 
@@ -40,6 +40,6 @@ protected:
     // Frames until the run is decided; false after `limit` seconds.
     bool RunToDecision(float limit = 30.0f);
 
-    TestApp app;
+    TestApp app{TestApp::OnLevel(0)};
     LevelRunner* runner = nullptr;
 };

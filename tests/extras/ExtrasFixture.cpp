@@ -2,7 +2,6 @@
 
 #include "board/ButtonStart.h"
 #include "platform/Scene.h"
-#include "scene/LevelRunner.h"
 #include "store/LocalData.h"
 
 Grid7x5 MakeGrid(std::initializer_list<Cell> cells) {
@@ -13,18 +12,12 @@ Grid7x5 MakeGrid(std::initializer_list<Cell> cells) {
 }
 
 void ExtrasTest::SetUp() {
-    GameController::ResetForTests();
-    app.LoadClips(std::string(CHAINLIGHT_SOURCE_DIR) + "/assets/data/clips");
     // Past the tutorial levels' first-visit gates.
     LocalData::GetInstance().maxOpenLevel = 150;
-    if (!Game::GetInstance()) LevelRunner::AttachBoard(app.GetScene());
+    runner = app.Runner();
 }
 
-Game& ExtrasTest::G() {
-    Game* g = Game::GetInstance();
-    EXPECT_NE(g, nullptr);
-    return *g;
-}
+Game& ExtrasTest::G() { return *app.Board(); }
 
 UnitCicle& ExtrasTest::Unit(int child) {
     UnitCicle* u = G().UnitAtChild(child);
@@ -47,8 +40,9 @@ void ExtrasTest::OpenBoard(const Grid7x5& grid, int level, const Grid7x5* winInd
 void ExtrasTest::Open(int level, const std::optional<Grid7x5>& grid, const std::optional<Grid7x5>& winIndex) {
     G().customGrid = grid;
     G().customWinIndex = winIndex;
-    if (!runner) {
-        runner = &LevelRunner::Create(app.GetScene(), level, false);
+    if (!opened_) {
+        opened_ = true;
+        runner->level = level;
         Frames(1);   // the runner opens its level in its first frame
     } else {
         G().Clear();   // the previous run ends first, as after a win or a loss

@@ -42,10 +42,11 @@ protected:
     // Presses and releases the launch button.
     void Launch();
 
-    TestApp app;
+    TestApp app{TestApp::OnLevel(0)};
     LevelRunner* runner = nullptr;
 
 private:
+    bool opened_ = false;
     void Open(int level, const std::optional<Grid7x5>& grid, const std::optional<Grid7x5>& winIndex);
 };
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "board/GameController.h"
-#include "bridges/AudioManager.h"
 #include "platform/Node.h"
 #include "scene/SceneBuilder.h"
 #include "store/LocalData.h"
@@ -16,53 +15,47 @@
 
 TestApp::TestApp() : TestApp(Options{}) {}
 
-TestApp::TestApp(Options options) : options_(std::move(options)) { Init(); }
+TestApp::TestApp(Options options) : options_(std::move(options)), game_(GameOptions(options_)) { Init(); }
 
-TestApp::TestApp(EmptySceneTag) : options_(EmptyOptions()) { Init(); }
+TestApp::TestApp(EmptySceneTag) : options_(EmptyOptions()), game_(GameOptions(options_)) { Init(); }
 
 TestApp::TestApp(std::function<void(cl::Scene&)> build, Options options)
-    : options_(std::move(options)), build_(std::move(build)) {
+    : options_(std::move(options)), build_(std::move(build)), game_(GameOptions(options_)) {
     Init();
 }
 
-TestApp::~TestApp() {
-    scene_.reset();   // the scene's objects go while the services still exist
-    audioManager_.reset();
-    LocalData::ResetForTests();
-    GameController::ResetForTests();
+TestApp::~TestApp() = default;
+
+HeadlessGame::Options TestApp::GameOptions(const Options& options) {
+    HeadlessGame::Options o;
+    o.seed = options.seed;
+    o.now = options.now;
+    if (options.loadClips) o.clipFolder = ClipFolder();
+    return o;
 }
 
 void TestApp::Init() {
-    random_.Seed(options_.seed);
-    clock_.Set(options_.now);
-    resources_.SetAcceptAll(true);
-    services_.store = &store_;
-    services_.audio = &audio_;
-    services_.clock = &clock_;
-    services_.random = &random_;
-    services_.host = &host_;
-    services_.files = &files_;
-    services_.resources = &resources_;
-    LocalData::ResetForTests();
-    GameController::ResetForTests();
-    LocalData::Bind(store_, clock_);
-    audioManager_ = std::make_unique<AudioManager>(audio_);
-    scene_ = std::make_unique<cl::Scene>(&services_);
-    if (options_.loadClips) LoadClips();
     if (build_) {
-        build_(*scene_);
+        build_(GetScene());
     } else if (!options_.scene.empty()) {
-        const bool built = SceneBuilder::Build(options_.scene, *scene_);
+        const bool built = LoadScene(options_.scene);
         EXPECT_TRUE(built) << "unknown scene '" << options_.scene << "'";
     }
 }
 
 bool TestApp::LoadScene(const std::string& name) {
-    scene_.reset();   // the old scene's objects go before the new ones register themselves
-    scene_ = std::make_unique<cl::Scene>(&services_);
-    if (options_.loadClips) LoadClips();
-    return SceneBuilder::Build(name, *scene_);
+    built_ = {};
+    GameSceneOptions opening;
+    // Only the first game scene opens on the level; a later load is a normal start.
+    if (name == "Game" && !gameSceneBuilt_) {
+        opening.level = options_.level;
+        opening.hard = options_.hard;
+    }
+    if (name == "Game") gameSceneBuilt_ = true;
+    return SceneBuilder::Build(name, game_.NewScene(), opening, &built_);
 }
+
+cl::Node* TestApp::Find(std::string_view path) const { return game_.GetScene().Find(path); }
 
 LocalData& TestApp::Progress() { return LocalData::GetInstance(); }
 
@@ -72,13 +65,12 @@ std::string TestApp::SourceDir() { return CHAINLIGHT_SOURCE_DIR; }
 
 std::string TestApp::ClipFolder() { return SourceDir() + "/assets/data/clips"; }
 
-int TestApp::LoadClips(const std::string& folder) { return scene_->Clips().LoadFolder(folder); }
+int TestApp::LoadClips(const std::string& folder) { return GetScene().Clips().LoadFolder(folder); }
 
 void TestApp::AfterFrame() {
     ++frames_;
-    audio_.Update(FrameTime);
     if (!options_.followSceneLoads) return;
-    const auto& loads = host_.SceneLoads();
+    const auto& loads = Host().SceneLoads();
     if (loads.size() > sceneLoadsSeen_) {
         const std::string name = loads.back();
         sceneLoadsSeen_ = loads.size();
@@ -89,7 +81,7 @@ void TestApp::AfterFrame() {
 
 void TestApp::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        scene_->Step(FrameTime);
+        game_.Step(FrameTime);
         AfterFrame();
     }
 }
@@ -109,9 +101,9 @@ bool TestApp::RunUntil(const std::function<bool()>& done, float limitSeconds) {
 }
 
 void TestApp::TapCanvas(cl::Vec2 canvas) {
-    scene_->PointerDown(canvas);
+    GetScene().PointerDown(canvas);
     Step(1);
-    scene_->PointerUp(canvas);
+    GetScene().PointerUp(canvas);
     Step(1);
 }
 
@@ -123,7 +115,7 @@ cl::Vec2 TestApp::TapPoint(const cl::Node& node) {
 }
 
 bool TestApp::Tap(std::string_view path) {
-    const cl::Node* node = scene_->Find(path);
+    const cl::Node* node = GetScene().Find(path);
     if (!node) {
         ADD_FAILURE() << "Tap: no node at '" << path << "'";
         return false;
@@ -147,18 +139,18 @@ bool TestApp::Tap(const cl::Node& node) {
 
 void TestApp::Drag(cl::Vec2 from, cl::Vec2 to, int frames) {
     if (frames < 1) frames = 1;
-    scene_->PointerDown(from);
+    GetScene().PointerDown(from);
     Step(1);
     for (int i = 1; i <= frames; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(frames);
-        scene_->PointerMove(from + (to - from) * f);
+        GetScene().PointerMove(from + (to - from) * f);
         Step(1);
     }
-    scene_->PointerUp(to);
+    GetScene().PointerUp(to);
     Step(1);
 }
 
 void TestApp::Press(cl::Key key) {
-    scene_->KeyPress(key);
+    GetScene().KeyPress(key);
     Step(1);
 }

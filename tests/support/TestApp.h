@@ -13,30 +13,31 @@
 //   TestApp bare(TestApp::EmptyScene);    // engine tests: an empty scene, nothing of the game
 //   TestApp own([](cl::Scene& s) { … });  // a scene of the test's own
 //
+//   TestApp::Options o; o.level = 12;     // the game scene opened on one level (as --level does):
+//   TestApp board(o);                     // board.Runner() plays it, board.Board() is the board
+//
 // Frames use a fixed dt of 1/60 s. A scene load the game asks the host for ("LoadScene") is
-// carried out after the frame, as the program does. The game's singletons (progress record,
-// controller) are reset and bound to this harness's store and clock for its lifetime.
+// carried out after the frame, as the program does. The services are HeadlessGame's: the game's
+// singletons (progress record, controller) are reset and bound to its store and clock for the
+// harness's lifetime.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/Clock.h"
+#include <optional>
+
 #include "platform/Math.h"
 #include "platform/Pointer.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/headless/HeadlessResources.h"
-#include "platform/headless/MemoryFiles.h"
-#include "platform/headless/MemoryStore.h"
-#include "platform/headless/RecordingAudio.h"
-#include "platform/headless/RecordingHost.h"
+#include "scene/HeadlessGame.h"
+#include "scene/SceneBuilder.h"
 
-class AudioManager;
+class Game;
 class GameController;
+class LevelRunner;
 class LocalData;
+class UIManager;
 
 class TestApp {
 public:
@@ -50,7 +51,17 @@ public:
         cl::LocalDateTime now{2026, 6, 15, 12, 0, 0};
         bool loadClips = true;             // assets/data/clips of the source tree
         bool followSceneLoads = true;      // carry out host LoadScene requests after the frame
+        std::optional<int> level;          // "Game" opened on this level index (as --level does)
+        bool hard = false;
     };
+
+    // Options of the game scene opened on one level.
+    static Options OnLevel(int level, bool hard = false) {
+        Options o;
+        o.level = level;
+        o.hard = hard;
+        return o;
+    }
 
     TestApp();                                     // the game scene
     explicit TestApp(Options options);
@@ -79,8 +90,12 @@ public:
     void Press(cl::Key key);
 
     // --- the scene ---
-    cl::Scene& GetScene() { return *scene_; }
-    cl::Node* Find(std::string_view path) const { return scene_->Find(path); }
+    cl::Scene& GetScene() { return game_.GetScene(); }
+    cl::Node* Find(std::string_view path) const;
+    // The game scene's long-lived objects (null in other scenes).
+    UIManager* Screens() const { return built_.ui; }
+    Game* Board() const { return built_.game; }
+    LevelRunner* Runner() const { return built_.runner; }
     // Canvas point a tap on the node goes to: the centre of its pointer rectangle.
     static cl::Vec2 TapPoint(const cl::Node& node);
     // Replaces the scene by a freshly built one of that name (as a scene load does).
@@ -91,14 +106,14 @@ public:
     static std::string SourceDir();
 
     // --- services ---
-    cl::Services& GetServices() { return services_; }
-    cl::MemoryStore& Store() { return store_; }
-    cl::RecordingAudio& Audio() { return audio_; }
-    cl::RecordingHost& Host() { return host_; }
-    cl::FixedClock& Clock() { return clock_; }
-    cl::Random& Rand() { return random_; }
-    cl::MemoryFiles& Files() { return files_; }
-    cl::HeadlessResources& Resources() { return resources_; }
+    cl::Services& GetServices() { return game_.GetServices(); }
+    cl::MemoryStore& Store() { return game_.Store(); }
+    cl::RecordingAudio& Audio() { return game_.Audio(); }
+    cl::RecordingHost& Host() { return game_.Host(); }
+    cl::FixedClock& Clock() { return game_.Clock(); }
+    cl::Random& Rand() { return game_.Rand(); }
+    cl::MemoryFiles& Files() { return game_.Files(); }
+    cl::HeadlessResources& Resources() { return game_.Resources(); }
     // The game's progress record and controller (singletons, reset for each harness).
     LocalData& Progress();
     GameController& Controller();
@@ -112,21 +127,15 @@ private:
         o.loadClips = false;
         return o;
     }
+    static HeadlessGame::Options GameOptions(const Options& options);
     void Init();
     void AfterFrame();
 
     Options options_;
     std::function<void(cl::Scene&)> build_;
-    cl::MemoryStore store_;
-    cl::RecordingAudio audio_;
-    cl::FixedClock clock_;
-    cl::Random random_;
-    cl::RecordingHost host_;
-    cl::MemoryFiles files_;
-    cl::HeadlessResources resources_;
-    cl::Services services_;
-    std::unique_ptr<AudioManager> audioManager_;
-    std::unique_ptr<cl::Scene> scene_;
+    HeadlessGame game_;
+    GameScene built_;
     std::size_t sceneLoadsSeen_ = 0;
+    bool gameSceneBuilt_ = false;
     std::uint64_t frames_ = 0;
 };

@@ -14,13 +14,20 @@ inline constexpr int kBoardRows = 5;
 inline constexpr int kBoardCells = 35;
 inline constexpr int kLaunchRow = 2;
 
+// Kinds 0 … 18: the stone, fifteen kinds the player turns, the random launcher, the secondary
+// target and the core.
+inline constexpr int kKindCount = 19;
+
 // Turn step in degrees by kind.
-inline constexpr std::array<int, 19> rotateBaseData{0, 90, 90, 90, 90, 45, 45, 90, 90, 90,
+inline constexpr std::array<int, kKindCount> rotateBaseData{0, 90, 90, 90, 90, 45, 45, 90, 90, 90,
                                                     90, 90, 90, 90, 90, 45, 0, 0, 0};
 // Notes a unit of each kind releases when it fires.
-inline constexpr std::array<int, 19> scoreSign{0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 12};
+inline constexpr std::array<int, kKindCount> scoreSign{0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 12};
 
 inline constexpr int kKindStone = 0;
+inline constexpr int kKindLine = 5;        // two opposite neighbours; its diagonal states look apart
+inline constexpr int kKindLongLine = 6;    // the same two cells away
+inline constexpr int kKindCross = 15;      // four neighbours, straight or diagonal: two states
 inline constexpr int kKindLauncher = 16;
 inline constexpr int kKindSecondary = 17;
 inline constexpr int kKindCore = 18;
@@ -37,7 +44,11 @@ KindState KindOfSmallId(int smallId);
 int StateCount(int kind);
 
 // True for kinds the player turns (1 … 15).
-inline bool IsTurnableKind(int kind) { return kind >= 1 && kind <= 15; }
+inline bool IsTurnableKind(int kind) { return kind >= 1 && kind <= kKindCross; }
+// Kinds that grey while unlit and can be struck by lightning: the turnable kinds and the launcher.
+inline bool HasGreyCover(int kind) { return kind >= 1 && kind <= kKindLauncher; }
+// The two targets of a board, which neither turn nor fire at anything.
+inline bool IsTargetKind(int kind) { return kind == kKindSecondary || kind == kKindCore; }
 
 // Small id of a kind in a state (inverse of KindOfSmallId); −1 if the pair does not exist.
 int SmallIdOf(int kind, int state);

@@ -1,0 +1,82 @@
+// The game scene is assembled in one place, the board included, and its wiring is checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TestApp.h"
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "platform/Node.h"
+#include "platform/Wiring.h"
+#include "scene/LevelRunner.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+void CollectPaths(const cl::Node& node, const std::string& prefix, std::vector<std::string>& out) {
+    const std::string path = prefix + "/" + node.Name();
+    out.push_back(path);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectPaths(node.GetChild(i), path, out);
+}
+
+std::vector<std::string> NodePaths(const cl::Scene& scene) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (scene.GetRoot(i).Name() != "LevelRunner") CollectPaths(scene.GetRoot(i), "", out);
+    return out;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+TEST(GameScene, NormalStartHasTheWholeWiredSceneWithTheBoardHidden) {
+    TestApp app;
+    ASSERT_NE(app.Board(), nullptr);
+    ASSERT_NE(app.Screens(), nullptr);
+    EXPECT_EQ(app.Runner(), nullptr);
+    EXPECT_TRUE(cl::MissingReferences(app.GetScene()).empty());
+    EXPECT_EQ(app.Screens()->game, &app.Board()->GetNode());
+    EXPECT_EQ(Game::GetInstance(), app.Board());
+    app.RunFor(4.0f);
+    EXPECT_FALSE(app.Board()->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(app.Screens()->currentUIStep, UIStep::SelectLevel);
+}
+
+TEST(GameScene, OpeningOnALevelBuildsTheSameSceneAndShowsTheBoard) {
+    TestApp normal;
+    TestApp level(TestApp::OnLevel(12, true));
+    EXPECT_EQ(NodePaths(level.GetScene()), NodePaths(normal.GetScene()));
+    ASSERT_NE(level.Runner(), nullptr);
+    level.Step(1);
+    EXPECT_TRUE(level.Board()->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(level.Screens()->currentUIStep, UIStep::Game);
+    EXPECT_EQ(level.Controller().currentLevel, 12);
+    EXPECT_EQ(level.Controller().curModel, 1);
+    EXPECT_GT(level.Board()->UnitCount(), 0);
+}
+
+TEST(GameScene, AReferenceLeftUnsetIsNamed) {
+    TestApp app;
+    app.Board()->buttonShoot = nullptr;
+    app.Board()->effectBack[3] = nullptr;
+    app.Screens()->board = nullptr;
+    const std::vector<std::string> missing = cl::MissingReferences(app.GetScene());
+    EXPECT_EQ(missing.size(), 3u);
+    EXPECT_TRUE(Contains(missing, "Game.buttonShoot"));
+    EXPECT_TRUE(Contains(missing, "Game.effectBack[3]"));
+    EXPECT_TRUE(Contains(missing, "UIManager.board"));
+}
+
+#ifndef NDEBUG
+TEST(GameSceneDeathTest, AnUnsetReferenceStopsADebugBuildWithItsName) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestApp app;
+    app.Board()->screens = nullptr;
+    EXPECT_DEATH(cl::RequireWiring(app.GetScene()), "references not set: Game.screens");
+}
+#endif
