@@ -8,6 +8,7 @@
 #include "platform/Host.h"
 #include "platform/Particles.h"
 #include "platform/Services.h"
+#include "platform/Wiring.h"
 #include "store/LocalData.h"
 
 namespace {
@@ -55,6 +56,16 @@ void ScaleBackgroundParticles(float factor)
 
 } // namespace
 
+void ButtonStart::CheckWiring(cl::WiringCheck& check) const {
+    check.SetOwner("ButtonStart");
+    check.Need(aniButtonStart, "aniButtonStart");
+    check.Need(buttonLook, "buttonLook");
+    check.Need(parButtonStart, "parButtonStart");
+    check.Need(parLine, "parLine");
+    check.Need(aniBlack, "aniBlack");
+    check.Need(objBlack, "objBlack");
+}
+
 void ButtonStart::Awake()
 {
     cl::PointerTarget* target = GetNode().GetPointerTarget();
@@ -67,7 +78,7 @@ void ButtonStart::Awake()
 
 void ButtonStart::Start()
 {
-    if (aniButtonStart) aniButtonStart->Play("KaiShi-XianZhi-1");
+    aniButtonStart->Play("KaiShi-XianZhi-1");
 }
 
 bool ButtonStart::GetIsNewGuid() const
@@ -84,14 +95,14 @@ void ButtonStart::InitData()
     isUp = true;
     isExit = false;
     isEnter = false;
-    if (buttonLook) buttonLook->SetLocalScale(1.0f);
-    if (aniButtonStart) {
+    buttonLook->SetLocalScale(1.0f);
+    {
         aniButtonStart->Stop();
         aniButtonStart->Play("KaiShi-XianZhi-1");
     }
-    if (parButtonStart) parButtonStart->Stop();
-    if (parLine) parLine->SetActive(false);
-    if (objBlack) objBlack->SetActive(false);
+    parButtonStart->Stop();
+    parLine->SetActive(false);
+    objBlack->SetActive(false);
     timeClick = 0.0f;
 }
 
@@ -107,8 +118,8 @@ void ButtonStart::OnClickDown(cl::Node* go)
     isDown = true;
     isUp = false;
     isEnter = true;
-    if (objBlack) objBlack->SetActive(true);
-    if (parLine) parLine->SetActive(true);
+    objBlack->SetActive(true);
+    parLine->SetActive(true);
     Restart(aniBlack, "KSYY-XL-Dianji");
     Restart(aniButtonStart, "KAISHI-DianJi-1");
     downTime = 0.0f;
@@ -154,8 +165,8 @@ void ButtonStart::Launch()
 {
     Shoot();
     if (Game* g = Game::instance) g->HideGuid();
-    if (parLine) parLine->SetActive(false);
-    if (objBlack) objBlack->SetActive(false);
+    parLine->SetActive(false);
+    objBlack->SetActive(false);
     if (auto* a = AudioManager::GetInstance()) a->PlayMusic(AudioManager::MusicGame1);
 }
 
@@ -170,7 +181,7 @@ void ButtonStart::Shoot()
     isDown = false;
     isUp = true;
     Restart(aniButtonStart, "KAISHI-BaoZha-1");
-    if (parButtonStart) parButtonStart->Restart();
+    parButtonStart->Restart();
     if (g->currentGameState != GameState::GameShoot) {
         g->currentGameState = GameState::GameShoot;
         g->shootWaitTime = 0.0f;
@@ -199,7 +210,7 @@ void ButtonStart::OnClickExit(cl::Node* go)
     isExit = true;
     isEnter = false;
     Restart(aniButtonStart, "KAISHI-YiChu-1");
-    if (parLine) parLine->SetActive(false);
+    parLine->SetActive(false);
     Restart(aniBlack, "KSYY-XL-YiChu");
     ScaleReset();
     Invoke("Reset", 0.1f, [this] { Reset(); });
@@ -219,7 +230,7 @@ void ButtonStart::ScaleReset()
 void ButtonStart::Reset()
 {
     Restart(aniButtonStart, "KaiShi-XianZhi-1");
-    if (buttonLook) buttonLook->SetLocalScale(1.0f);
+    buttonLook->SetLocalScale(1.0f);
     StopSound(AudioManager::SoundButtonStartDowning);
     PlaySound(AudioManager::SoundButtonStartHandler);
 }

@@ -25,6 +25,7 @@ public:
     float downTime = 0.0f;
     int pcNum = 0;                              // 1 enables the board zoom while pressed
 
+    void CheckWiring(cl::WiringCheck& check) const override;
     // Hooks the pointer events of this node; plays the idle look.
     void Awake() override;
     void Start() override;

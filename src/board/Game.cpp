@@ -224,7 +224,7 @@ void Game::InitGame()
             if (c == -1) continue;
             const DecodedCell d = DecodeCell(c);
             cl::Node& node = CreateUnitNode(*unitCiclePanel, d.createID);
-            node.SetLocalPosition(cl::Vec3{row * 180.0f - 360.0f, 658.0f - line * 180.0f, 0.0f});
+            node.SetLocalPosition(cl::Vec3{CellX(row), CellY(line), 0.0f});
             node.SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
             UnitCicle* unit = node.GetBehaviour<UnitCicle>();
             if (d.teleportColour >= 1 && d.teleportColour <= 4) {

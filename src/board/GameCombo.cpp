@@ -20,7 +20,7 @@ constexpr float kAlphaEpsilon = 1e-4f;  // absorbs float drift of the per-frame 
 void Game::SetLianji(int kind, cl::Vec3 localPosition) {
     (void)kind;
     lianjiNum += 1;
-    if (lianjiNum < 3 || !parentLianji) return;
+    if (lianjiNum < 3) return;
     PrefabComb& comb = PrefabComb::Create(*parentLianji);
     comb.GetNode().SetLocalScale(1.0f);
     comb.InitData(lianjiNum, localPosition);
@@ -30,7 +30,6 @@ void Game::SetLianji(int kind, cl::Vec3 localPosition) {
 void Game::updateLianji(float dt) { (void)dt; }
 
 void Game::SetWanMeiMov(bool show) {
-    if (!objWanMeiMov) return;
     // A display that is fading out counts as off, so that coverage restored during the fade
     // brings it back instead of letting it vanish over a perfect board.
     const bool shown = objWanMeiMov->ActiveSelf() && stateWM != 2;
@@ -45,19 +44,18 @@ void Game::SetWanMeiMov(bool show) {
         stateWM = 1;
         if (waiting) {
             if (audio) audio->PlayMusic(AudioManager::MusicGameWM);
-            if (objMoveBDClips) objMoveBDClips->Play("Dance-Ball");
+            objMoveBDClips->Play("Dance-Ball");
         }
     } else {
         alphaWM = 1.0f;
         stateWM = 2;
         if (waiting) {
             if (audio) audio->PlayMusic(AudioManager::MusicGame0);
-            if (objMoveBDClips) objMoveBDClips->Stop();
-            if (objMoveBD) objMoveBD->SetLocalPosition(cl::Vec3{});
+            objMoveBDClips->Stop();
+            objMoveBD->SetLocalPosition(cl::Vec3{});
         }
     }
-    for (cl::Node* layer : wm)
-        if (layer) layer->color = cl::Color{1.0f, 1.0f, 1.0f, alphaWM};
+    for (cl::Node* layer : wm) layer->color = cl::Color{1.0f, 1.0f, 1.0f, alphaWM};
 }
 
 void Game::UpdateWMMov(float dt) {
@@ -73,13 +71,12 @@ void Game::UpdateWMMov(float dt) {
         if (alphaWM <= kAlphaEpsilon) {
             alphaWM = 0.0f;
             stateWM = 0;
-            if (objWanMeiMov) objWanMeiMov->SetActive(false);
+            objWanMeiMov->SetActive(false);
         }
     } else {
         return;
     }
-    for (cl::Node* layer : wm)
-        if (layer) layer->color = cl::Color{1.0f, 1.0f, 1.0f, alphaWM};
+    for (cl::Node* layer : wm) layer->color = cl::Color{1.0f, 1.0f, 1.0f, alphaWM};
 }
 
 // Stone looks follow the perfect display while the board waits: idle, then scared.

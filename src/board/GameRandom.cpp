@@ -9,6 +9,7 @@
 #include "board/ShootJH.h"
 #include "board/ShootSigns.h"
 #include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -83,7 +84,7 @@ void Game::LastRandom() {
     if (AllLit()) {
         if (gc.curModel != 1 || GetNumShandiann() == 0) SetWanMeiMov(true);
         isRondom = false;
-        if (imageMiaoZhun) imageMiaoZhun->SetActive(false);
+        imageMiaoZhun->SetActive(false);
     } else {
         SetWanMeiMov(false);
     }
@@ -92,7 +93,6 @@ void Game::LastRandom() {
 // ---------------------------------------------------------------- the star
 
 void Game::ShootRandom(cl::Vec3 localPosition) {
-    if (!panelShootRandom) return;
     // Before the aim's first hop of this run the index may still come from another board: aim
     // at the first candidate then, never at a missing child.
     if (!UnitAtChild(randomIndex)) {
@@ -115,14 +115,12 @@ void Game::ShootRandom2() {
 // ---------------------------------------------------------------- free-flying shots
 
 void Game::CreateShootSignJH(int kind, cl::Vec3 localPosition, float rotate, int line) {
-    if (!shootJHPanel) return;
     ShootJH& shot = ShootJH::Create(*shootJHPanel);
     shot.GetNode().SetLocalPosition(localPosition);
     shot.InitData(kind, rotate, GetServices().random->Range(1, 50) + line * 1000);
 }
 
 void Game::CreateShootSign(int kind, cl::Vec3 localPosition, float rotate, int line) {
-    if (!shootPanel) return;
     ShootSigns& shot = ShootSigns::Create(*shootPanel);
     shot.GetNode().SetLocalPosition(localPosition);
     shot.InitData(kind, rotate, GetServices().random->Range(1, 50) + line * 1000);
@@ -135,7 +133,7 @@ void UnitCicle::CreateShootBulletJH() {
     if (createID >= 100 && createID < 500) {
         int tl = 0, tr = 0;
         Origin(tl, tr);
-        GetNode().SetLocalPosition(cl::Vec3{tr * 180.0f - 360.0f, 658.0f - tl * 180.0f, 0.0f});
+        GetNode().SetLocalPosition(cl::Vec3{CellX(tr), CellY(tl), 0.0f});
     }
     if (!HasGreyCover(imageID)) return;
     if (imageID == kKindLauncher) {

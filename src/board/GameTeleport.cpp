@@ -34,7 +34,6 @@ int TeleportIndex(int colour) {
 } // namespace
 
 void Game::CreateChuan(int _id, cl::Vec3 worldPosition) {
-    if (!chuanParent) return;
     UnitChuan& burst = UnitChuan::Create(*chuanParent);
     burst.GetNode().SetWorldPosition(worldPosition);
     burst.InitData(_id);

@@ -25,13 +25,8 @@ constexpr float kHandTurnAtLaunch = 90.0f;
 constexpr float kHintSeconds = 3.0f;
 constexpr float kNoTimeout = -10.0f;
 
-void Show(cl::Node* n, bool shown) {
-    if (n) n->SetActive(shown);
-}
-
-void SetCount(cl::Node* text, int count) {
-    if (!text) return;
-    if (cl::Text* t = text->GetText()) t->SetText(count == 0 ? std::string() : std::to_string(count));
+void SetCount(cl::Node& text, int count) {
+    if (cl::Text* t = text.GetText()) t->SetText(count == 0 ? std::string() : std::to_string(count));
 }
 
 } // namespace
@@ -39,31 +34,30 @@ void SetCount(cl::Node* text, int count) {
 // ---------------------------------------------------------------- the button
 
 void Game::clickWin() {
-    Show(objGuidHand, false);
-    Show(objGuidHand2, false);
-    Show(objHintAni, false);
-    Show(objHintRing, false);
+    objGuidHand->SetActive(false);
+    objGuidHand2->SetActive(false);
+    objHintAni->SetActive(false);
+    objHintRing->SetActive(false);
     LocalData& ld = LocalData::GetInstance();
     if (ld.itemNum[1] <= 0) {
-        if (textHelpNum)
-            if (cl::Text* t = textHelpNum->GetText()) t->SetText("");
+        if (cl::Text* t = textHelpNum->GetText()) t->SetText("");
         // The reward path (tag "4" starts the hint through GuidShow) is the advert bridge's.
         cl::Log("show rward 4");
         if (cl::Host* host = GetServices().host) host->CallActivity("ShowRewardAd", "4");
     } else {
         ld.itemNum[1] -= 1;
-        SetCount(textHelpNum, ld.itemNum[1]);
+        SetCount(*textHelpNum, ld.itemNum[1]);
         ld.SaveLocalData();
         GuidShow();
     }
-    Show(imageHelpAD, ld.itemNum[1] <= 0);
+    imageHelpAD->SetActive(ld.itemNum[1] <= 0);
 }
 
 void Game::GuidShow() {
     timeGuid = 0.0f;
     isGuidShow = true;
     GameController::GetInstance().SetWinHelp(true, 1);
-    Show(objHintRing, false);
+    objHintRing->SetActive(false);
     timeItemGuidShow = kHintSeconds;
 }
 
@@ -79,11 +73,11 @@ void Game::UpdateWinHelp(float dt) {
     }
     if (isGuidShow || isGuidUse) return;
     // The blink points at the win-help button, so it waits while the button is hidden.
-    if (!buttonWinHelp || !buttonWinHelp->ActiveSelf()) return;
+    if (!buttonWinHelp->ActiveSelf()) return;
     timeGuid += dt;
     if (timeGuid > 5.0f && timeGuid < 8.0f) {
-        if (objHintAni && !objHintAni->ActiveSelf()) {
-            Show(objHintRing, false);   // the ring follows 0.3 s later
+        if (!objHintAni->ActiveSelf()) {
+            objHintRing->SetActive(false);   // the ring follows 0.3 s later
             objHintAni->SetActive(true);
             Invoke("ShowZhiyinAniCicle", 0.3f, [this] { ShowZhiyinAniCicle(); });
             if (auto* p = objHintAni->GetBehaviourInChildren<cl::Particles>()) p->Restart();
@@ -93,15 +87,15 @@ void Game::UpdateWinHelp(float dt) {
     }
 }
 
-void Game::ShowZhiyinAniCicle() { Show(objHintRing, true); }
+void Game::ShowZhiyinAniCicle() { objHintRing->SetActive(true); }
 
 // ---------------------------------------------------------------- the hint (run state)
 
 void GameController::SetWinHelp(bool value, int type) {
     Game* game = Game::instance;
     if (value && !winHelp) {
-        if (type == 0 && game) Show(game->buttonWinHelp, false);
-        if (game) Show(game->winHelpHand, true);
+        if (type == 0 && game) game->buttonWinHelp->SetActive(false);
+        if (game) game->winHelpHand->SetActive(true);
         winHelp = true;
         winHelpCurStep = -1;
         AddWinHelpStep(0);
@@ -109,8 +103,8 @@ void GameController::SetWinHelp(bool value, int type) {
         winHelp = false;
         winHelpCurStep = 0;
         if (game) {
-            Show(game->winHelpHand, false);
-            Show(game->winHelpMask, false);
+            game->winHelpHand->SetActive(false);
+            game->winHelpMask->SetActive(false);
         }
     }
 }
@@ -134,7 +128,7 @@ void GameController::AddWinHelpStep(int type) {
         return;
     }
     winHelpCurStep = length;
-    if (game->winHelpHand && game->buttonShoot) {
+    {
         game->winHelpHand->SetLocalPosition(game->buttonShoot->LocalPosition() + kHandAtLaunch);
         game->winHelpHand->SetRotationZ(kHandTurnAtLaunch);
         if (auto* clips = game->winHelpHand->GetBehaviour<cl::ClipPlayer>()) clips->Play("winhelp_hand");

@@ -517,12 +517,9 @@ void VisitTargets(const UnitCicle& unit, Game& game, Visit visit) {
     if (!IsTurnableKind(unit.imageID)) return;
     int originLine = 0, originRow = 0;
     unit.Origin(originLine, originRow);
-    const FirePattern& pattern = FirePatternOf(unit.imageID, unit.rotateState);
-    for (int i = 0; i < pattern.count; ++i) {
-        const FireTarget& t = pattern.targets[i];
-        const int v0 = t.two ? originLine : 0, v1 = t.two ? originRow : 0;
-        visit(originLine + t.dLine, originRow + t.dRow, v0, v1);
-    }
+    ForEachTarget(unit.imageID, unit.rotateState, originLine, originRow, [&](int line, int row, const FireTarget& t) {
+        visit(line, row, t.two ? originLine : 0, t.two ? originRow : 0);
+    });
 }
 
 }  // namespace
@@ -543,7 +540,7 @@ void UnitCicle::CreateShootBullet() {
     if (LinkedColour(createID)) {
         int tl = 0, tr = 0;
         Origin(tl, tr);
-        GetNode().SetLocalPosition(cl::Vec3{tr * 180.0f - 360.0f, 658.0f - tl * 180.0f, 0.0f});
+        GetNode().SetLocalPosition(cl::Vec3{CellX(tr), CellY(tl), 0.0f});
     }
     if (imageID == kKindLauncher) {
         if (Game* game = Game::instance) game->ShootRandom(GetNode().LocalPosition());
@@ -618,7 +615,7 @@ void UnitCicle::PlayerSound() {
 // Back to the cell the unit was set up in. Restored in board coordinates, not as the world
 // position of the set-up: the launch zooms the board while this runs.
 void UnitCicle::ResetBasePosition() {
-    GetNode().SetLocalPosition(cl::Vec3{row * 180.0f - 360.0f, 658.0f - line * 180.0f, 0.0f});
+    GetNode().SetLocalPosition(cl::Vec3{CellX(row), CellY(line), 0.0f});
 }
 
 void UnitCicle::PlayAnimationWrong() {

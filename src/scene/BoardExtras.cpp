@@ -44,7 +44,7 @@ cl::Shape Ring(float diameter, unsigned colour, float width) {
 void BuildPerfectDisplay(cl::Node& board, Game& game) {
     cl::Node& display = *game.objWanMeiMov;
     // Behind the units, so the core stays in front of its own display.
-    if (game.unitCiclePanel) display.SetSiblingIndex(game.unitCiclePanel->SiblingIndex());
+    display.SetSiblingIndex(game.unitCiclePanel->SiblingIndex());
     struct Layer { const char* name; const char* texture; float size; };
     static constexpr Layer kLayers[6] = {
         {"Halo", "board/wm0", 470.0f},      {"Rays", "board/wm1", 560.0f},
@@ -73,7 +73,6 @@ void BuildPerfectDisplay(cl::Node& board, Game& game) {
 
 // Attention blink around the win-help button and its ring.
 void BuildAttentionBlink(Game& game) {
-    if (!game.buttonWinHelp || !game.objHintAni || !game.objHintRing) return;
     const cl::Vec3 at = game.buttonWinHelp->LocalPosition();
     cl::Node& blink = *game.objHintAni;
     blink.SetLocalPosition(at);
@@ -99,22 +98,20 @@ void BoardExtras::Build(cl::Node& root, cl::Node& board, Game& game) {
     game.objMoveBD = &sway;
     game.objMoveBDClips = &sway.AddBehaviour<cl::ClipPlayer>();
 
-    if (game.objWanMeiMov) BuildPerfectDisplay(board, game);
+    BuildPerfectDisplay(board, game);
 
     game.shootJHPanel = &board.AddChild("shootJHPanel");
     game.chuanParent = &board.AddChild("chuanParent");
     game.parentLianji = &board.AddChild("parentLianji");
 
-    if (game.imageMiaoZhun) {
-        game.imageMiaoZhun->SetAsLastSibling();
-        game.imageMiaoZhun->AddBehaviour<cl::ClipPlayer>().Play("miaozhun_spin");
-    }
+    game.imageMiaoZhun->SetAsLastSibling();
+    game.imageMiaoZhun->AddBehaviour<cl::ClipPlayer>().Play("miaozhun_spin");
 
     // Win help: the mask ring that closes in on the hinted unit, and the hand.
     // Behind the units, so the hinted unit shines out of it rather than under a veil.
     cl::Node& mask = SpriteNode(board, "winHelpMask", "units/lit_glow", {260.0f, 260.0f});
     mask.color = cl::Color::Hex(0xffd98a);
-    if (game.unitCiclePanel) mask.SetSiblingIndex(game.unitCiclePanel->SiblingIndex());
+    mask.SetSiblingIndex(game.unitCiclePanel->SiblingIndex());
     mask.SetActive(false);
     game.winHelpMask = &mask;
     game.ainWinHelpRect = &mask.AddBehaviour<cl::ClipPlayer>();
@@ -129,7 +126,7 @@ void BoardExtras::Build(cl::Node& root, cl::Node& board, Game& game) {
     BuildAttentionBlink(game);
 
     // The advert badge on the win-help button, shown while no item is held.
-    if (game.imageHelpAD && std::holds_alternative<std::monostate>(game.imageHelpAD->drawable)) {
+    if (std::holds_alternative<std::monostate>(game.imageHelpAD->drawable)) {
         game.imageHelpAD->SetSprite(cl::Sprite{"ui/advert", {44.0f, 44.0f}});
         game.imageHelpAD->SetLocalPosition({-30.0f, 30.0f, 0.0f});
     }

@@ -7,6 +7,7 @@
 #include "board/SparkLooks.h"
 #include "board/Game.h"
 #include "board/UnitTemplate.h"
+#include "board/rules/Rules.h"
 #include "scene/BoardExtras.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
@@ -158,7 +159,7 @@ Game& BoardScreen::Build(cl::Node& parent)
     for (int line = 0; line < 7; ++line)
         for (int row = 0; row < 5; ++row)
             SpriteNode(cells, "cell", "board/cell", {180.0f, 180.0f},
-                       {row * 180.0f - 360.0f, 658.0f - line * 180.0f, 0.0f});
+                       {CellX(row), CellY(line), 0.0f});
 
     BuildLaunchButton(board, game);
     game.buttonStart->objBlack = &black;

@@ -21,7 +21,7 @@ TEST_P(FreeShotTest, StartsTheUnitItsStepReaches) {
     OpenBoard(MakeGrid({{0, 0, 61}, {4, 2, 2}, {5, 2, 2}}));   // both point right, at empty cells
     UnitCicle& near = UnitAtCell(5, 2);
     UnitCicle& far = UnitAtCell(4, 2);
-    G().CreateShootSign(c.kind, cl::Vec3{0.0f, 658.0f - 6 * 180.0f, 0.0f}, 0.0f, 6);
+    G().CreateShootSign(c.kind, cl::Vec3{0.0f, CellY(6), 0.0f}, 0.0f, 6);
     Seconds(1.5f);
     EXPECT_EQ(near.currentUnitState != unitCicleState::wait, c.startsLine == 5) << c.name;
     EXPECT_EQ(far.currentUnitState != unitCicleState::wait, c.startsLine == 4) << c.name;

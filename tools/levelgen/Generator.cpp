@@ -204,14 +204,11 @@ struct Layout {
 // Cells a unit in a state shoots at, from its origin; -1 entries for targets off the board.
 int Targets(int kind, int state, int origin, std::array<int, 4>& out)
 {
-    const FirePattern& p = FirePatternOf(kind, state);
-    const int ol = LineOf(origin), orow = RowOf(origin);
-    for (int i = 0; i < p.count; ++i) {
-        const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
-        const int tl = ol + t.dLine, tr = orow + t.dRow;
-        out[static_cast<std::size_t>(i)] = OnBoard(tl, tr) ? CellIndex(tl, tr) : -1;
-    }
-    return p.count;
+    int count = 0;
+    ForEachTarget(kind, state, LineOf(origin), RowOf(origin), [&](int tl, int tr, const FireTarget&) {
+        out[static_cast<std::size_t>(count++)] = OnBoard(tl, tr) ? CellIndex(tl, tr) : -1;
+    });
+    return count;
 }
 
 template <class T>

@@ -57,20 +57,17 @@ void RefushAround(PassContext& c, int cell)
         if (c.pending) (*c.pending)[static_cast<std::size_t>(c.pendingCount++)] = static_cast<std::int8_t>(cell);
         return;
     }
-    const FirePattern& p = FirePatternOf(d.kind, c.states[static_cast<std::size_t>(cell)]);
     const int o = c.board.origin[static_cast<std::size_t>(cell)];
     const int ol = o / kBoardRows, orow = o % kBoardRows;
-    for (int i = 0; i < p.count; ++i) {
-        const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
-        const int tl = ol + t.dLine, tr = orow + t.dRow;
+    ForEachTarget(d.kind, c.states[static_cast<std::size_t>(cell)], ol, orow, [&](int tl, int tr, const FireTarget& t) {
         int ml = 0, mr = 0;
-        if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(c.board, c.hazards, ml, mr)) continue;
-        if (!OnBoard(tl, tr)) continue;
+        if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(c.board, c.hazards, ml, mr)) return;
+        if (!OnBoard(tl, tr)) return;
         const int tc = CellIndex(tl, tr);
-        if (c.board.child[static_cast<std::size_t>(tc)] < 0) continue;
-        if (c.board.cells[static_cast<std::size_t>(tc)].kind <= 0) continue;
+        if (c.board.child[static_cast<std::size_t>(tc)] < 0) return;
+        if (c.board.cells[static_cast<std::size_t>(tc)].kind <= 0) return;
         Light(c, tc);
-    }
+    });
 }
 
 // The launch-lane check of hard mode: a shown stone below the first unit cuts it off.
@@ -259,19 +256,16 @@ RunResult Run(const Board& board, const BoardStates& states, const PlanResult& p
         while (fireHead < fireTail && fireStep[static_cast<std::size_t>(fireHead)] == step) {
             const int cell = fireCell[static_cast<std::size_t>(fireHead++)];
             const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
-            const FirePattern& p = FirePatternOf(d.kind, states[static_cast<std::size_t>(cell)]);
             const int o = board.origin[static_cast<std::size_t>(cell)];
             const int ol = o / kBoardRows, orow = o % kBoardRows;
-            for (int i = 0; i < p.count; ++i) {
-                const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
-                const int tl = ol + t.dLine, tr = orow + t.dRow;
+            ForEachTarget(d.kind, states[static_cast<std::size_t>(cell)], ol, orow, [&](int tl, int tr, const FireTarget& t) {
                 int ml = 0, mr = 0;
-                if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(board, hazards, ml, mr)) continue;
-                if (!OnBoard(tl, tr)) continue;
+                if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(board, hazards, ml, mr)) return;
+                if (!OnBoard(tl, tr)) return;
                 const int tc = CellIndex(tl, tr);
-                if (board.child[static_cast<std::size_t>(tc)] < 0) continue;
+                if (board.child[static_cast<std::size_t>(tc)] < 0) return;
                 start(tc, step, false);
-            }
+            });
         }
         while (starHead < starTail && starStep[static_cast<std::size_t>(starHead)] == step) {
             ++starHead;
@@ -296,15 +290,11 @@ RunResult Run(const Board& board, const BoardStates& states, const PlanResult& p
 std::uint64_t TargetMask(const Board& board, int cell, int state)
 {
     const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
-    const FirePattern& p = FirePatternOf(d.kind, state);
     const int o = board.origin[static_cast<std::size_t>(cell)];
     if (o < 0) return 0;
-    const int ol = o / kBoardRows, orow = o % kBoardRows;
     std::uint64_t m = 0;
-    for (int i = 0; i < p.count; ++i) {
-        const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
-        const int tl = ol + t.dLine, tr = orow + t.dRow;
+    ForEachTarget(d.kind, state, o / kBoardRows, o % kBoardRows, [&](int tl, int tr, const FireTarget&) {
         if (OnBoard(tl, tr)) m |= Bit(CellIndex(tl, tr));
-    }
+    });
     return m;
 }

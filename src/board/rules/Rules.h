@@ -85,6 +85,18 @@ struct FirePattern {
 // targets and states outside the table give an empty pattern.
 const FirePattern& FirePatternOf(int kind, int state);
 
+// Walks the pattern of a kind in a state applied from an origin cell, in pattern order:
+// visit(targetLine, targetRow, target) for each target, on the board or not.
+template <class Visit>
+void ForEachTarget(int kind, int state, int originLine, int originRow, Visit&& visit)
+{
+    const FirePattern& p = FirePatternOf(kind, state);
+    for (int i = 0; i < p.count; ++i) {
+        const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
+        visit(originLine + t.dLine, originRow + t.dRow, t);
+    }
+}
+
 // The middle cell of a two-cell step. The game hands a two-cell target on with its origin as the
 // "source pair" and an adjacent one with (0, 0), and (0, 0) means "nothing to test": a jump that
 // starts from the top-left cell is never tested. Returns false when there is nothing to test.
@@ -106,3 +118,9 @@ void FireOrigin(const DecodedCell& cell, int line, int row, const TeleportCells&
                 int& outRow);
 
 inline bool OnBoard(int line, int row) { return line >= 0 && line < kBoardLines && row >= 0 && row < kBoardRows; }
+
+// Board-local position of a cell's centre: cells are 180 units apart, the launch column at x = 0,
+// line 0 at the top.
+inline constexpr float kCellSize = 180.0f;
+inline constexpr float CellX(int row) { return row * kCellSize - 2 * kCellSize; }
+inline constexpr float CellY(int line) { return 658.0f - line * kCellSize; }
