@@ -127,7 +127,8 @@ std::string Shown(const cl::StoredValue& v) {
     case cl::StoredValue::Kind::Int: return std::to_string(v.integer);
     case cl::StoredValue::Kind::Real: {
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v.real);
+        const bool whole = std::isfinite(v.real) && std::trunc(v.real) == v.real && std::fabs(v.real) < 1e15;
+        std::snprintf(buf, sizeof buf, whole ? "%.1f" : "%.17g", v.real);
         return buf;
     }
     case cl::StoredValue::Kind::Text: {
@@ -163,7 +164,7 @@ std::optional<std::int64_t> AsInteger(const cl::StoredValue& v) {
         }
         std::size_t i = 0;
         std::int64_t n = 0;
-        for (; i < t.size() && IsDigit(t[i]); ++i) n = std::min(kHuge, n * 10 + (t[i] - '0'));
+        for (; i < t.size() && IsDigit(t[i]); ++i) n = n >= kHuge / 10 ? kHuge : n * 10 + (t[i] - '0');
         if (i == 0) return std::nullopt;
         if (i < t.size() && t[i] == '.') {
             for (++i; i < t.size() && t[i] == '0'; ++i) {}
