@@ -443,13 +443,13 @@ void SqliteStore::WriterLoop() {
             lastFailed_ = true;
             const int primary = Primary(code);
             if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-                Report(Trouble::Busy, "another program is using the progress file");
+                Report(Trouble::Busy, "another program is using the progress file", last);
             else if (primary == SQLITE_FULL)
-                Report(Trouble::Full, "the disk is full");
+                Report(Trouble::Full, "the disk is full", last);
             else if (primary == SQLITE_READONLY)
-                Report(Trouble::ReadOnly, "the progress file has become read-only");
+                Report(Trouble::ReadOnly, "the progress file has become read-only", last);
             else
-                Report(Trouble::Io, std::string("the disk reported an error (") + sqlite3_errstr(code) + ")");
+                Report(Trouble::Io, std::string("the disk reported an error (") + sqlite3_errstr(code) + ")", last);
             if (last) {
                 settled_.notify_all();
                 break;
@@ -459,10 +459,15 @@ void SqliteStore::WriterLoop() {
     }
 }
 
-void SqliteStore::Report(Trouble trouble, const std::string& why) {
+void SqliteStore::Report(Trouble trouble, const std::string& why, bool last) {
     bool& done = reported_[static_cast<int>(trouble)];
     if (done) return;
     done = true;
+    if (last) {
+        LogLine("cannot save to '" + path_ + "': " + why + "; " + std::to_string(owed_.size()) +
+                " changed values of this run were not saved");
+        return;
+    }
     LogLine("cannot save to '" + path_ + "': " + why + "; the changes are kept and saved at the next chance");
     notices_.push_back("Progress cannot be saved at the moment because " + why + ".");
 }

@@ -112,7 +112,8 @@ private:
     void WriterLoop();
     // Commits a batch; SQLITE_OK or the primary error code.
     int Commit(const Batch& batch, std::chrono::steady_clock::time_point deadline);
-    void Report(Trouble trouble, const std::string& why);
+    // Logs (and, during play, tells the player) once per kind of trouble. Called under mutex_.
+    void Report(Trouble trouble, const std::string& why, bool last);
     void Notice(const std::string& text);
     bool Interrupted() const { return options_.interrupted && options_.interrupted(); }
     static int BusyHandler(void* self, int count);

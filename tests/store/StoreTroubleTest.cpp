@@ -21,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "store/LocalData.h"
 #include "store/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -240,6 +242,13 @@ TEST_F(StoreTrouble, ReadOnlyFileOrFolderIsLoadedAndPlayed) {
                      CHILD_CHECK(failures, store.GetInt("coin", 0) == 77);
                      CHILD_CHECK(failures, store.TakeNotice() == notice);
                      CHILD_CHECK(failures, store.TakeNotice().empty());
+                     // The record shows the stored progress.
+                     cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 0, 0});
+                     LocalData::Bind(store, clock);
+                     LocalData::GetInstance().LoadLocalData();
+                     CHILD_CHECK(failures, LocalData::GetInstance().maxOpenLevel == 12);
+                     LocalData::GetInstance().SaveLocalData();
+                     LocalData::Unbind();
                      store.SetInt("coin", 5);
                      CHILD_CHECK(failures, !store.Flush());
                      CHILD_CHECK(failures, store.GetInt("coin", 0) == 5);
