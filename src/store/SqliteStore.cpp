@@ -98,7 +98,7 @@ constexpr const char* kUpsert =
 // A damaged file is read from a copy in memory, so nothing of it is ever written.
 constexpr std::uintmax_t kMaxRecoverBytes = 256u << 20;
 // Single-row probes past a damaged stretch of the table, in all.
-constexpr int kRecoverProbes = 50000;
+constexpr int kRecoverProbes = 4096;
 
 } // namespace
 
