@@ -103,7 +103,7 @@ std::string CommandLine::Usage() {
            "  --quit-after S         quit after S seconds of game time\n"
            "  --level N [--hard]     play level index N (0-149) straight away; prints the result,\n"
            "                         exit status 0 for a win, 1 for a loss\n"
-           "exit status: 2 for a bad command line, 3 when the game cannot start\n";
+           "exit status: 2 for a bad command line, 3 when the game cannot start or an output cannot be written\n";
 }
 
 CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,14 +212,21 @@ private:
             failure = std::to_string(store.mismatches) + " saved keys differ from the progress record";
     }
 
+    // A normal start of the game scene, its progress in `store`.
+    std::unique_ptr<TestApp> Start(CheckedStore& store, const cl::Clock& clock) {
+        return std::make_unique<TestApp>(
+            [&store, &clock](cl::Scene& scene) {
+                LocalData::Bind(store, clock);
+                SceneBuilder::Build("Game", scene);
+            },
+            Options());
+    }
+
     void NormalStart(long long frames) {
         cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
         CheckedStore store(clock);
-        TestApp app([&store, &clock](cl::Scene& scene) {
-            LocalData::Bind(store, clock);
-            SceneBuilder::Build("Game", scene);
-        }, Options());
-        Player player(app, random_, f);
+        const std::unique_ptr<TestApp> app = Start(store, clock);
+        Player player(*app, random_, f);
         Play(player, frames);
         Check(store);
     }
@@ -225,10 +234,8 @@ private:
     void LevelRuns(long long frames) {
         cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
         CheckedStore store(clock);
-        TestApp app([&store, &clock](cl::Scene& scene) {
-            LocalData::Bind(store, clock);
-            SceneBuilder::Build("Game", scene);
-        }, Options());
+        const std::unique_ptr<TestApp> started = Start(store, clock);
+        TestApp& app = *started;
         LevelRunner::AttachBoard(app.GetScene());
         LevelRunner& runner = LevelRunner::Create(app.GetScene(), random_.Range(0, 150), random_.Range(0, 2) == 1);
         app.Step(1);

@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -38,6 +40,27 @@ TEST(StoreSchema, EveryStoredKeyHasExactlyOneRule) {
     stored.insert("saveHour");   // written by the offline-time save
     stored.insert("saveMinu");
     EXPECT_EQ(ruled, stored);
+}
+
+// The schema table of docs/reliability.md is the code's table, row for row.
+TEST(StoreSchema, TheDocumentedTableIsTheCodesTable) {
+    std::ifstream in(std::string(CHAINLIGHT_SOURCE_DIR) + "/docs/reliability.md");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    std::string rows;
+    for (const LocalData::KeyRule& rule : LocalData::Schema()) {
+        const bool isInt = rule.form == LocalData::Form::Int;
+        std::string row = "| \"" + std::string(rule.key) + "\"";
+        if (rule.length > 0) row += " + 0.." + std::to_string(rule.length - 1);
+        row += std::string(" | ") + (isInt ? "int" : rule.form == LocalData::Form::Date ? "text yyyy:MM:dd" : "text, eight digits");
+        row += " | " + (isInt ? std::to_string(rule.min) + ".." + std::to_string(rule.max) : std::string("\u2014"));
+        row += " | " + (rule.invalid == LocalData::Invalid::Clamp ? std::string("clamped")
+                        : isInt                                  ? std::string("the default")
+                                                                 : "\"" + std::string(rule.text) + "\"");
+        rows += row + " |\n";
+    }
+    EXPECT_NE(doc.find(rows), std::string::npos) << "docs/reliability.md should hold these rows, in this order:\n" << rows;
 }
 
 struct OddValue {

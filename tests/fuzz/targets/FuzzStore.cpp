@@ -3,7 +3,8 @@
 //         the progress record through a memory store, saved, and loaded again;
 //   odd:  the bytes of a progress file (damaged pages, torn headers), opened by the SQLite store,
 //         loaded, saved and reopened.
-// Either way the loaded record must keep its invariants and a save must read back as saved.
+// Either way the loaded record must keep its invariants; with bit 1 of the first byte set, it is
+// also saved and loaded again, and must read back as saved.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,14 +38,18 @@ void CheckRecord(const LocalData& d) {
     (void)d.GetZhihuiNum();
 }
 
-// Loads, checks, saves; then a second load must give the same record.
-void LoadSaveLoad(cl::KeyValueStore& store) {
+// Loads and checks; with `twice`, also saves and loads a second time, which must give the same record.
+void LoadSaveLoad(cl::KeyValueStore& store, bool twice) {
     cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
     LocalData::ResetForTests();
     LocalData::Bind(store, clock);
     LocalData& d = LocalData::GetInstance();
     d.LoadLocalData();
     CheckRecord(d);
+    if (!twice) {
+        LocalData::ResetForTests();
+        return;
+    }
     d.SaveLocalData();
     const LocalData first = d;
     LocalData::ResetForTests();
@@ -59,7 +64,7 @@ void LoadSaveLoad(cl::KeyValueStore& store) {
 }
 
 // Records: [key length][key][type][value length][value] ...; type 0 int (4 bytes), 1 text.
-void FromRecords(const std::uint8_t* data, std::size_t size) {
+void FromRecords(const std::uint8_t* data, std::size_t size, bool again) {
     static const char* const names[] = {"coin", "max level", "starNum", "ATP", "curLevelHard", "newState",
                                         "strTodayDate", "strDuihuanData", "saveHour", "saveMinu",
                                         "itemNum", "levelWmState", "zhihuiNumNormal", "zhihuiNumHard",
@@ -90,10 +95,10 @@ void FromRecords(const std::uint8_t* data, std::size_t size) {
             i += n;
         }
     }
-    LoadSaveLoad(store);
+    LoadSaveLoad(store, again);
 }
 
-void FromFile(const std::uint8_t* data, std::size_t size) {
+void FromFile(const std::uint8_t* data, std::size_t size, bool again) {
     static const std::string dir = [] {
         const char* tmp = std::getenv("TMPDIR");
         const std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/chainlight-fuzz-store-" + std::to_string(getpid());
@@ -112,9 +117,10 @@ void FromFile(const std::uint8_t* data, std::size_t size) {
     options.closeWait = std::chrono::milliseconds(1000);
     {
         SqliteStore store(path, options);
-        LoadSaveLoad(store);
+        LoadSaveLoad(store, again);
         store.Close();
     }
+    if (!again) return;
     SqliteStore reopened(path, options);
     Require(reopened.MovedAsidePath().empty(), "a file the store wrote opens undamaged");
 }
@@ -125,7 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool muted = (cl::SetLogMuted(true), true);
     (void)muted;
     if (size == 0) return 0;
-    if (data[0] % 2 == 0) FromRecords(data + 1, size - 1);
-    else FromFile(data + 1, size - 1);
+    // Bit 0 picks the shape; bit 1 adds the save and the second load (the slow part).
+    const bool again = (data[0] & 2) != 0;
+    if (data[0] % 2 == 0) FromRecords(data + 1, size - 1, again);
+    else FromFile(data + 1, size - 1, again);
     return 0;
 }
