@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, skipping those already present.
+# With --fuzz, also what scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
   librsvg2-bin time
   fonts-quicksand fonts-wqy-microhei
 )
+# scripts/fuzz.sh builds the fuzz targets with libFuzzer, which comes with clang.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

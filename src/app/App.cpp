@@ -16,8 +16,12 @@
 #include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlWindow.h"
+#include "DataFolderLock.h"
+#include "platform/Clip.h"
+#include "platform/Node.h"
 #include "scene/LevelRunner.h"
 #include "scene/SceneBuilder.h"
+#include "screens/UIManager.h"
 #include "store/LocalData.h"
 #include "store/SqliteStore.h"
 
@@ -25,10 +29,16 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -38,10 +48,18 @@ constexpr double FrameTime = 1.0 / 60.0;
 constexpr double MaxRealFrameTime = 0.1;    // a stall never turns into a jump of the game
 constexpr const char* FirstScene = "Game";
 constexpr int StartFailed = 3;              // 1 is a lost --level run, 2 a bad command line
+constexpr int OutputFailed = 3;             // a capture or the recording could not be written
 constexpr double ResultHold = 1.5;         // --level: the decided board stays up this long
+// A frame shorter than this under vsync means the driver does not wait for the display.
+constexpr double UnpacedFrame = 0.005;
+constexpr int UnpacedFramesToNotice = 30;
 
-volatile std::sig_atomic_t stopSignal = 0;
-void OnSignal(int) { stopSignal = 1; }
+// SIGINT, SIGTERM and SIGHUP ask the game to quit (and save). A signal that comes during one of
+// the store's waits (a locked file at start-up, the last save at quit) also ends that wait.
+std::atomic<int> signalsSeen{0};
+std::atomic<int> signalsAllowed{0};
+void OnSignal(int) { signalsSeen.fetch_add(1); }
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free counter");
 
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 
@@ -62,7 +80,8 @@ struct App::Impl {
     std::unique_ptr<cl::SdlAudio> audio;
     std::unique_ptr<cl::SdlFiles> files;
     cl::DesktopHost host;
-    std::unique_ptr<cl::KeyValueStore> store;
+    DataFolderLock folderLock;
+    std::unique_ptr<SqliteStore> store;
     cl::SystemClock clock;
     cl::Random random;
     cl::Services services;
@@ -127,6 +146,10 @@ bool App::Start(std::string& error) {
     if (!m.assetsDir.empty() && m.assetsDir.back() != '/') m.assetsDir += '/';
 
     if (!options_.replayFile.empty() && !InputRecording::Load(options_.replayFile, replay_, error)) return false;
+    if (!CheckOutputs(error)) return false;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
 
     // One pointer: a touch must not also arrive as a mouse click, nor a click as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -140,8 +163,6 @@ bool App::Start(std::string& error) {
     m.sdlStarted = true;
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     fixedStep_ = !options_.captureDir.empty() || !options_.replayFile.empty() || !options_.recordFile.empty() || hashEvery_ > 0;
     const bool fast = !options_.captureDir.empty() || hashEvery_ > 0;
@@ -153,10 +174,18 @@ bool App::Start(std::string& error) {
 
     m.resources = std::make_unique<cl::SdlResources>(m.assetsDir, m.window.Renderer());
     m.text = std::make_unique<cl::SdlText>(m.window.Renderer(), m.resources->FontPath("latin.ttf"), m.resources->FontPath("cjk.ttc"));
+    if (!m.text->Ready()) {
+        error = "no text can be drawn: " + m.text->Problem();
+        return false;
+    }
+    if (!CheckClipData(m.assetsDir + "data/clips", error)) return false;
     m.renderer = std::make_unique<cl::SdlRenderer>(m.window, *m.resources, *m.text);
     m.audio = std::make_unique<cl::SdlAudio>(m.assetsDir, options_.mute);
     m.files = std::make_unique<cl::SdlFiles>(options_.dataDir);
-    m.store = std::make_unique<SqliteStore>(m.files->PreferenceDir() + "progress.db");
+    if (!m.folderLock.Acquire(m.files->PreferenceDir(), error)) return false;
+    SqliteStore::Options storeOptions;
+    storeOptions.interrupted = [] { return signalsSeen.load() > signalsAllowed.load(); };
+    m.store = std::make_unique<SqliteStore>(m.files->PreferenceDir() + "progress.db", storeOptions);
     LocalData::Bind(*m.store, m.clock);
 
     std::uint64_t seed = 0;
@@ -175,16 +204,109 @@ bool App::Start(std::string& error) {
     m.services.resources = m.resources.get();
     m.audioManager = std::make_unique<AudioManager>(*m.audio);
 
-    if (!options_.captureDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options_.captureDir, ec);
-        if (ec) {
-            error = "cannot create the capture folder '" + options_.captureDir + "'";
+    nextCaptureEvery_ = 0.0;
+    if (!LoadScene(FirstScene)) {
+        error = "the scene '" + std::string(FirstScene) + "' cannot be built";
+        return false;
+    }
+    return CheckFirstPictures(error);
+}
+
+namespace {
+
+// Creates the folder a file goes into and writes a trial file there; false with the reason.
+bool TryWrite(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+        why = "cannot create the folder '" + file.parent_path().string() + "': " + ec.message();
+        return false;
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot write '" + file.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    const bool wrote = ::write(fd, "chainlight\n", 11) == 11;
+    const int saved = errno;
+    ::close(fd);
+    ::unlink(file.c_str());
+    if (!wrote) why = "cannot write '" + file.string() + "': " + std::strerror(saved);
+    return wrote;
+}
+
+} // namespace
+
+bool App::CheckOutputs(std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!options_.recordFile.empty()) {
+        if (fs::is_directory(options_.recordFile, ec)) {
+            error = "the recording '" + options_.recordFile + "' is a folder";
             return false;
         }
-        nextCaptureEvery_ = 0.0;
+        std::string why;
+        if (!TryWrite(options_.recordFile + ".tmp", why)) {
+            error = "--record " + options_.recordFile + ": " + why;
+            return false;
+        }
     }
-    return LoadScene(FirstScene);
+    if (!options_.captureDir.empty()) {
+        std::string why;
+        if (!TryWrite(fs::path(options_.captureDir) / (".chainlight-probe-" + std::to_string(::getpid())), why)) {
+            error = "--capture " + options_.captureDir + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool App::CheckClipData(const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = "missing clip data (" + folder + ")";
+        return false;
+    }
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".txt") continue;
+        ++files;
+        cl::ClipRegistry scratch;
+        if (scratch.LoadFile(entry.path().string()) == 0) {
+            error = "damaged clip data '" + entry.path().string() + "': it defines no clip";
+            return false;
+        }
+    }
+    if (files == 0) {
+        error = "missing clip data (no clip files in " + folder + ")";
+        return false;
+    }
+    return true;
+}
+
+bool App::CheckFirstPictures(std::string& error) {
+    Impl& m = *impl_;
+    // The pictures of everything on screen at start, and the logo pictures it picks from.
+    std::vector<std::string> names;
+    for (int i = 1; i <= UIManager::LogoCount; ++i) names.push_back("MaterialTexture/" + std::to_string(i));
+    std::vector<const cl::Node*> open;
+    for (std::size_t r = 0; r < m.scene->RootCount(); ++r) open.push_back(&m.scene->GetRoot(r));
+    while (!open.empty()) {
+        const cl::Node* node = open.back();
+        open.pop_back();
+        if (!node->ActiveInHierarchy()) continue;
+        if (const cl::Sprite* sprite = node->GetSprite(); sprite && !sprite->texture.empty()) names.push_back(sprite->texture);
+        for (std::size_t c = 0; c < node->ChildCount(); ++c) open.push_back(&node->GetChild(c));
+    }
+    for (const std::string& name : names) {
+        std::string why;
+        if (m.resources->Check(name, why) != cl::SdlResources::Status::Ok) {
+            error = why;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool App::LoadScene(const std::string& name) {
@@ -252,7 +374,7 @@ void App::HandleEvent(const SDL_Event& e) {
 void App::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (stopSignal) quit_ = true;
+    if (signalsSeen.load() > 0) quit_ = true;
     while (replayCursor_ < replay_.events.size() && replay_.events[replayCursor_].frame <= frame_)
         Feed(replay_.events[replayCursor_++]);
 }
@@ -263,10 +385,22 @@ void App::StepFrame(double dt) {
     m.audio->Update(static_cast<float>(dt));
     ++frame_;
     gameTime_ = fixedStep_ ? static_cast<double>(frame_) * FrameTime : gameTime_ + dt;
+    if (m.progressLoaded) SaveOnScreenChange();
     if (m.host.QuitRequested()) quit_ = true;
     CheckLevelResult();
     const std::string next = m.host.TakePendingScene();
     if (!next.empty()) LoadScene(next);
+}
+
+void App::SaveOnScreenChange() {
+    UIManager* ui = UIManager::GetInstance();
+    if (!ui) return;
+    const int step = static_cast<int>(ui->currentUIStep);
+    if (lastStep_ >= 0 && step != lastStep_) LocalData::GetInstance().SaveLocalData();
+    lastStep_ = step;
+    // What the store has to tell the player later on (a save that failed) is shown as a tip.
+    if (const std::string notice = LocalData::GetInstance().TakeNotice(); !notice.empty())
+        ui->ShowOrHideUI(UIStep::TipsPanel, true, notice);
 }
 
 void App::CheckLevelResult() {
@@ -302,13 +436,19 @@ void App::SaveCapture(double at) {
     Impl& m = *impl_;
     const int w = m.window.OutputWidth(), h = m.window.OutputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return;
+    if (!shot) {
+        std::fprintf(stderr, "chainlight: no memory for the capture at %.3f s\n", at);
+        outputFailed_ = true;
+        return;
+    }
     char name[64];
     std::snprintf(name, sizeof name, "capture-%08.3f.png", at);
     const std::string path = options_.captureDir + "/" + name;
     if (SDL_RenderReadPixels(m.window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
-        IMG_SavePNG(shot, path.c_str()) != 0)
+        IMG_SavePNG(shot, path.c_str()) != 0) {
         std::fprintf(stderr, "chainlight: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+        outputFailed_ = true;
+    }
     SDL_FreeSurface(shot);
 }
 
@@ -340,6 +480,12 @@ int App::Run() {
     auto last = std::chrono::steady_clock::now();
     auto deadline = last;
     bool firstFrame = true;
+    // Frames keep to 60 a second unless captures or hashes ask for speed: by the display under
+    // vsync, else by sleeping to a running deadline. A driver that takes vsync but does not wait
+    // (offscreen, some virtual displays) is noticed by its short frames and paced the same way.
+    const bool fast = !options_.captureDir.empty() || hashEvery_ > 0;
+    bool selfPaced = !fast && !m.window.Vsync();
+    int shortFrames = 0;
     // Frame 0 draws the scene as built, so the first picture is on screen at once.
     while (!quit_) {
         PollEvents();
@@ -362,9 +508,15 @@ int App::Run() {
         }
         if (options_.quitAfter && gameTime_ + 1e-9 >= *options_.quitAfter) break;
         if (!options_.replayFile.empty() && !options_.quitAfter && frame_ >= replay_.frames) break;
-        // Without vsync, and when not rendering as fast as possible, keep to 60 frames a second.
-        const bool fast = !options_.captureDir.empty() || hashEvery_ > 0;
-        if (!fast && !m.window.Vsync()) {
+        if (!fast && !selfPaced) {
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+            shortFrames = took < UnpacedFrame ? shortFrames + 1 : 0;
+            if (shortFrames >= UnpacedFramesToNotice) {
+                selfPaced = true;
+                deadline = std::chrono::steady_clock::now();
+            }
+        }
+        if (selfPaced) {
             // Frames keep to a running deadline, so the millisecond sleeps do not add up to drift.
             const auto now2 = std::chrono::steady_clock::now();
             deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(FrameTime));
@@ -378,6 +530,7 @@ int App::Run() {
         exitStatus_ = 1;
     }
     OnQuit();
+    if (outputFailed_) exitStatus_ = OutputFailed;
     return exitStatus_;
 }
 
@@ -386,12 +539,17 @@ void App::OnQuit() {
     quitDone_ = true;
     Impl& m = *impl_;
     // Progress first, then make it durable. Only a record loaded in this run is saved, so an early
-    // way out never overwrites stored progress with defaults.
+    // way out never overwrites stored progress with defaults. The last save waits a bounded time
+    // for a busy file; a further quit signal ends the wait (the store says what was not saved).
     if (m.progressLoaded) LocalData::GetInstance().SaveLocalData();
-    if (!m.store->Flush()) std::fprintf(stderr, "chainlight: progress could not be saved\n");
+    signalsAllowed.store(signalsSeen.load());
+    m.store->Close();
     if (!options_.recordFile.empty()) {
         recording_.frames = frame_;
         std::string error;
-        if (!recording_.Save(options_.recordFile, error)) std::fprintf(stderr, "chainlight: %s\n", error.c_str());
+        if (!recording_.Save(options_.recordFile, error)) {
+            std::fprintf(stderr, "chainlight: %s\n", error.c_str());
+            outputFailed_ = true;
+        }
     }
 }

@@ -42,6 +42,13 @@ public:
 private:
     struct Impl;
     bool Start(std::string& error);
+    // Before the first frame: the --record and --capture destinations can be written, the clip
+    // data loads, the pictures of the first screen load; false with what is wrong.
+    bool CheckOutputs(std::string& error);
+    static bool CheckClipData(const std::string& folder, std::string& error);
+    bool CheckFirstPictures(std::string& error);
+    // Saves progress when the screen step changes, and shows what the store has to say.
+    void SaveOnScreenChange();
     bool LoadScene(const std::string& name);
     void PollEvents();
     void HandleEvent(const SDL_Event& e);
@@ -69,6 +76,8 @@ private:
     LevelRunner* runner_ = nullptr;   // owned by the scene; only with --level
     double decidedAt_ = -1.0;
     int exitStatus_ = 0;
+    bool outputFailed_ = false;
+    int lastStep_ = -1;
     InputRecording recording_;
     InputRecording replay_;
 };

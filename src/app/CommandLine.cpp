@@ -45,13 +45,17 @@ bool ParseU64(const std::string& text, unsigned long long& out) {
     return true;
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
+// "WxH"; each side above MaxWindowSide is lowered to it (and noted).
+bool ParseSize(const std::string& text, int& w, int& h, std::vector<std::string>& notes) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     long long a = 0, b = 0;
-    if (!ParseInt(text.substr(0, x), 90, 16384, a) || !ParseInt(text.substr(x + 1), 160, 16384, b)) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
+    if (!ParseInt(text.substr(0, x), 90, 1000000, a) || !ParseInt(text.substr(x + 1), 160, 1000000, b)) return false;
+    constexpr long long side = AppOptions::MaxWindowSide;
+    w = static_cast<int>(std::min(a, side));
+    h = static_cast<int>(std::min(b, side));
+    if (a > side || b > side)
+        notes.push_back("chainlight: window size " + text + " lowered to " + std::to_string(w) + "x" + std::to_string(h));
     return true;
 }
 
@@ -99,7 +103,7 @@ std::string CommandLine::Usage() {
            "  --quit-after S         quit after S seconds of game time\n"
            "  --level N [--hard]     play level index N (0-149) straight away; prints the result,\n"
            "                         exit status 0 for a win, 1 for a loss\n"
-           "exit status: 2 for a bad command line, 3 when the game cannot start\n";
+           "exit status: 2 for a bad command line, 3 when the game cannot start or an output cannot be written\n";
 }
 
 CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
@@ -113,7 +117,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--assets", [&](const std::string& v) { o.assetsDir = v; return !v.empty(); }},
         {"--seed", [&](const std::string& v) { unsigned long long s = 0; if (!ParseU64(v, s)) return false; o.seed = s; return true; }},
-        {"--size", [&](const std::string& v) { return ParseSize(v, o.width, o.height); }},
+        {"--size", [&](const std::string& v) { return ParseSize(v, o.width, o.height, result.notes); }},
         {"--record", [&](const std::string& v) { o.recordFile = v; return !v.empty(); }},
         {"--replay", [&](const std::string& v) { o.replayFile = v; return !v.empty(); }},
         {"--capture", [&](const std::string& v) { o.captureDir = v; return !v.empty(); }},

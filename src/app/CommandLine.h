@@ -5,6 +5,7 @@
 
 // Everything the command line can ask of the program.
 struct AppOptions {
+    static constexpr int MaxWindowSide = 8192;
     std::string dataDir;              // "" = the per-user preference folder
     std::string assetsDir;            // "" = search beside the binary, then the install tree
     std::optional<unsigned long long> seed;
@@ -28,6 +29,7 @@ struct CommandLineResult {
     Action action = Action::Run;
     int exitStatus = 0;
     std::string message;              // printed to stdout on status 0, to stderr otherwise
+    std::vector<std::string> notes;   // printed to stderr before a run (values that were clamped)
     AppOptions options;
 };
 

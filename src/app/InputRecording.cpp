@@ -1,8 +1,13 @@
 #include "InputRecording.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,7 +16,10 @@
 namespace {
 
 constexpr const char* Header = "chainlight-input 1";
-constexpr std::int64_t MaxFrames = 1'000'000'000;
+constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::int64_t MaxFrames = 24LL * 3600 * 60;   // a day of frames at 60 a second
+constexpr float MaxCoordinate = 1e4f;                   // canvas units either way
+constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 
 const char* TypeWord(InputEvent::Type t) {
     switch (t) {
@@ -30,13 +38,49 @@ std::string FloatText(float v) {
     return buf;
 }
 
-bool ReadFloat(std::istringstream& in, float& out) {
-    std::string word;
-    if (!(in >> word)) return false;
-    char* end = nullptr;
-    const float v = std::strtof(word.c_str(), &end);
-    if (end != word.c_str() + word.size() || !std::isfinite(v) || std::fabs(v) > 1e6f) return false;
+bool Digits(const std::string& word, std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t i = from; i < to; ++i)
+        if (word[i] < '0' || word[i] > '9') return false;
+    return true;
+}
+
+// An unsigned decimal number no larger than `max`: digits only, no sign, no spaces.
+bool ReadUnsigned(const std::string& word, std::uint64_t max, std::uint64_t& out) {
+    if (word.empty() || word.size() > 20 || !Digits(word, 0, word.size())) return false;
+    std::uint64_t v = 0;
+    for (char c : word) {
+        const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
+        if (v > (max - d) / 10) return false;
+        v = v * 10 + d;
+    }
     out = v;
+    return true;
+}
+
+// A finite decimal number within ±MaxCoordinate: [-]digits[.digits][e[±]digits] (as %.9g writes).
+bool ReadCoordinate(const std::string& word, float& out) {
+    std::size_t i = word.empty() || word[0] != '-' ? 0 : 1;
+    const std::size_t intStart = i;
+    while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+    bool digits = i > intStart;
+    if (i < word.size() && word[i] == '.') {
+        const std::size_t fracStart = ++i;
+        while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+        digits = digits || i > fracStart;
+    }
+    if (!digits) return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        const std::size_t expStart = i;
+        while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+        if (i == expStart || i - expStart > 3) return false;
+    }
+    if (i != word.size()) return false;
+    const double v = std::strtod(word.c_str(), nullptr);
+    if (!std::isfinite(v) || std::fabs(v) > MaxCoordinate) return false;
+    out = static_cast<float>(v);
     return true;
 }
 
@@ -64,10 +108,10 @@ std::string InputRecording::ToText() const {
 
 bool InputRecording::FromText(const std::string& text, InputRecording& out, std::string& error) {
     InputRecording rec;
-    std::istringstream lines(text);
+    std::istringstream lines(text.compare(0, 3, ByteOrderMark) == 0 ? text.substr(3) : text);
     std::string line;
     int number = 0;
-    bool sawHeader = false, sawEnd = false;
+    bool sawHeader = false, sawSeed = false, sawEnd = false;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(number) + ": " + why;
         return false;
@@ -83,23 +127,29 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
         }
         if (sawEnd) return fail("text after the end line");
         std::istringstream in(line);
-        std::string first;
+        std::string first, word;
         in >> first;
         if (first == "seed") {
-            if (!(in >> rec.seed) || !AtEnd(in)) return fail("bad seed");
+            if (sawSeed) return fail("a second seed line");
+            if (!(in >> word) || !ReadUnsigned(word, UINT64_MAX, rec.seed) || !AtEnd(in))
+                return fail("bad seed (an unsigned decimal number)");
+            sawSeed = true;
             continue;
         }
         if (first == "end") {
-            if (!(in >> rec.frames) || rec.frames < 0 || rec.frames > MaxFrames || !AtEnd(in)) return fail("bad end frame");
+            std::uint64_t frames = 0;
+            if (!(in >> word) || !ReadUnsigned(word, MaxFrames, frames) || !AtEnd(in))
+                return fail("bad end frame (a decimal number up to " + std::to_string(MaxFrames) + ")");
+            rec.frames = static_cast<std::int64_t>(frames);
             if (!rec.events.empty() && rec.events.back().frame > rec.frames) return fail("end before the last event");
             sawEnd = true;
             continue;
         }
         InputEvent e;
-        std::istringstream frameIn(first);
-        if (!(frameIn >> e.frame) || !AtEnd(frameIn) || e.frame < 0 || e.frame > MaxFrames) return fail("bad frame number");
+        std::uint64_t frame = 0;
+        if (!ReadUnsigned(first, MaxFrames, frame)) return fail("bad frame number '" + first + "'");
+        e.frame = static_cast<std::int64_t>(frame);
         if (!rec.events.empty() && e.frame < rec.events.back().frame) return fail("frames out of order");
-        std::string word;
         in >> word;
         if (word == "key") {
             e.type = InputEvent::Type::KeyDown;
@@ -109,12 +159,15 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
             else if (word == "move") e.type = InputEvent::Type::PointerMove;
             else if (word == "up") e.type = InputEvent::Type::PointerUp;
             else return fail("unknown event '" + word + "'");
-            if (!ReadFloat(in, e.x) || !ReadFloat(in, e.y) || !AtEnd(in)) return fail("bad coordinates");
+            std::string x, y;
+            if (!(in >> x >> y) || !ReadCoordinate(x, e.x) || !ReadCoordinate(y, e.y) || !AtEnd(in))
+                return fail("bad coordinates (decimal numbers within +-10000)");
         }
         rec.events.push_back(std::move(e));
     }
     if (!sawHeader) return fail("empty recording");
     if (!sawEnd) return fail("missing end line");
+    if (!sawSeed) return fail("missing seed line");
     out = std::move(rec);
     return true;
 }
@@ -137,10 +190,28 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
 }
 
 bool InputRecording::Load(const std::string& path, InputRecording& out, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = path + " is a folder, not a recording";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
-    if (!f) { error = "cannot read " + path; return false; }
+    if (!f) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > MaxFileBytes) {
+        error = path + " is too large for a recording (" + std::to_string(size) + " bytes)";
+        return false;
+    }
     std::ostringstream text;
     text << f.rdbuf();
+    if (f.bad()) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
     if (!FromText(text.str(), out, error)) { error = path + ": " + error; return false; }
     return true;
 }

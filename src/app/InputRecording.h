@@ -15,12 +15,14 @@ struct InputEvent {
 };
 
 // Recorded input of a session, replayed frame-exact with a fixed frame time.
-// Text format, one item a line:
+// Text format, one item a line (blank lines and lines starting with '#' are skipped, as is a
+// UTF-8 byte-order mark):
 //   chainlight-input 1
-//   seed <N>
-//   <frame> down|move|up <x> <y>
+//   seed <N>                        exactly one, an unsigned decimal number
+//   <frame> down|move|up <x> <y>    decimal frame; finite decimal coordinates within ±10000
 //   <frame> key <name>
-//   end <frames>
+//   end <frames>                    at most a day of frames (5184000)
+// Anything else is refused with the number of its line.
 class InputRecording {
 public:
     std::uint64_t seed = 0;

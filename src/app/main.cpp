@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
         return parsed.exitStatus;
     }
+    for (const std::string& note : parsed.notes) std::fprintf(stderr, "%s\n", note.c_str());
     App app(parsed.options, argc > 0 ? argv[0] : "");
     return app.Run();
 }

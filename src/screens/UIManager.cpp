@@ -44,6 +44,10 @@ void UIManager::Start() {
     currentUIStep = UIStep::SelectLevel;
     objClickNotRect->SetActive(false);
     timeClickNot = 0.0f;
+    // What the progress store has to tell the player (progress that cannot be saved, a damaged
+    // file recovered) is shown once, as a tip.
+    if (const std::string notice = LocalData::GetInstance().TakeNotice(); !notice.empty())
+        ShowOrHideUI(UIStep::TipsPanel, true, notice);
 }
 
 void UIManager::OnDestroy() {

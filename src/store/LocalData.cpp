@@ -1,13 +1,18 @@
 #include "LocalData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <set>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Log.h"
 #include "store/Tools.h"
 
 namespace {
@@ -57,6 +62,195 @@ void LocalData::ResetForTests() {
     Unbind();
 }
 
+namespace {
+
+using Rule = LocalData::KeyRule;
+using Form = LocalData::Form;
+using Invalid = LocalData::Invalid;
+constexpr int kCeiling = LocalData::kCountCeiling;
+constexpr int kLevels = LocalData::MAXLEVELNUM;
+
+// Counts are clamped: a stored count is never lost to a spelling or a sign. Flags, marks and ids
+// that are not one of their values are taken as never set.
+constexpr Rule kSchema[] = {
+    {"coin", 0, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"strTodayDate", 0, Form::Date, 0, 0, Invalid::Default, "0000:00:00"},
+    // Level 0 would lock every level for ever; above 150 would run past the level tables.
+    {"max level", 0, Form::Int, 1, kLevels, Invalid::Clamp, ""},
+    {"levelWmState", kLevels, Form::Int, 0, 1, Invalid::Default, ""},
+    {"starNum", 0, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"timePlayGame", 0, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"newState", 0, Form::Int, -1, 4, Invalid::Default, ""},
+    {"bookSignState", 20, Form::Int, 0, 2, Invalid::Default, ""},
+    {"ATP", 0, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"saveHour", 0, Form::Int, 0, 23, Invalid::Default, ""},
+    {"saveMinu", 0, Form::Int, 0, 59, Invalid::Default, ""},
+    // 151: every hard level won.
+    {"curLevelHard", 0, Form::Int, 1, kLevels + 1, Invalid::Clamp, ""},
+    {"itemNum", 7, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"itemDownData", 10, Form::Int, -1, 6, Invalid::Default, ""},
+    {"starEatNum", 0, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"levelWmStateHard", kLevels, Form::Int, 0, 1, Invalid::Default, ""},
+    {"zhihuiNumNormal", kLevels, Form::Int, 0, 100, Invalid::Clamp, ""},
+    {"zhihuiNumHard", kLevels, Form::Int, 0, 100, Invalid::Clamp, ""},
+    {"GuidHome0", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidHome1", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidSelect0", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidSelect1", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidSelect2", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidHard0", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidHard1", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidHard2", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidHard3", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidHard4", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidZhiYin", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidItemStep0", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidItemStep1", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidItemStep2", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"GuidItemStep3", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"strDuihuanData", 0, Form::Digits8, 0, 0, Invalid::Default, "00000000"},
+    {"stateStarReward", 10, Form::Int, 0, 1, Invalid::Default, ""},
+};
+
+const Rule& RuleOf(std::string_view name) {
+    for (const Rule& rule : kSchema)
+        if (name == rule.key) return rule;
+    std::fprintf(stderr, "chainlight: no store rule for '%.*s'\n", static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The stored value as a log line shows it.
+std::string Shown(const cl::StoredValue& v) {
+    switch (v.kind) {
+    case cl::StoredValue::Kind::Int: return std::to_string(v.integer);
+    case cl::StoredValue::Kind::Real: {
+        char buf[40];
+        const bool whole = std::isfinite(v.real) && std::trunc(v.real) == v.real && std::fabs(v.real) < 1e15;
+        std::snprintf(buf, sizeof buf, whole ? "%.1f" : "%.17g", v.real);
+        return buf;
+    }
+    case cl::StoredValue::Kind::Text: {
+        std::string shown = "'";
+        for (std::size_t i = 0; i < v.text.size() && i < 40; ++i) {
+            const unsigned char c = static_cast<unsigned char>(v.text[i]);
+            shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+        }
+        return shown + (v.text.size() > 40 ? "...'" : "'");
+    }
+    case cl::StoredValue::Kind::Other: break;
+    }
+    return "a value that is neither a number nor a text";
+}
+
+// The integer a stored value spells: 42, 42.0, "42", " +42 ", "42.000". Far too large values
+// saturate, so they clamp like any other value out of range.
+std::optional<std::int64_t> AsInteger(const cl::StoredValue& v) {
+    constexpr std::int64_t kHuge = 4'000'000'000'000'000'000;
+    switch (v.kind) {
+    case cl::StoredValue::Kind::Int: return v.integer;
+    case cl::StoredValue::Kind::Real:
+        if (!std::isfinite(v.real) || std::trunc(v.real) != v.real) return std::nullopt;
+        return static_cast<std::int64_t>(std::clamp(v.real, -4e18, 4e18));
+    case cl::StoredValue::Kind::Text: {
+        std::string_view t = v.text;
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+        bool negative = false;
+        if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+            negative = t.front() == '-';
+            t.remove_prefix(1);
+        }
+        std::size_t i = 0;
+        std::int64_t n = 0;
+        for (; i < t.size() && IsDigit(t[i]); ++i) n = n >= kHuge / 10 ? kHuge : n * 10 + (t[i] - '0');
+        if (i == 0) return std::nullopt;
+        if (i < t.size() && t[i] == '.') {
+            for (++i; i < t.size() && t[i] == '0'; ++i) {}
+        }
+        if (i != t.size()) return std::nullopt;
+        return negative ? -n : n;
+    }
+    case cl::StoredValue::Kind::Other: break;
+    }
+    return std::nullopt;
+}
+
+bool HasForm(const std::string& text, Form form) {
+    if (form == Form::Digits8) return text.size() == 8 && std::all_of(text.begin(), text.end(), IsDigit);
+    if (text.size() != 10 || text[4] != ':' || text[7] != ':') return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (!IsDigit(text[i])) return false;
+    return true;
+}
+
+void LogCorrection(const std::string& key, const std::string& what) { cl::Log("progress store: key '" + key + "' " + what); }
+
+} // namespace
+
+// Reads keys by their rules.
+class LocalData::SchemaReader {
+public:
+    explicit SchemaReader(const cl::KeyValueStore& store) : store_(store) {}
+
+    int Int(const std::string& key, int current) const { return Element(key, current, RuleOf(key)); }
+
+    template <std::size_t N>
+    void Array(const char* name, std::array<int, N>& values) const {
+        const Rule& rule = RuleOf(name);
+        for (std::size_t i = 0; i < N; ++i) values[i] = Element(name + std::to_string(i), values[i], rule);
+    }
+
+    std::string Text(const std::string& key, const std::string& current) const {
+        const Rule& rule = RuleOf(key);
+        const std::optional<cl::StoredValue> raw = store_.GetRaw(key);
+        if (!raw) return current;
+        if (raw->kind == cl::StoredValue::Kind::Text && HasForm(raw->text, rule.form)) return raw->text;
+        if (raw->kind == cl::StoredValue::Kind::Int && HasForm(std::to_string(raw->integer), rule.form)) {
+            Correct(key, Shown(*raw) + " read as the text '" + std::to_string(raw->integer) + "'");
+            return std::to_string(raw->integer);
+        }
+        Correct(key, Shown(*raw) + " is not of the form " + (rule.form == Form::Date ? "yyyy:MM:dd" : "of eight digits") +
+                         "; read as '" + rule.text + "'");
+        return rule.text;
+    }
+
+private:
+    int Element(const std::string& key, int current, const Rule& rule) const {
+        const std::optional<cl::StoredValue> raw = store_.GetRaw(key);
+        if (!raw) return current;
+        const std::optional<std::int64_t> number = AsInteger(*raw);
+        if (!number) {
+            Correct(key, Shown(*raw) + " is not a number; read as " + std::to_string(current));
+            return current;
+        }
+        if (*number < rule.min || *number > rule.max) {
+            const int mended = rule.invalid == Invalid::Clamp
+                                   ? static_cast<int>(std::clamp<std::int64_t>(*number, rule.min, rule.max))
+                                   : current;
+            Correct(key, Shown(*raw) + " is outside " + std::to_string(rule.min) + ".." + std::to_string(rule.max) +
+                             "; read as " + std::to_string(mended));
+            return mended;
+        }
+        if (raw->kind != cl::StoredValue::Kind::Int)
+            Correct(key, Shown(*raw) + " read as " + std::to_string(*number));
+        return static_cast<int>(*number);
+    }
+
+    // One line per key, however often the load reads it.
+    void Correct(const std::string& key, const std::string& what) const {
+        if (logged_.insert(key).second) LogCorrection(key, what);
+    }
+
+    const cl::KeyValueStore& store_;
+    mutable std::set<std::string> logged_;
+};
+
+std::span<const LocalData::KeyRule> LocalData::Schema() { return kSchema; }
+
+std::string LocalData::TakeNotice() { return BoundStore().TakeNotice(); }
+
 template <typename Self, typename Fn>
 void LocalData::ForEachGuideFlag(Self& self, Fn&& fn) {
     fn("GuidHome0", self.GuidHome0);
@@ -77,31 +271,30 @@ void LocalData::ForEachGuideFlag(Self& self, Fn&& fn) {
 }
 
 void LocalData::LoadLocalData() {
-    cl::KeyValueStore& store = BoundStore();
+    const SchemaReader read(BoundStore());
     const cl::LocalDateTime now = BoundClock().Now();
     const std::string today = now.DateText();
-    const auto capped = [](int count) { return std::min(count, kCountCeiling); };
 
     // 1.
-    coin = capped(std::max(0, store.GetInt("coin", coin)));
-    // 2. Level 0 or less would lock every level for ever; above 150 would run past the level tables.
-    maxOpenLevel = std::clamp(store.GetInt("max level", maxOpenLevel), 1, MAXLEVELNUM);
-    starNum = capped(store.GetInt("starNum", starNum));
-    timePlayGame = store.GetInt("timePlayGame", timePlayGame);
+    coin = read.Int("coin", coin);
+    // 2.
+    maxOpenLevel = read.Int("max level", maxOpenLevel);
+    starNum = read.Int("starNum", starNum);
+    timePlayGame = read.Int("timePlayGame", timePlayGame);
     // 3.
-    Tools::LoadStoreArray(store, levelWmState, "levelWmState");
+    read.Array("levelWmState", levelWmState);
     // 4.
-    strTodayDate = store.GetString("strTodayDate", strTodayDate);
+    strTodayDate = read.Text("strTodayDate", strTodayDate);
     if (strTodayDate != today) strTodayDate = today;
     // 5.
     playGameTime = 0;
-    guidCurrentStep = store.GetInt("newState", guidCurrentStep);
+    guidCurrentStep = read.Int("newState", guidCurrentStep);
     // 6.
-    Tools::LoadStoreArray(store, bookSignState, "bookSignState");
+    read.Array("bookSignState", bookSignState);
     // 7.
-    ATP = capped(store.GetInt("ATP", ATP));
+    ATP = read.Int("ATP", ATP);
     // 8. Day check, then offline regeneration within the same day.
-    const std::string storedDay = store.GetString("strTodayDate", strTodayDate);
+    const std::string storedDay = read.Text("strTodayDate", strTodayDate);
     strTodayDate = storedDay;
     bool newDay = false;
     if (storedDay != today) {
@@ -109,34 +302,31 @@ void LocalData::LoadLocalData() {
         strTodayDate = today;
         if (ATP < 100) ATP = 100;
     } else if (ATP < 100) {
-        saveHour = store.GetInt("saveHour", saveHour);
-        saveMinu = store.GetInt("saveMinu", saveMinu);
-        // Stored hour and minute are outside input: 64-bit so no value overflows. A clock set back
-        // (negative result) gives full energy, as the rule says.
-        const std::int64_t elapsed =
-            (static_cast<std::int64_t>(now.hour) - saveHour) * 60 + now.minute - static_cast<std::int64_t>(saveMinu);
-        const std::int64_t energy = ATP + 2 * elapsed;
+        saveHour = read.Int("saveHour", saveHour);
+        saveMinu = read.Int("saveMinu", saveMinu);
+        // A clock set back (negative result) gives full energy, as the rule says.
+        const int elapsed = (now.hour - saveHour) * 60 + now.minute - saveMinu;
+        const std::int64_t energy = ATP + 2 * static_cast<std::int64_t>(elapsed);
         ATP = (energy > 100 || energy < 0) ? 100 : static_cast<int>(energy);
     }
-    // 9. Hard progress 151 means every hard level is won; outside 1 … 151 it would run past the tables.
-    curLevelHard = std::clamp(store.GetInt("curLevelHard", curLevelHard), 1, MAXLEVELNUM + 1);
-    // 10. Negative counts stay: every reader treats 0 or less as none held.
-    Tools::LoadStoreArray(store, itemNum, "itemNum");
-    for (int& count : itemNum) count = capped(count);
+    // 9.
+    curLevelHard = read.Int("curLevelHard", curLevelHard);
+    // 10.
+    read.Array("itemNum", itemNum);
     // 11.
     if (newDay && itemNum[1] <= 0) itemNum[1] = 5;
     // 12.
-    Tools::LoadStoreArray(store, itemDownData, "itemDownData");
-    starEatNum = capped(std::max(0, store.GetInt("starEatNum", starEatNum)));
+    read.Array("itemDownData", itemDownData);
+    starEatNum = read.Int("starEatNum", starEatNum);
     // 13.
-    Tools::LoadStoreArray(store, levelWmStateHard, "levelWmStateHard");
-    Tools::LoadStoreArray(store, zhihuiNumNormal, "zhihuiNumNormal");
-    Tools::LoadStoreArray(store, zhihuiNumHard, "zhihuiNumHard");
+    read.Array("levelWmStateHard", levelWmStateHard);
+    read.Array("zhihuiNumNormal", zhihuiNumNormal);
+    read.Array("zhihuiNumHard", zhihuiNumHard);
     // 14.
-    ForEachGuideFlag(*this, [&store](const char* key, int& flag) { flag = store.GetInt(key, flag); });
+    ForEachGuideFlag(*this, [&read](const char* key, int& flag) { flag = read.Int(key, flag); });
     // 15.
-    strDuihuanData = store.GetString("strDuihuanData", strDuihuanData);
-    Tools::LoadStoreArray(store, stateStarReward, "stateStarReward");
+    strDuihuanData = read.Text("strDuihuanData", strDuihuanData);
+    read.Array("stateStarReward", stateStarReward);
     // 16. The home starts every launch with no dropped items.
     itemDownData.fill(-1);
 }

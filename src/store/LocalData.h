@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <string>
 
 namespace cl {
@@ -23,16 +24,14 @@ public:
     int starNum = 0;                                // "starNum"
     int timePlayGame = 0;                           // "timePlayGame"
     int playGameTime = 0;                           // not stored
-    // "newState". Taken as stored: the tutorial must treat an unknown step as no tutorial.
-    int guidCurrentStep = -1;
+    int guidCurrentStep = -1;                       // "newState"
     std::array<int, 20> bookSignState{};            // "bookSignState" + i
     int ATP = 100;                                  // "ATP"
     int saveHour = 0;                               // "saveHour"
     int saveMinu = 0;                               // "saveMinu"
     int curLevelHard = 1;                           // "curLevelHard"
     std::array<int, 7> itemNum{5, 20, 5, 5, 5, 5, 5};  // "itemNum" + i
-    // "itemDownData" + i; emptied at every load. Item ids in it index item tables: the home checks
-    // them before use.
+    // "itemDownData" + i; emptied at every load.
     std::array<int, 10> itemDownData{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int starEatNum = 0;                             // "starEatNum"
     std::array<int, MAXLEVELNUM> zhihuiNumNormal{};  // "zhihuiNumNormal" + i
@@ -52,7 +51,7 @@ public:
     int GuidItemStep1 = 0;
     int GuidItemStep2 = 0;
     int GuidItemStep3 = 0;
-    // "strDuihuanData": eight digits, or "00000000". Taken as stored: the gallery parses it.
+    // "strDuihuanData": eight digits, or "00000000".
     std::string strDuihuanData = "00000000";
     std::array<int, 10> stateStarReward{};          // "stateStarReward" + i
 
@@ -77,11 +76,32 @@ public:
     int GetCoin() const { return coin; }
     void SetCoin(int _value);
 
+    // The message the store has for the player (progress that cannot be saved, a damaged file
+    // recovered), each handed out once; "" when there is none.
+    std::string TakeNotice();
+
     // Stored counts are raised or added to by the game (+20 energy, +1 item …); a stored value above
     // this ceiling, which play cannot reach, is lowered to it on load so no addition overflows.
     static constexpr int kCountCeiling = 1000000000;
 
+    // The store's schema: one rule for every stored key (an array's rule covers each of its
+    // element keys). Loading reads each key by its rule: a number spelled another way (42.0,
+    // "500") is read as that number, a value outside the range is clamped or replaced by the
+    // field's default, and every such correction logs one line naming the key.
+    enum class Form { Int, Date, Digits8 };   // Date: "yyyy:MM:dd"; Digits8: eight digits
+    enum class Invalid { Clamp, Default };
+    struct KeyRule {
+        const char* key;   // the key, or an array's name
+        int length;        // 0 for a single value, else the array's length
+        Form form;
+        int min, max;      // the valid range of an int
+        Invalid invalid;   // what a value outside the range becomes
+        const char* text;  // the default of a text key ("" for ints, whose default is the field's)
+    };
+    static std::span<const KeyRule> Schema();
+
 private:
+    class SchemaReader;
     [[noreturn]] static void Unbound(const char* what);
     // Guide flags in their load and save order, with their keys.
     template <typename Self, typename Fn>

@@ -64,6 +64,18 @@ TEST(CommandLine, HelpAndVersionExitWithStatusZero) {
     EXPECT_NE(CommandLine::Parse({"--version"}).message.find("0.1.0"), std::string::npos);
 }
 
+TEST(CommandLine, WindowSizeIsLoweredTo8192OnEitherSide) {
+    const struct { const char* size; int w, h; bool noted; } cases[] = {
+        {"8192x8192", 8192, 8192, false}, {"16384x16384", 8192, 8192, true}, {"540x99999", 540, 8192, true}};
+    for (const auto& c : cases) {
+        const auto r = CommandLine::Parse({"--size", c.size});
+        ASSERT_EQ(r.action, CommandLineResult::Action::Run) << c.size;
+        EXPECT_EQ(r.options.width, c.w) << c.size;
+        EXPECT_EQ(r.options.height, c.h) << c.size;
+        EXPECT_EQ(r.notes.size(), c.noted ? 1u : 0u) << c.size;
+    }
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedNamingTheArgument) {
     struct Case { const char* args; const char* named; };
     const Case cases[] = {
@@ -79,6 +91,8 @@ TEST(CommandLine, BadArgumentsAreRefusedNamingTheArgument) {
         {"--size 0x960", "for --size"},
         {"--size x960", "for --size"},
         {"--size 540x960x3", "for --size"},
+        {"--size 540x9999999", "for --size"},
+        {"--size +540x960", "for --size"},
         {"--quit-after 0", "for --quit-after"},
         {"--quit-after -2", "for --quit-after"},
         {"--quit-after nan", "for --quit-after"},

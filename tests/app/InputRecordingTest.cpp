@@ -55,6 +55,20 @@ TEST(InputRecording, MalformedFilesAreRefusedNamingTheLine) {
         {"chainlight-input 1\n7 key P\nend 6\n", "line 3: end before"},
         {"chainlight-input 1\nend 6\n7 key P\n", "line 3: text after"},
         {"chainlight-input 1\nseed x\nend 6\n", "line 2: bad seed"},
+        {"chainlight-input 1\n5 key P\nend 9\n", "line 3: missing seed"},
+        {"chainlight-input 1\nseed -5\nend 9\n", "line 2: bad seed"},
+        {"chainlight-input 1\nseed +5\nend 9\n", "line 2: bad seed"},
+        {"chainlight-input 1\nseed 18446744073709551616\nend 9\n", "line 2: bad seed"},
+        {"chainlight-input 1\nseed 5\nseed 6\nend 9\n", "line 3: a second seed"},
+        {"chainlight-input 1\nseed 5\n+5 key P\nend 9\n", "line 3: bad frame"},
+        {"chainlight-input 1\nseed 5\n0x5 key P\nend 9\n", "line 3: bad frame"},
+        {"chainlight-input 1\nseed 5\n5 down 0x1p3 2\nend 9\n", "line 3: bad coordinates"},
+        {"chainlight-input 1\nseed 5\n5 down inf 2\nend 9\n", "line 3: bad coordinates"},
+        {"chainlight-input 1\nseed 5\n5 down 10000.5 2\nend 9\n", "line 3: bad coordinates"},
+        {"chainlight-input 1\nseed 5\n5 down 1e5 2\nend 9\n", "line 3: bad coordinates"},
+        {"chainlight-input 1\nseed 5\n5 down +1 2\nend 9\n", "line 3: bad coordinates"},
+        {"chainlight-input 1\nseed 5\nend 1000000000\n", "line 3: bad end frame"},
+        {"chainlight-input 1\nseed 5\nend 5184001\n", "line 3: bad end frame"},
     };
     for (const Case& c : cases) {
         InputRecording out;
@@ -65,7 +79,26 @@ TEST(InputRecording, MalformedFilesAreRefusedNamingTheLine) {
     InputRecording out;
     std::string error;
     EXPECT_FALSE(InputRecording::Load("/nonexistent/rec.txt", out, error));
-    EXPECT_NE(error.find("/nonexistent/rec.txt"), std::string::npos);
+    EXPECT_NE(error.find("cannot read /nonexistent/rec.txt"), std::string::npos) << error;
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(InputRecording::Load(folder, out, error));
+    EXPECT_EQ(error, folder + " is a folder, not a recording");
+}
+
+TEST(InputRecording, StrictFormAcceptsWhatTheWriterWrites) {
+    // A byte-order mark (an editor's), comments, CRLF line ends, exponents as %.9g writes them,
+    // the largest seed and the longest session.
+    const std::string text = "\xEF\xBB\xBF# edited\r\nchainlight-input 1\r\nseed 18446744073709551615\r\n"
+                             "0 down -1e-05 .5\r\n5184000 up 10000 -10000\r\nend 5184000\r\n";
+    InputRecording out;
+    std::string error;
+    ASSERT_TRUE(InputRecording::FromText(text, out, error)) << error;
+    EXPECT_EQ(out.seed, 18446744073709551615ull);
+    EXPECT_EQ(out.frames, 5184000);
+    ASSERT_EQ(out.events.size(), 2u);
+    EXPECT_FLOAT_EQ(out.events[0].x, -1e-05f);
+    EXPECT_FLOAT_EQ(out.events[0].y, 0.5f);
+    EXPECT_FLOAT_EQ(out.events[1].y, -10000.0f);
 }
 
 } // namespace

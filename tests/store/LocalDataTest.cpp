@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OfflineCase{"NoTimePassed", 90, 10, 0, 10, 0, 90},
                       OfflineCase{"FromEmpty", 0, 10, 0, 10, 7, 14},
                       OfflineCase{"MinutesAcrossTheHour", 50, 9, 58, 10, 3, 60},
-                      OfflineCase{"NegativeStillBelowZeroGivesFull", -50, 10, 0, 10, 10, 100},
+                      OfflineCase{"NegativeEnergyCountsFromZero", -50, 10, 0, 10, 10, 20},
                       OfflineCase{"NoRecordCountsFromMidnight", 0, -1, -1, 0, 20, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -242,11 +242,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MendCase{"curLevelHard", -4, 1, &LocalData::curLevelHard},
                       MendCase{"curLevelHard", 151, 151, &LocalData::curLevelHard},
                       MendCase{"curLevelHard", 152, 151, &LocalData::curLevelHard},
-                      // Not used as indices: kept as stored, only kept clear of overflow.
-                      MendCase{"starNum", -3, -3, &LocalData::starNum},
+                      MendCase{"starNum", -3, 0, &LocalData::starNum},
                       MendCase{"starNum", INT_MAX, kCeiling, &LocalData::starNum},
-                      MendCase{"newState", 9999, 9999, &LocalData::guidCurrentStep},
-                      MendCase{"GuidHome0", 5, 5, &LocalData::GuidHome0}),
+                      MendCase{"ATP", INT_MIN, 100, &LocalData::ATP},  // 0, then the new-day refill
+                      // Steps and flags that are none of their values are taken as never set.
+                      MendCase{"newState", 9999, -1, &LocalData::guidCurrentStep},
+                      MendCase{"newState", 4, 4, &LocalData::guidCurrentStep},
+                      MendCase{"GuidHome0", 5, 0, &LocalData::GuidHome0},
+                      MendCase{"GuidHome0", 1, 1, &LocalData::GuidHome0}),
     [](const auto& info) {
         std::string name;
         for (char c : std::string(info.param.key))
@@ -255,11 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
         return name + "_" + (v < 0 ? "minus" + std::to_string(-static_cast<long long>(v)) : std::to_string(v));
     });
 
-TEST_F(LocalDataTest, ItemCountsKeepNegativesAndLoseOnlyOverflowRoom) {
+TEST_F(LocalDataTest, ItemCountsAreClampedIntoRange) {
     store.SetInt("itemNum4", -3);
     store.SetInt("itemNum6", INT_MAX);
     const LocalData& d = Load();
-    EXPECT_EQ(d.itemNum[4], -3);
+    EXPECT_EQ(d.itemNum[4], 0);
     EXPECT_EQ(d.itemNum[6], kCeiling);
     EXPECT_EQ(d.itemNum[0], 5);
 }
@@ -402,15 +405,17 @@ TEST_F(LocalDataTest, AbsentArrayKeysKeepTheInMemoryValues) {
     EXPECT_EQ(d.GetZhihuiNum(), 70);
 }
 
-TEST_F(LocalDataTest, WrongTypedValuesFallBackToDefaults) {
+TEST_F(LocalDataTest, NumbersSpelledAsTextAreReadOthersFallBackToDefaults) {
     store.SetString("ATP", "lots");
     store.SetString("max level", "150");
-    store.SetInt("strTodayDate", 20261222);  // an int where a date text belongs: absent, so today
+    store.SetInt("strTodayDate", 20261222);  // not a date: a new day
     store.SetString("itemNum1", "3");
+    store.SetString("starNum", " 12.000 ");
     const LocalData& d = Load();
     EXPECT_EQ(d.ATP, 100);
-    EXPECT_EQ(d.maxOpenLevel, 1);
-    EXPECT_EQ(d.itemNum[1], 20);
+    EXPECT_EQ(d.maxOpenLevel, 150);
+    EXPECT_EQ(d.itemNum[1], 3);
+    EXPECT_EQ(d.starNum, 12);
     EXPECT_EQ(d.strTodayDate, "2026:12:22");
 }
 

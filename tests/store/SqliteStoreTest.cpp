@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
 #include "store/SqliteStore.h"
+#include "SavedKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -174,27 +176,28 @@ TEST_F(SqliteStoreTest, FileIsReadableWithTheSqliteTool) {
     sqlite3_close(db);
 }
 
-// Damaged files: each is moved aside with its bytes untouched, one line is logged, and a fresh
-// store that keeps its values starts in its place.
+// Damaged files: each is moved aside with its bytes untouched, one line is logged, the player is
+// told once, and a fresh store that keeps what could still be read starts in its place.
 TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     const struct {
         const char* name;
         std::function<void(const std::string&)> damage;
+        int a;   // what key "a" reads afterwards (-1: lost)
     } cases[] = {
-        {"text file", [](const std::string& path) { WriteFile(path, "this is my shopping list, not a database\n"); }},
+        {"text file", [](const std::string& path) { WriteFile(path, "this is my shopping list, not a database\n"); }, -1},
         {"random bytes",
          [](const std::string& path) {
              std::string bytes(8192, '\0');
              for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
              WriteFile(path, bytes);
-         }},
+         }, -1},
         {"header overwritten",
          [](const std::string& path) {
              { SqliteStore s(path); s.SetInt("a", 1); s.Flush(); }
              std::string bytes = ReadFile(path);
              for (int i = 0; i < 16; ++i) bytes[static_cast<std::size_t>(i)] = 'X';
              WriteFile(path, bytes);
-         }},
+         }, 1},
         {"inner pages garbled",
          [](const std::string& path) {
              {
@@ -206,14 +209,14 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
              ASSERT_GT(bytes.size(), 3 * 4096u);
              for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
              WriteFile(path, bytes);
-         }},
+         }, -1},
         {"kv table of another shape",
          [](const std::string& path) {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE kv(name TEXT, amount REAL)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
-         }},
+         }, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +232,9 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
             EXPECT_TRUE(ReadFile(store.MovedAsidePath()) == original) << "the damaged file is kept as it was";
             EXPECT_NE(store.MovedAsidePath().find("progress.db.corrupt-"), std::string::npos);
             EXPECT_EQ(logLines.size(), 1u);
-            EXPECT_EQ(store.GetInt("a", -1), -1);
+            EXPECT_EQ(store.GetInt("a", -1), c.a);
+            EXPECT_EQ(store.TakeNotice().rfind("The progress file was damaged; what could be read (", 0), 0u);
+            EXPECT_EQ(store.TakeNotice(), "");
             store.SetInt("fresh", 3);
             EXPECT_TRUE(store.Flush());
         }
@@ -240,12 +245,53 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     }
 }
 
+// A file cut to half its length (a copy interrupted, a full disk) keeps the rows of the pages that
+// are left, each with its stored value, in the fresh store.
+TEST_F(SqliteStoreTest, HalfFileKeepsItsReadableRows) {
+    // The keys of a real progress file, each with a value of its own.
+    const std::set<std::string> keySet = SavedKeys();
+    const std::vector<std::string> keys(keySet.begin(), keySet.end());
+    {
+        SqliteStore s(path);
+        for (std::size_t i = 0; i < keys.size(); ++i) s.SetInt(keys[i], static_cast<int>(i) * 7);
+        ASSERT_TRUE(s.Flush());
+        ASSERT_TRUE(s.Close());
+    }
+    std::string bytes = ReadFile(path);
+    ASSERT_GE(bytes.size(), 4 * 4096u);
+    WriteFile(path, bytes.substr(0, bytes.size() / 2));
+    int kept = 0;
+    {
+        SqliteStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        ASSERT_FALSE(store.MovedAsidePath().empty());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const int v = store.GetInt(keys[i], -1);
+            if (v == -1) continue;
+            EXPECT_EQ(v, static_cast<int>(i) * 7) << "a carried row keeps its value";
+            ++kept;
+        }
+        EXPECT_EQ(store.RecoveredRows(), kept);
+        EXPECT_EQ(store.TakeNotice(),
+                  "The progress file was damaged; what could be read (" + std::to_string(kept) + " values) was recovered.");
+    }
+    EXPECT_GT(kept, static_cast<int>(keys.size()) / 3) << "the rows of the pages left are read";
+    SqliteStore again(path);
+    EXPECT_TRUE(again.MovedAsidePath().empty()) << "the carried rows were written to the fresh file";
+    int reread = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) reread += again.GetInt(keys[i], -1) == static_cast<int>(i) * 7;
+    EXPECT_EQ(reread, kept);
+}
+
 TEST_F(SqliteStoreTest, UnusableFolderFallsBackToMemory) {
     SqliteStore store((dir / "no" / "such" / "folder" / "progress.db").string());
-    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.GetMode(), SqliteStore::Mode::Memory);
     EXPECT_EQ(logLines.size(), 1u);
+    const std::string notice = store.TakeNotice();
+    EXPECT_NE(notice.find("Progress cannot be saved because the progress folder"), std::string::npos) << notice;
+    EXPECT_EQ(store.TakeNotice(), "") << "told once";
     store.SetInt("coin", 4);
-    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Flush()) << "nothing reaches a disk";
     EXPECT_EQ(store.GetInt("coin", 0), 4);
 }
 

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace cl {
@@ -43,22 +45,54 @@ std::string SdlResources::TexturePath(const std::string& name) const {
 
 std::string SdlResources::SoundPath(const std::string& name) const { return assetsDir_ + name + ".wav"; }
 
+namespace {
+
+// Width and height from a PNG's header (signature and IHDR chunk); false when it is no PNG.
+bool PngSize(const std::string& path, long& width, long& height) {
+    unsigned char head[24] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof head || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    const auto be32 = [&](int at) {
+        return (static_cast<long>(head[at]) << 24) | (static_cast<long>(head[at + 1]) << 16) |
+               (static_cast<long>(head[at + 2]) << 8) | static_cast<long>(head[at + 3]);
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+} // namespace
+
 SdlResources::Entry& SdlResources::Load(const std::string& name) {
     Entry& e = textures_[name];
     if (e.loaded) return e;
     e.loaded = true;
-    if (!SafeName(name)) {
-        LogOnce("texture:" + name, "missing texture '" + name + "' (not a valid name)");
+    const auto fail = [&](Status status, const std::string& why) -> Entry& {
+        e.status = status;
+        e.why = why;
+        LogOnce("texture:" + name, why);
         return e;
-    }
+    };
+    if (!SafeName(name)) return fail(Status::Missing, "missing texture '" + name + "' (not a valid name)");
     const std::string path = TexturePath(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return fail(Status::Missing, "missing texture '" + name + "' (" + path + ")");
+    long w = 0, h = 0;
+    if (!PngSize(path, w, h) || w <= 0 || h <= 0)
+        return fail(Status::Damaged, "damaged texture '" + name + "' (" + path + "): not a PNG picture");
+    if (w > MaxPictureSide || h > MaxPictureSide)
+        return fail(Status::TooLarge, "texture '" + name + "' (" + path + ") is " + std::to_string(w) + " x " +
+                                          std::to_string(h) + ", larger than " + std::to_string(MaxPictureSide) + " x " +
+                                          std::to_string(MaxPictureSide) + "; not loaded");
     SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        LogOnce("texture:" + name, "missing texture '" + name + "' (" + path + ")");
-        return e;
-    }
+    if (!surface) return fail(Status::Damaged, "damaged texture '" + name + "' (" + path + "): " + IMG_GetError());
     e.width = surface->w;
     e.height = surface->h;
+    e.status = Status::Ok;
     if (renderer_) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -66,6 +100,12 @@ SdlResources::Entry& SdlResources::Load(const std::string& name) {
     }
     SDL_FreeSurface(surface);
     return e;
+}
+
+SdlResources::Status SdlResources::Check(const std::string& name, std::string& why) {
+    const Entry& e = Load(name);
+    why = e.why;
+    return e.status;
 }
 
 bool SdlResources::HasTexture(const std::string& name) { return Load(name).width > 0; }

@@ -11,11 +11,16 @@ namespace cl {
 
 // Textures, sounds and fonts by name from the build's (or the install's) asset folder.
 // Art is stored as PNG at twice the canvas size: "units/kind01" is <assets>/art/units/kind01.png.
-// The logo pictures "MaterialTexture/N" are the files art/logo/N.png. A missing texture logs one
-// line and stays an empty placeholder (nothing is drawn for it).
+// The logo pictures "MaterialTexture/N" are the files art/logo/N.png. A missing, damaged or
+// oversized picture logs one line (each says which) and stays an empty placeholder (nothing is
+// drawn for it). A picture's size is read from its header, so one larger than MaxPictureSide on
+// either side is refused before it is decoded.
 class SdlResources final : public Resources {
 public:
     static constexpr float ArtScale = 2.0f;  // texture pixels per canvas unit
+    static constexpr int MaxPictureSide = 8192;
+
+    enum class Status { Ok, Missing, Damaged, TooLarge };
 
     explicit SdlResources(std::string assetsDir, SDL_Renderer* renderer = nullptr);
     ~SdlResources() override;
@@ -28,6 +33,8 @@ public:
 
     // The texture of a name, loaded on first use; null for a missing one (logged once).
     SDL_Texture* Texture(const std::string& name);
+    // Loads the picture of a name and says how that went; `why` names the picture and the fault.
+    Status Check(const std::string& name, std::string& why);
 
     const std::string& AssetsDir() const { return assetsDir_; }
     std::string TexturePath(const std::string& name) const;
@@ -39,6 +46,8 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool loaded = false;
+        Status status = Status::Missing;
+        std::string why;
     };
     Entry& Load(const std::string& name);
 

@@ -52,16 +52,39 @@ SDL_Surface* NewSurface(int w, int h) {
 SdlText::SdlText(SDL_Renderer* renderer, const std::string& latinPath, const std::string& cjkPath)
     : renderer_(renderer), latinPath_(latinPath), cjkPath_(cjkPath) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log(std::string("text: SDL_ttf failed: ") + TTF_GetError());
+        problem_ = std::string("SDL_ttf failed: ") + TTF_GetError();
+        Log("text: " + problem_);
         return;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(latinPath_, ec)) {
-        Log("missing font '" + latinPath_ + "'");
+    // A face that is missing or does not render is replaced by the other one.
+    const std::string latinFault = FontFault(latinPath_, "Chainlight");
+    const std::string cjkFault = FontFault(cjkPath_, "\xe8\x83\xbd\xe9\x87\x8f");
+    if (!latinFault.empty() && !cjkFault.empty()) {
+        problem_ = latinFault + "; " + cjkFault;
+        Log(problem_);
         return;
     }
-    if (!std::filesystem::is_regular_file(cjkPath_, ec)) Log("missing font '" + cjkPath_ + "'");
+    if (!latinFault.empty()) {
+        Log(latinFault + "; all text uses '" + cjkPath_ + "'");
+        latinPath_ = cjkPath_;
+    }
+    if (!cjkFault.empty()) {
+        Log(cjkFault + "; Chinese text falls back to '" + latinPath_ + "'");
+        cjkPath_ = latinPath_;
+    }
     ready_ = true;
+}
+
+std::string SdlText::FontFault(const std::string& path, const char* sample) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "missing font '" + path + "'";
+    TTF_Font* font = TTF_OpenFont(path.c_str(), 24);
+    if (!font) return "damaged font '" + path + "': " + TTF_GetError();
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, sample, SDL_Color{255, 255, 255, 255});
+    const bool drew = s && s->w > 0 && s->h > 0;
+    if (s) SDL_FreeSurface(s);
+    TTF_CloseFont(font);
+    return drew ? "" : "damaged font '" + path + "': it draws no text";
 }
 
 SdlText::~SdlText() {

@@ -12,7 +12,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace cl {
 
-// Renders text with the rounded Latin face and falls back glyph by glyph to the CJK face.
+// Renders text with the rounded Latin face and falls back glyph by glyph to the CJK face. A face
+// that is missing or damaged is replaced by the other one, with a log line.
 // Rendered texts are white textures (tinted when drawn) cached by their runs, alignment and
 // pixel size; a text not drawn for a while is evicted.
 class SdlText {
@@ -28,6 +29,10 @@ public:
     SdlText& operator=(const SdlText&) = delete;
 
     bool Ready() const { return ready_; }
+    // Why no text can be drawn (both faces missing or damaged); "" when Ready().
+    const std::string& Problem() const { return problem_; }
+    // "" when the font at `path` opens and draws `sample`; else what is wrong with it.
+    static std::string FontFault(const std::string& path, const char* sample);
 
     // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit.
     const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit);
@@ -47,6 +52,7 @@ private:
     SDL_Renderer* renderer_;
     std::string latinPath_, cjkPath_;
     bool ready_ = false;
+    std::string problem_;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> cache_;
     std::uint64_t frame_ = 0;
