@@ -212,12 +212,13 @@ private:
             failure = std::to_string(store.mismatches) + " saved keys differ from the progress record";
     }
 
-    // A normal start of the game scene, its progress in `store`.
-    std::unique_ptr<TestApp> Start(CheckedStore& store, const cl::Clock& clock) {
+    // The game scene with its progress in `store`: a normal start, or opened on a level.
+    std::unique_ptr<TestApp> Start(CheckedStore& store, const cl::Clock& clock, const GameSceneOptions& opening = {},
+                                   GameScene* built = nullptr) {
         return std::make_unique<TestApp>(
-            [&store, &clock](cl::Scene& scene) {
+            [&store, &clock, opening, built](cl::Scene& scene) {
                 LocalData::Bind(store, clock);
-                SceneBuilder::Build("Game", scene);
+                SceneBuilder::Build("Game", scene, opening, built);
             },
             Options());
     }
@@ -234,10 +235,13 @@ private:
     void LevelRuns(long long frames) {
         cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
         CheckedStore store(clock);
-        const std::unique_ptr<TestApp> started = Start(store, clock);
+        GameSceneOptions opening;
+        opening.level = random_.Range(0, 150);
+        opening.hard = random_.Range(0, 2) == 1;
+        GameScene built;
+        const std::unique_ptr<TestApp> started = Start(store, clock, opening, &built);
         TestApp& app = *started;
-        LevelRunner::AttachBoard(app.GetScene());
-        LevelRunner& runner = LevelRunner::Create(app.GetScene(), random_.Range(0, 150), random_.Range(0, 2) == 1);
+        LevelRunner& runner = *built.runner;
         app.Step(1);
         ++f.levelRuns;
         Player player(app, random_, f);
