@@ -275,25 +275,24 @@ void LocalData::LoadLocalData() {
     const cl::LocalDateTime now = BoundClock().Now();
     const std::string today = now.DateText();
 
-    // 1.
+    // Coins, progress and play time.
     coin = read.Int("coin", coin);
-    // 2.
     maxOpenLevel = read.Int("max level", maxOpenLevel);
     starNum = read.Int("starNum", starNum);
     timePlayGame = read.Int("timePlayGame", timePlayGame);
-    // 3.
+    // Perfect marks of normal mode.
     read.Array("levelWmState", levelWmState);
-    // 4.
+    // Today's date.
     strTodayDate = read.Text("strTodayDate", strTodayDate);
     if (strTodayDate != today) strTodayDate = today;
-    // 5.
+    // Map displays of this launch; the tutorial step.
     playGameTime = 0;
     guidCurrentStep = read.Int("newState", guidCurrentStep);
-    // 6.
+    // The collection book's entries.
     read.Array("bookSignState", bookSignState);
-    // 7.
+    // Energy.
     ATP = read.Int("ATP", ATP);
-    // 8. Day check, then offline regeneration within the same day.
+    // A new day refills energy to 100; within the same day energy grows 2 a minute while away.
     const std::string storedDay = read.Text("strTodayDate", strTodayDate);
     strTodayDate = storedDay;
     bool newDay = false;
@@ -309,25 +308,25 @@ void LocalData::LoadLocalData() {
         const std::int64_t energy = ATP + 2 * static_cast<std::int64_t>(elapsed);
         ATP = (energy > 100 || energy < 0) ? 100 : static_cast<int>(energy);
     }
-    // 9.
+    // Hard-mode progress.
     curLevelHard = read.Int("curLevelHard", curLevelHard);
-    // 10.
+    // Item counts.
     read.Array("itemNum", itemNum);
-    // 11.
+    // A new day gives 5 win helps to a player who has none.
     if (newDay && itemNum[1] <= 0) itemNum[1] = 5;
-    // 12.
+    // The home's dropped items and the stars fed to the king.
     read.Array("itemDownData", itemDownData);
     starEatNum = read.Int("starEatNum", starEatNum);
-    // 13.
+    // Perfect marks of hard mode and the best wisdom scores.
     read.Array("levelWmStateHard", levelWmStateHard);
     read.Array("zhihuiNumNormal", zhihuiNumNormal);
     read.Array("zhihuiNumHard", zhihuiNumHard);
-    // 14.
+    // Guide flags.
     ForEachGuideFlag(*this, [&read](const char* key, int& flag) { flag = read.Int(key, flag); });
-    // 15.
+    // The gallery's exchange date and the paid wisdom milestones.
     strDuihuanData = read.Text("strDuihuanData", strDuihuanData);
     read.Array("stateStarReward", stateStarReward);
-    // 16. The home starts every launch with no dropped items.
+    // The home starts every launch with no dropped items.
     itemDownData.fill(-1);
 }
 
