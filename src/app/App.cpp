@@ -36,7 +36,7 @@ namespace {
 
 constexpr double FrameTime = 1.0 / 60.0;
 constexpr double MaxRealFrameTime = 0.1;    // a stall never turns into a jump of the game
-constexpr const char* FirstScene = "Game";
+constexpr const char* FirstScene = "Logo";         // the logo scene hands over to "Game"
 constexpr int StartFailed = 3;              // 1 is a lost --level run, 2 a bad command line
 constexpr double ResultHold = 1.5;         // --level: the decided board stays up this long
 
@@ -184,7 +184,8 @@ bool App::Start(std::string& error) {
         }
         nextCaptureEvery_ = 0.0;
     }
-    return LoadScene(FirstScene);
+    // --level plays its board at once, without the logo.
+    return LoadScene(options_.level ? "Game" : FirstScene);
 }
 
 bool App::LoadScene(const std::string& name) {

@@ -25,11 +25,12 @@ TEST(Quit, TerminationSavesTheProgressRecord) {
         ASSERT_TRUE(seed.Flush());
     }
     const std::string log = (dir / "log.txt").string();
-    // Start the game, wait for its first frame, then ask it to quit.
+    // Start the game, wait for its first frame and past the logo scene (2.5 s, before progress is
+    // loaded), then ask it to quit.
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " CHAINLIGHT_BINARY_DIR
                             "/bin/chainlight --mute --data-dir " + (dir / "data").string() + " >" + log + " 2>&1 & pid=$!; "
                             "for i in $(seq 100); do grep -q 'first frame' " + log + " && break; sleep 0.1; done; "
-                            "sleep 0.3; kill -TERM $pid; wait $pid";
+                            "sleep 3.5; kill -TERM $pid; wait $pid";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0);
