@@ -36,6 +36,13 @@ cl::Node& NodeKit::Dim(cl::Node& parent, float alpha) {
     return dim;
 }
 
+cl::Node& NodeKit::Overlay(cl::Node& parent, const std::string& name, float dimAlpha) {
+    cl::Node& root = parent.AddChild(name);
+    root.SetActive(false);
+    Dim(root, dimAlpha);
+    return root;
+}
+
 cl::Node& NodeKit::Button(cl::Node& parent, const std::string& name, const std::string& texture, cl::Vec2 size,
                           cl::Vec3 position, const std::string& caption, std::function<void()> onClick,
                           float captionSize) {

@@ -30,6 +30,8 @@ public:
     static cl::Node& Group(cl::Node& parent, const std::string& name, cl::Vec3 position = {}, bool active = true);
     // A full-canvas veil that also stops taps from reaching what lies below.
     static cl::Node& Dim(cl::Node& parent, float alpha = 0.62f);
+    // A panel screen's root: hidden until shown, over its veil.
+    static cl::Node& Overlay(cl::Node& parent, const std::string& name, float dimAlpha = 0.62f);
     // A button: its picture, its label (dark on the coloured buttons) and the handler of a click.
     static cl::Node& Button(cl::Node& parent, const std::string& name, const std::string& texture, cl::Vec2 size,
                             cl::Vec3 position, const std::string& caption, std::function<void()> onClick,

@@ -28,9 +28,7 @@ constexpr cl::Vec2 WideButton{320.0f, 110.0f};
 
 // A panel screen: hidden, over a veil, on its framed card.
 cl::Node& PanelRoot(cl::Node& canvas, const std::string& name, const std::string& card, cl::Vec2 size) {
-    cl::Node& root = canvas.AddChild(name);
-    root.SetActive(false);
-    K::Dim(root);
+    cl::Node& root = K::Overlay(canvas, name);
     K::Picture(root, "Card", card, size);
     return root;
 }

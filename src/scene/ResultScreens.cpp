@@ -39,16 +39,16 @@ cl::Node& StarBurst(cl::Node& parent, cl::Vec3 at) {
     cl::Particles& p = node.AddBehaviour<cl::Particles>();
     p.texture = "ui/star";
     p.startSize = 30.0f;
-    p.startSpeed = 520.0f;
+    p.startSpeed = 420.0f;
     p.startRotation = 180.0f;
-    p.startLifetime = 1.3f;
+    p.startLifetime = 1.6f;
     p.rateOverTime = 0.0f;
     p.burstCount = 2;
     p.looping = false;
     p.playOnAwake = false;
-    p.gravity = {0.0f, -700.0f};
+    p.gravity = {0.0f, -650.0f};
     p.direction = 90.0f;
-    p.spread = 150.0f;
+    p.spread = 220.0f;
     p.endSizeFactor = 0.5f;
     p.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
     p.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
@@ -98,14 +98,13 @@ void MilestoneBar(cl::Node& root, WinPanel& win) {
 }
 
 WinPanel& BuildWin(cl::Node& canvas, UIManager& ui, Game& board) {
-    cl::Node& root = canvas.AddChild("WinPanel");
-    root.SetActive(false);
-    K::Dim(root);
+    cl::Node& root = K::Overlay(canvas, "WinPanel");
     WinPanel& win = root.AddBehaviour<WinPanel>();
     win.screens = &ui;
     win.board = &board;
     win.aniYellow = &Glow(root, {0.0f, BannerY, 0.0f}, 760.0f);
     K::Picture(root, "Card", "panels/card_result", {640.0f, 800.0f}, {0.0f, -40.0f, 0.0f});
+    // The stars burst from behind the banner, over the card.
     win.parStar = &StarBurst(root, {0.0f, BannerY, 0.0f});
     win.ani0 = &Banner(root, "ani0", "panels/ribbon_gold", "PERFECT!", {0.0f, BannerY, 0.0f});
     win.ani1 = &Banner(root, "ani1", "panels/ribbon_mint", "LEVEL CLEAR", {0.0f, BannerY, 0.0f});
@@ -142,9 +141,7 @@ WinPanel& BuildWin(cl::Node& canvas, UIManager& ui, Game& board) {
 }
 
 LosePanel& BuildLose(cl::Node& canvas, UIManager& ui, Game& board) {
-    cl::Node& root = canvas.AddChild("LosePanel");
-    root.SetActive(false);
-    K::Dim(root);
+    cl::Node& root = K::Overlay(canvas, "LosePanel");
     LosePanel& lose = root.AddBehaviour<LosePanel>();
     lose.screens = &ui;
     lose.board = &board;
@@ -164,9 +161,7 @@ LosePanel& BuildLose(cl::Node& canvas, UIManager& ui, Game& board) {
 }
 
 WinLastPanel& BuildWinLast(cl::Node& canvas) {
-    cl::Node& root = canvas.AddChild("WinLastPanel");
-    root.SetActive(false);
-    K::Dim(root, 0.7f);
+    cl::Node& root = K::Overlay(canvas, "WinLastPanel", 0.7f);
     WinLastPanel& last = root.AddBehaviour<WinLastPanel>();
     last.aniBack = &Glow(root, {0.0f, 180.0f, 0.0f}, 900.0f);
     K::Picture(root, "Card", "panels/card_lose", {600.0f, 520.0f}, {0.0f, -160.0f, 0.0f});

@@ -1,6 +1,7 @@
 #include "scene/SceneBuilder.h"
 
 #include "board/Game.h"
+#include "platform/ClipPlayer.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -65,7 +66,8 @@ bool SceneBuilder::Build(const std::string& sceneName, cl::Scene& scene, const G
 void SceneBuilder::BuildLogo(cl::Scene& scene) {
     cl::Node& root = scene.CreateRoot("LogoScene");
     AddBackdrop(root);
-    AddTitle(root, 120, 120);
+    // The title comes out of the night.
+    AddTitle(root, 120, 120).AddBehaviour<cl::ClipPlayer>().Play("Logo-TitleIn");
     root.AddBehaviour<LogoMenu>();
 }
 

@@ -6,6 +6,7 @@
 #include "ScreensPlay.h"
 #include "board/UnitCicle.h"
 #include "platform/Node.h"
+#include "results/BookReward.h"
 #include "results/LosePanel.h"
 #include "results/WinLastPanel.h"
 #include "results/WinPanel.h"
@@ -350,6 +351,27 @@ TEST_F(Results, ClosingPanelOfTheLastPageGivesTheMapBack)
     EXPECT_FALSE(title->isPlayMov);
     EXPECT_FALSE(GC().hasNew);
     EXPECT_FALSE(GC().hasNewLast);
+}
+
+TEST_F(Results, BookTokenFliesTheNotePathAndOnlyRemovesItself)
+{
+    cl::Node& parent = *app.Find("Canvas");
+    cl::Node& target = parent.AddChild("Target");
+    target.SetLocalPosition({200.0f, 300.0f, 0.0f});
+    for (int num : {1, 4, 9}) {
+        SCOPED_TRACE(num);
+        BookReward& token = BookReward::Create(parent);
+        token.InitData({-1.0f, -2.0f, 0.0f}, &target, 10, num, 0);
+        ASSERT_FALSE(token.path1.empty());
+        EXPECT_EQ(token.path1.front().x, -1.0f);
+        if (num < 9) {
+            EXPECT_EQ(token.path1.back().x, target.WorldPosition().x);
+        }
+        app.RunFor(2.4f);
+        EXPECT_EQ(parent.FindDeep("BookReward"), nullptr) << "removed on arrival";
+    }
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSound"), 0);
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSoundMost"), 0);
 }
 
 // The level tool plays a run without the results panels and without touching progress.
