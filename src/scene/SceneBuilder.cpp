@@ -81,6 +81,8 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     cl::Node& logo = canvas.AddChild("Logo");
     logo.sortOrder = LogoLayer;
     logo.SetActive(false);
+    // The map under the start-up picture takes no taps until the picture goes.
+    logo.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     cl::Node& material = logo.AddChild("MaterialLogo");
     material.SetSprite(FullScreen(""));   // the picture carries the title itself
 

@@ -41,7 +41,9 @@ TEST(NormalStart, LogoSceneThenTheMapUnderTheStartUpLogo)
     EXPECT_TRUE(ui.selectLevel->ActiveInHierarchy()) << "the map lies under the logo";
     EXPECT_FALSE(ui.objClickNotRect->ActiveSelf());
     EXPECT_NE(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicUI");
-    app.RunFor(3.45f);
+    app.Tap("Canvas/SelectLevel/btnPlay");
+    EXPECT_FALSE(ui.panelCloud->ActiveSelf()) << "the map under the logo takes no taps";
+    app.RunFor(3.4f);
     EXPECT_FALSE(ui.Logo->ActiveSelf());
     EXPECT_FALSE(ui.objTips->ActiveSelf());
     EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicUI");
