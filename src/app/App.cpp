@@ -46,7 +46,7 @@ namespace {
 
 constexpr double FrameTime = 1.0 / 60.0;
 constexpr double MaxRealFrameTime = 0.1;    // a stall never turns into a jump of the game
-constexpr const char* FirstScene = "Game";
+constexpr const char* FirstScene = "Logo";         // the logo scene hands over to "Game"
 constexpr int StartFailed = 3;              // 1 is a lost --level run, 2 a bad command line
 constexpr int OutputFailed = 3;             // a capture or the recording could not be written
 constexpr double ResultHold = 1.5;         // --level: the decided board stays up this long
@@ -205,8 +205,10 @@ bool App::Start(std::string& error) {
     m.audioManager = std::make_unique<AudioManager>(*m.audio);
 
     nextCaptureEvery_ = 0.0;
-    if (!LoadScene(FirstScene)) {
-        error = "the scene '" + std::string(FirstScene) + "' cannot be built";
+    // --level plays its board at once, without the logo.
+    const char* first = options_.level ? "Game" : FirstScene;
+    if (!LoadScene(first)) {
+        error = "the scene '" + std::string(first) + "' cannot be built";
         return false;
     }
     return CheckFirstPictures(error);

@@ -5,6 +5,7 @@
 
 #include "board/ButtonStart.h"
 #include "board/GameController.h"
+#include "board/PauseScreen.h"
 #include "board/ShootSign.h"
 #include "board/UnitCicle.h"
 #include "board/UnitTemplate.h"
@@ -52,6 +53,7 @@ void Game::CheckWiring(cl::WiringCheck& check) const
 {
     check.SetOwner("Game");
     check.Need(screens, "screens");
+    check.Need(pausePanel, "pausePanel");
     check.Need(static_cast<bool>(noteToken), "noteToken");
     const std::pair<const void*, const char*> refs[] = {
         {buttonShoot, "buttonShoot"}, {buttonStart, "buttonStart"}, {buttonHelp, "buttonHelp"},
@@ -385,9 +387,12 @@ void Game::LoseGame()
 void Game::PauseGame()
 {
     if (!OnBoardStep()) return;
+    pausePanel->RememberState(currentGameState);
     currentGameState = GameState::GamePause;
     screens->ShowOrHideUI(UIStep::Pause, true, "");
     if (auto* a = Audio()) a->StopMusic();
+    // From the fifth level on a pause is a moment for the host's interstitial advert.
+    if (GameController::GetInstance().currentLevel > 3) GetServices().host->CallActivity("ShowInterstitialAd", "");
 }
 
 void Game::SetGameState(GameState state)

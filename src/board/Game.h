@@ -16,6 +16,7 @@ class UnitCicle;
 class ShootSign;
 class ButtonStart;
 class ScreenFlow;
+class PauseScreen;
 
 // State of the board.
 enum class GameState { GameTask = 0, GamePause = 1, GameWin = 2, GameLose = 3, GameWait = 4, GameShoot = 5 };
@@ -37,6 +38,7 @@ public:
 
     // --- scene references (set by the scene assembler; non-owning, checked by CheckWiring) ---
     ScreenFlow* screens = nullptr;         // the screen manager
+    PauseScreen* pausePanel = nullptr;     // keeps the state a pause interrupted
     NoteTokenTemplate noteToken;
     cl::Node* buttonShoot = nullptr;
     ButtonStart* buttonStart = nullptr;   // behaviour on buttonShoot

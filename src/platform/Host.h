@@ -19,6 +19,13 @@ public:
     virtual void Quit() = 0;
     // Switches to the named scene after the current frame.
     virtual void LoadScene(const std::string& name) = 0;
+
+    // The size of the game's window (in screen points); false where there is no resizable window.
+    virtual bool WindowSize(int& width, int& height) const = 0;
+    // Asks for a windowed size; the host fits it to the screen or ignores it.
+    virtual void SetResolution(int width, int height) = 0;
+    // The frame rate the game would like; hosts that pace frames themselves ignore it.
+    virtual void SetTargetFrameRate(int framesPerSecond) = 0;
 };
 
 } // namespace cl

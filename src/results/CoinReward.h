@@ -30,7 +30,10 @@ public:
     // _num tokens in this burst, this one is _index.
     void InitData(cl::Vec3 _startPosition, cl::Node* _target, int _type, int _num, int _index);
 
+protected:
+    // The token reached its target: the note bar pulses, the token goes, and `sound` plays (−1 none).
+    virtual void Arrive(int sound);
+
 private:
     void SecondStage();
-    void Arrive(int sound);
 };

@@ -17,6 +17,9 @@ void LevelRunner::CheckWiring(cl::WiringCheck& check) const
 
 void LevelRunner::Start()
 {
+    // The tool decides the run itself: no results panel opens and energy does not regenerate, so
+    // nothing of the run (perfect mark, open level, wisdom, energy) reaches the progress record.
+    ui->playsForProgress = false;
     Open();
 }
 
@@ -26,19 +29,14 @@ void LevelRunner::Open()
     ui->CancelInvoke("PlayLogo");
     ui->CancelInvoke("HideLogo");
     ui->HideLogo();
-    ui->selectLevel->SetActive(false);
-    // The tool decides the run itself: no results panel opens, so nothing of the run (perfect
-    // mark, open level, wisdom, energy reward) reaches the progress record.
-    for (cl::Node* panel : {ui->winPanel, ui->losePanel})
-        if (panel) panel->SetActive(false);
-    ui->winPanel = nullptr;
-    ui->losePanel = nullptr;
+    for (cl::Node* screen : {ui->selectLevel, ui->winPanel, ui->losePanel, ui->pausePanel})
+        screen->SetActive(false);
 
     GameController& gc = GameController::GetInstance();
     gc.currentLevel = level;
     gc.curModel = hard ? 1 : 0;
     gc.playPage = level >= 0 && level < 150 ? level / 10 : 0;
-    decided = won = perfect = false;
+    decided = won = perfect = quit = false;
     runTime = 0.0f;
     taps = 0;
     ui->ShowOrHideUI(UIStep::Game, true, "");
@@ -55,12 +53,21 @@ void LevelRunner::Update(float dt)
         won = game->currentGameState == GameState::GameWin;
         perfect = won && gc.gameDestroySignNum == gc.gameTotalSignNum;
         runTime = game->gameTime;
+    } else if (!game->GetNode().ActiveSelf()) {
+        // Left through the pause panel: the run ends undecided.
+        decided = quit = true;
+        runTime = game->gameTime;
     }
 }
 
 std::string LevelRunner::ResultLine() const
 {
     char line[160];
+    if (quit) {
+        std::snprintf(line, sizeof line, "level %d %s quit %.1f s %d taps", level + 1, hard ? "hard" : "normal",
+                      static_cast<double>(runTime), taps);
+        return line;
+    }
     std::snprintf(line, sizeof line, "level %d %s %s %s %.1f s %d taps", level + 1, hard ? "hard" : "normal",
                   won ? "won" : "lost", perfect ? "perfect" : "not perfect", static_cast<double>(runTime), taps);
     return line;

@@ -7,15 +7,17 @@ class Game;
 class UIManager;
 
 // Plays one level straight away (the `--level N [--hard]` tool): opens the board of level index
-// N in a mode without touching progress or energy, and reports when the run is decided.
+// N in a mode without touching progress or energy, and reports when the run is decided (or quit
+// through the pause panel).
 class LevelRunner : public cl::Behaviour {
 public:
     int level = 0;
     bool hard = false;
 
-    bool decided = false;
+    bool decided = false;   // won, lost, or quit through the pause panel
     bool won = false;
     bool perfect = false;
+    bool quit = false;
     float runTime = 0.0f;   // board time from the build to the decision
     int taps = 0;           // taps on units
 
@@ -27,7 +29,7 @@ public:
     // the screen manager's start-up.
     void Open();
 
-    // "level 13 normal won perfect 12.4 s 3 taps"
+    // "level 13 normal won perfect 12.4 s 3 taps", "level 13 normal quit 4.0 s 1 taps"
     std::string ResultLine() const;
 
     void CheckWiring(cl::WiringCheck& check) const override;

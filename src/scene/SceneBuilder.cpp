@@ -1,6 +1,7 @@
 #include "scene/SceneBuilder.h"
 
 #include "board/Game.h"
+#include "platform/ClipPlayer.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -8,6 +9,10 @@
 #include "results/CoinReward.h"
 #include "scene/BoardScreen.h"
 #include "scene/LevelRunner.h"
+#include "scene/PanelScreens.h"
+#include "scene/ResultScreens.h"
+#include "scene/TitleScreen.h"
+#include "results/WinLastPanel.h"
 #include "screens/LogoMenu.h"
 #include "screens/UIManager.h"
 
@@ -61,21 +66,23 @@ bool SceneBuilder::Build(const std::string& sceneName, cl::Scene& scene, const G
 void SceneBuilder::BuildLogo(cl::Scene& scene) {
     cl::Node& root = scene.CreateRoot("LogoScene");
     AddBackdrop(root);
-    AddTitle(root, 120, 120);
+    // The title comes out of the night.
+    AddTitle(root, 120, 120).AddBehaviour<cl::ClipPlayer>().Play("Logo-TitleIn");
     root.AddBehaviour<LogoMenu>();
 }
 
 GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& options) {
     cl::Node& canvas = scene.CreateRoot("Canvas");
-    AddBackdrop(canvas);
+    cl::Node& backdrop = AddBackdrop(canvas);
 
-    // The map step's screen: the title over the night.
-    cl::Node& selectLevel = canvas.AddChild("SelectLevel");
-    AddTitle(selectLevel, 300, 124);
+    cl::Node& manager = scene.CreateRoot("UIManager");
+    UIManager& ui = manager.AddBehaviour<UIManager>();
 
     cl::Node& logo = canvas.AddChild("Logo");
     logo.sortOrder = LogoLayer;
     logo.SetActive(false);
+    // The map under the start-up picture takes no taps until the picture goes.
+    logo.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     cl::Node& material = logo.AddChild("MaterialLogo");
     material.SetSprite(FullScreen(""));   // the picture carries the title itself
 
@@ -89,13 +96,10 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     blocker.sortOrder = BlockerLayer;
     blocker.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
 
-    cl::Node& manager = scene.CreateRoot("UIManager");
-    UIManager& ui = manager.AddBehaviour<UIManager>();
     ui.Logo = &logo;
     ui.materialLogo = &material;
     ui.objTips = &tips;
     ui.objClickNotRect = &blocker;
-    ui.selectLevel = &selectLevel;
 
     // The board screen, hidden until the screen manager shows the step Game.
     Game& game = BoardScreen::Build(canvas);
@@ -108,6 +112,15 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
         token.GetNode().SetLocalScale(1.0f);
         token.InitData(at, target, type, num, index);
     };
+
+    // The screens over the board: results, then the small panels, the tip and the cloud.
+    WinLastPanel& winLast = ResultScreens::Build(canvas, ui, game);
+    const PanelScreens::Built panels = PanelScreens::Build(canvas, ui, game);
+    TitleScreen& title = TitleScreen::Build(canvas, ui, *panels.settings);
+    winLast.map = &title;
+    // The map step's screen and the home view lie under everything else.
+    title.GetNode().SetSiblingIndex(backdrop.SiblingIndex() + 1);
+    ui.viewHome->SetSiblingIndex(backdrop.SiblingIndex() + 2);
 
     GameScene built{&ui, &game, nullptr};
     if (options.level) {

@@ -1,28 +1,38 @@
 #include "screens/UIManager.h"
 
+#include <string>
+
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "bridges/AudioManager.h"
+#include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/Wiring.h"
+#include "results/LosePanel.h"
+#include "results/MapScreen.h"
+#include "results/WinPanel.h"
+#include "screens/PanelCloud.h"
+#include "screens/TipsPanel.h"
 #include "store/LocalData.h"
-
-#include <string>
 
 UIManager* UIManager::instance = nullptr;
 
 void UIManager::CheckWiring(cl::WiringCheck& check) const {
     check.SetOwner("UIManager");
-    check.Need(Logo, "Logo");
-    check.Need(materialLogo, "materialLogo");
-    check.Need(objTips, "objTips");
-    check.Need(objClickNotRect, "objClickNotRect");
-    check.Need(selectLevel, "selectLevel");
-    check.Need(game, "game");
-    check.Need(board, "board");
+    const std::pair<const void*, const char*> refs[] = {
+        {startMenu, "startMenu"}, {exitPanel, "exitPanel"}, {selectLevel, "selectLevel"}, {game, "game"},
+        {tipsPanel, "tipsPanel"}, {pausePanel, "pausePanel"}, {winPanel, "winPanel"}, {losePanel, "losePanel"},
+        {shopPanel, "shopPanel"}, {viewHome, "viewHome"}, {map, "map"}, {board, "board"}, {tips, "tips"},
+        {win, "win"}, {lose, "lose"}, {panelCloud, "panelCloud"}, {cloud, "cloud"}, {aniCloud, "aniCloud"},
+        {Logo, "Logo"}, {materialLogo, "materialLogo"}, {objTips, "objTips"}, {objClickNotRect, "objClickNotRect"}};
+    for (const auto& [ref, name] : refs) check.Need(ref, name);
+    for (std::size_t i = 0; i < textATP.size(); ++i) {
+        check.Need(textATP[i], "textATP[" + std::to_string(i) + "]");
+        check.Need(textATPTime[i], "textATPTime[" + std::to_string(i) + "]");
+    }
 }
 
 void UIManager::Awake() {
@@ -62,6 +72,23 @@ void UIManager::HideLogo() {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayMusic(AudioManager::MusicUI);
 }
 
+void UIManager::SetClickNotShow() {
+    timeClickNot = ClickNotTime;
+    objClickNotRect->SetActive(true);
+    Invoke("ResetClick", timeClickNot, [this] { ResetClick(); });
+}
+
+void UIManager::ResetClick() { objClickNotRect->SetActive(false); }
+
+void UIManager::CloseCloud() { aniCloud->SetSpeed("JiaZaiZhong", -1.0f); }
+
+void UIManager::ShowCloud(float holdTime) {
+    panelCloud->SetActive(true);
+    cloud->Play0(holdTime);
+}
+
+// ---------------------------------------------------------------- screens
+
 void UIManager::ShowOrHideUI(UIStep _step, bool _isShow, const std::string& _ext1) {
     cl::Node* screen = nullptr;
     switch (_step) {
@@ -81,26 +108,62 @@ void UIManager::ShowOrHideUI(UIStep _step, bool _isShow, const std::string& _ext
             if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayMusic(AudioManager::MusicUI);
         return;
     }
+    // The level tool decides its run itself: the results are recorded as the step, no panel opens.
+    if (!playsForProgress && (_step == UIStep::Win || _step == UIStep::Lose)) {
+        currentUIStep = _step;
+        return;
+    }
     if (screen) screen->SetActive(true);
     switch (_step) {
+    case UIStep::SelectLevel: map->InitData(0); break;
+    case UIStep::TipsPanel:
+        // A tip over a tip takes its place and keeps the step the first one interrupted.
+        tips->InitBaseData(_ext1, currentUIStep == UIStep::TipsPanel ? tips->currentUpStep : currentUIStep);
+        break;
     case UIStep::Game:
         GameController::GetInstance().InitGameData();
         board->InitGame();
         break;
-    case UIStep::TipsPanel:
-        // A second tip replaces the first and keeps the step the first one interrupted.
-        if (currentUIStep != UIStep::TipsPanel) tipReturnStep = currentUIStep;
-        tipText = _ext1;
-        CancelInvoke("CloseTip");
-        Invoke("CloseTip", 3.0f, [this] { CloseTip(); });
-        break;
+    case UIStep::Win: win->InitData(); break;
+    case UIStep::Lose: lose->InitData(); break;
     default: break;
     }
     currentUIStep = _step;
 }
 
-void UIManager::CloseTip() {
-    if (tipsPanel) tipsPanel->SetActive(false);
-    tipText.clear();
-    if (currentUIStep == UIStep::TipsPanel) currentUIStep = tipReturnStep;
+// ---------------------------------------------------------------- energy
+
+std::string UIManager::CountdownText(float secondsLeft) {
+    const int whole = static_cast<int>(secondsLeft);
+    return (secondsLeft >= 10.0f ? "00:" : "00:0") + std::to_string(whole);
+}
+
+void UIManager::Update(float dt) { UpdateEnergy(dt); }
+
+void UIManager::UpdateEnergy(float dt) {
+    if (!playsForProgress) return;
+    LocalData& ld = LocalData::GetInstance();
+    if (ld.ATP >= EnergyCap) return;
+    atpCurTime -= dt;
+    if (atpCurTime <= 0.0f) {
+        ld.ATP += EnergyGain;
+        atpCurTime = EnergyPeriod;
+        if (ld.ATP >= EnergyCap) {
+            ld.ATP = EnergyCap;
+            for (cl::Node* n : textATPTime) n->SetActive(false);
+        }
+        SetEnergyTexts(true);
+    }
+    SetEnergyTexts(false);
+    saveTime += dt;
+    if (saveTime > OfflineSavePeriod) {
+        saveTime = 0.0f;
+        ld.SaveOfflineTime();
+    }
+}
+
+void UIManager::SetEnergyTexts(bool gain) {
+    const std::string text = gain ? std::to_string(LocalData::GetInstance().ATP) : CountdownText(atpCurTime);
+    for (cl::Node* n : gain ? textATP : textATPTime)
+        if (cl::Text* t = n->GetText()) t->SetText(text);
 }

@@ -117,10 +117,11 @@ TEST_F(Replay, BoardRunIsExactAndFollowsTheInput) {
 
 TEST_F(Replay, SeedPicksTheStartUpPicture) {
     // Sixteen pictures drawn at random: four seeds all landing on one picture would be a fault.
+    // The logo scene lasts 2.5 s; the game scene's start-up picture follows it.
     std::set<std::string> pictures;
     for (int seed : {1, 2, 3, 4}) {
         int status = -1;
-        const Pictures shot = Run("--seed " + std::to_string(seed) + " --capture-at 0.5 --quit-after 0.6", status);
+        const Pictures shot = Run("--seed " + std::to_string(seed) + " --capture-at 3 --quit-after 3.1", status);
         EXPECT_EQ(status, 0) << Output();
         ASSERT_EQ(shot.size(), 1u);
         pictures.insert(shot.begin()->second);

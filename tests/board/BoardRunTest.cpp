@@ -6,6 +6,7 @@
 #include "BoardPlay.h"
 #include "board/ButtonStart.h"
 #include "platform/Scene.h"
+#include "screens/TipsPanel.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
 
@@ -234,7 +235,9 @@ TEST_F(BoardPlay, HardModeTapWithoutStepsLeftIsRefusedWithTheTip)
         EXPECT_EQ(unit.rotateState != state, c.turns);
         UIManager& ui = *UIManager::GetInstance();
         EXPECT_EQ(Step() == UIStep::TipsPanel, !c.turns);
-        EXPECT_EQ(ui.tipText, c.turns ? "" : Game::kTipNoSteps);
+        if (!c.turns) {
+            EXPECT_EQ(ui.tips->Text(), Game::kTipNoSteps);
+        }
         app.RunFor(3.1f);   // the tip closes and gives the board its step back
         EXPECT_EQ(Step(), UIStep::Game);
     }
@@ -440,14 +443,17 @@ TEST_F(BoardPlay, PauseButtonPausesPlanningBeyondTheFirstLevel)
         EXPECT_EQ(G().currentGameState, pauses ? GameState::GamePause : GameState::GameWait);
         EXPECT_EQ(Step(), pauses ? UIStep::Pause : UIStep::Game);
         if (!pauses) continue;
-        // Paused: the launch button and the units ignore the player.
+        // Paused: the panel covers the board, and the units and the launch ignore the player.
         UnitCicle& first = At(4, 2);
         const int state = first.rotateState;
-        TapUnit(4, 2);
-        Launch();
+        first.ClickUnit();
+        G().ClickShoot();
         app.RunFor(4.0f);
         EXPECT_EQ(first.rotateState, state);
         EXPECT_EQ(G().currentGameState, GameState::GamePause);
-        UIManager::GetInstance()->currentUIStep = UIStep::Game;   // as the pause panel's resume does
+        // Resume gives the board its planning back.
+        app.Tap("Canvas/PausePanel/btnNo");
+        EXPECT_EQ(G().currentGameState, GameState::GameWait);
+        EXPECT_EQ(Step(), UIStep::Game);
     }
 }

@@ -1,4 +1,4 @@
-// Every clip name the board code plays is defined in the clip registry: a clip played by a name
+// Every clip name the game code plays is defined in the clip registry: a clip played by a name
 // nobody defined animates nothing, silently.
 #include <gtest/gtest.h>
 
@@ -46,12 +46,12 @@ std::set<std::string> ClipNamesIn(const fs::path& file)
 
 }  // namespace
 
-TEST(ClipNames, EveryClipTheBoardPlaysIsDefined)
+TEST(ClipNames, EveryClipTheGamePlaysIsDefined)
 {
     cl::ClipRegistry registry;
     ASSERT_GT(registry.LoadFolder(kSource + "/assets/data/clips"), 0);
     int found = 0;
-    for (const char* folder : {"src/board", "src/scene"}) {
+    for (const char* folder : {"src/board", "src/results", "src/screens", "src/scene"}) {
         for (const auto& entry : fs::directory_iterator(kSource + "/" + folder)) {
             if (entry.path().extension() != ".cpp") continue;
             for (const std::string& name : ClipNamesIn(entry.path())) {

@@ -1,5 +1,7 @@
 #include "platform/headless/RecordingHost.h"
 
+#include <string>
+
 namespace cl {
 
 void RecordingHost::CallActivity(const std::string& method, const std::string& argument) {
@@ -25,6 +27,27 @@ void RecordingHost::Quit() {
 void RecordingHost::LoadScene(const std::string& name) {
     calls_.push_back({"LoadScene", name});
     sceneLoads_.push_back(name);
+}
+
+bool RecordingHost::WindowSize(int& width, int& height) const {
+    width = windowWidth_;
+    height = windowHeight_;
+    return true;
+}
+
+void RecordingHost::SetResolution(int width, int height) {
+    calls_.push_back({"SetResolution", std::to_string(width) + "x" + std::to_string(height)});
+    SetWindowSize(width, height);
+}
+
+void RecordingHost::SetTargetFrameRate(int framesPerSecond) {
+    calls_.push_back({"SetTargetFrameRate", std::to_string(framesPerSecond)});
+    targetFrameRate_ = framesPerSecond;
+}
+
+void RecordingHost::SetWindowSize(int width, int height) {
+    windowWidth_ = width;
+    windowHeight_ = height;
 }
 
 int RecordingHost::CountActivity(const std::string& method) const {

@@ -10,7 +10,9 @@ namespace cl {
 class RecordingHost final : public Host {
 public:
     struct Call {
-        std::string method;     // "CallActivity:<method>", "ScanMediaFile", "Vibrate", "Quit", "LoadScene"
+        // "CallActivity:<method>", "ScanMediaFile", "Vibrate", "Quit", "LoadScene", "SetResolution",
+        // "SetTargetFrameRate"
+        std::string method;
         std::string argument;
     };
 
@@ -19,6 +21,13 @@ public:
     void Vibrate() override;
     void Quit() override;
     void LoadScene(const std::string& name) override;
+    // The window is the size last set (720 x 1280 at first); SetResolution records the request
+    // ("SetResolution", "WxH") and takes the new size.
+    bool WindowSize(int& width, int& height) const override;
+    void SetResolution(int width, int height) override;
+    void SetTargetFrameRate(int framesPerSecond) override;
+    void SetWindowSize(int width, int height);
+    int TargetFrameRate() const { return targetFrameRate_; }
 
     const std::vector<Call>& Calls() const { return calls_; }
     // Activity calls only (method, argument), in order.
@@ -37,6 +46,9 @@ private:
     std::vector<std::string> scanned_;
     int vibrations_ = 0;
     bool quit_ = false;
+    int windowWidth_ = 720;
+    int windowHeight_ = 1280;
+    int targetFrameRate_ = 0;
 };
 
 } // namespace cl

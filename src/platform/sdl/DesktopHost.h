@@ -20,6 +20,13 @@ public:
     void Vibrate() override;
     void Quit() override { quitRequested_ = true; }
     void LoadScene(const std::string& name) override { pendingScene_ = name; }
+    // The program's window while it is a plain window (not full screen, not maximised).
+    bool WindowSize(int& width, int& height) const override;
+    // Resizes the plain window, fitted into the usable area of its display with the asked shape;
+    // a size the window manager keeps refusing is asked for once.
+    void SetResolution(int width, int height) override;
+    // The frame loop keeps to the display's rate (and recordings to 60 frames a second).
+    void SetTargetFrameRate(int framesPerSecond) override { (void)framesPerSecond; }
 
     // The controller that rumbles, or null; owned by the caller.
     void SetController(_SDL_GameController* controller) { controller_ = controller; }
@@ -32,6 +39,8 @@ private:
     _SDL_GameController* controller_ = nullptr;
     bool quitRequested_ = false;
     std::string pendingScene_;
+    int askedWidth_ = 0, askedHeight_ = 0;     // the last size asked for
+    int sizeAtAskWidth_ = 0, sizeAtAskHeight_ = 0;   // the window's size when it was asked
 };
 
 } // namespace cl

@@ -1,0 +1,16 @@
+#pragma once
+
+// The level map as the screens below it see it: the screen manager re-initialises it each time it
+// shows the map step, and the closing panel of the last page gives the map its taps back.
+class MapScreen {
+public:
+    // Refreshes the map from the progress record (type 0 when the screen manager shows it).
+    virtual void InitData(int type) = 0;
+    // Taps on the map's page pieces act only while set.
+    virtual void SetCanClick(bool isCanClick) = 0;
+    // An unlock sequence is running.
+    virtual void SetPlayMov(bool isPlayMov) = 0;
+
+protected:
+    ~MapScreen() = default;
+};

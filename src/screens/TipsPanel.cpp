@@ -1,0 +1,53 @@
+#include "screens/TipsPanel.h"
+
+#include "bridges/AudioManager.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/Wiring.h"
+#include "store/ScreenFlow.h"
+#include "store/Tools.h"
+
+void TipsPanel::CheckWiring(cl::WiringCheck& check) const
+{
+    check.SetOwner("TipsPanel");
+    check.Need(screens, "screens");
+    check.Need(textInfo, "textInfo");
+    check.Need(ani, "ani");
+}
+
+void TipsPanel::InitBaseData(const std::string& _textInfo, UIStep _upStep)
+{
+    if (cl::Text* t = textInfo->GetText()) t->SetText(_textInfo);
+    timeClose = 0.0f;
+    currentUpStep = _upStep;
+    openedFrame_ = GetScene().FrameCount();
+    Tools::PlayAnimation(ani, "Tips-TanChu");
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundTips);
+}
+
+const std::string& TipsPanel::Text() const
+{
+    static const std::string none;
+    const cl::Text* t = textInfo->GetText();
+    return t ? t->String() : none;
+}
+
+void TipsPanel::Update(float dt)
+{
+    timeClose += dt;
+    if (timeClose >= ShowFor) {
+        timeClose = 0.0f;
+        ClosePanel();
+        return;
+    }
+    const cl::Scene& scene = GetScene();
+    if (scene.FrameCount() != openedFrame_ && (scene.PointerPressedThisFrame() || scene.TouchBeganThisFrame()))
+        ClosePanel();
+}
+
+void TipsPanel::ClosePanel()
+{
+    screens->SetCurrentStep(currentUpStep);
+    screens->ShowOrHideUI(UIStep::TipsPanel, false, "");
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "store/UIStep.h"
+
+namespace cl {
+class ClipPlayer;
+class Node;
+}
+class ScreenFlow;
+
+// A short message over any screen: it closes after 3 s or at the next press and gives back the
+// step it interrupted.
+class TipsPanel : public cl::Behaviour {
+public:
+    static constexpr float ShowFor = 3.0f;
+
+    // --- scene references (set by the scene assembler; checked by CheckWiring) ---
+    ScreenFlow* screens = nullptr;
+    cl::Node* textInfo = nullptr;
+    cl::ClipPlayer* ani = nullptr;   // the message's entry, "Tips-TanChu"
+
+    float timeClose = 0.0f;
+    UIStep currentUpStep = UIStep::SelectLevel;
+
+    void CheckWiring(cl::WiringCheck& check) const override;
+    void Update(float dt) override;
+
+    // Called by the screen manager as it shows the tip: the text, and the step to give back.
+    void InitBaseData(const std::string& _textInfo, UIStep _upStep);
+    void ClosePanel();
+    const std::string& Text() const;
+
+private:
+    // The frame the tip opened in: the press that raised it does not also close it.
+    std::uint64_t openedFrame_ = 0;
+};
