@@ -131,8 +131,9 @@ protected:
     std::string db;
 };
 
-// Another program holds the write lock all through a 1 s run: the run still ends soon, says so
-// in one line, and the stored values are there afterwards.
+// Another program holds the write lock all through a short run that reaches the game scene (the
+// logo scene hands over at 2.5 s): the run still ends soon, says so in one line, and the stored
+// values are there afterwards.
 TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     Seed(12, 77);
     int ready[2];
@@ -148,7 +149,7 @@ TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     }
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    GameRun run(Args({"--quit-after", "1"}), dir / "log.txt");
+    GameRun run(Args({"--quit-after", "3"}), dir / "log.txt");
     const int status = run.Wait();
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
@@ -168,6 +169,7 @@ TEST_F(HostileRun, QuitSignalsSaveProgress) {
         Seed(3, -7);
         GameRun run(Args({}), dir / ("log" + std::to_string(sig) + ".txt"));
         ASSERT_TRUE(run.WaitForOutput("first frame", 30s)) << run.Output();
+        std::this_thread::sleep_for(3500ms);   // past the logo scene, into the game scene
         run.Signal(sig);
         EXPECT_EQ(run.Wait(), 0) << run.Output();
         EXPECT_EQ(Stored("coin"), 0) << "the progress record was not saved on the way out";

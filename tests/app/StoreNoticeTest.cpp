@@ -4,6 +4,7 @@
 #include "TestApp.h"
 #include "platform/headless/MemoryStore.h"
 #include "scene/SceneBuilder.h"
+#include "screens/TipsPanel.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
 
@@ -42,7 +43,7 @@ TEST(StoreNotice, ShownOnceAsATipWhenTheGameStarts) {
     UIManager* ui = UIManager::GetInstance();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->currentUIStep, UIStep::TipsPanel);
-    EXPECT_EQ(ui->tipText, "Progress cannot be saved because the progress folder is read-only.");
+    EXPECT_EQ(ui->tips->Text(), "Progress cannot be saved because the progress folder is read-only.");
     EXPECT_EQ(store.taken, 1);
     app.RunFor(3.5f);
     EXPECT_EQ(ui->currentUIStep, UIStep::SelectLevel) << "the tip closes and gives the step back";
@@ -54,7 +55,7 @@ TEST(StoreNotice, NoNoticeNoTip) {
     app.Step(1);
     ASSERT_NE(UIManager::GetInstance(), nullptr);
     EXPECT_EQ(UIManager::GetInstance()->currentUIStep, UIStep::SelectLevel);
-    EXPECT_TRUE(UIManager::GetInstance()->tipText.empty());
+    EXPECT_TRUE(UIManager::GetInstance()->tips->Text().empty());
 }
 
 } // namespace

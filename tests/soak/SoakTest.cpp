@@ -165,8 +165,10 @@ std::string Broken() {
     if (step < 0 || step > static_cast<int>(UIStep::Shop)) return "screen step out of range";
     const cl::Node* screens[] = {ui->startMenu, ui->exitPanel, ui->selectLevel, ui->tipsPanel, ui->game,
                                  ui->pausePanel, ui->winPanel, ui->losePanel, ui->shopPanel};
-    if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy())
-        return "the current step's screen is hidden";
+    // The level tool records a decided run as the step Win or Lose without opening its panel.
+    const bool toolResult = !ui->playsForProgress && (ui->currentUIStep == UIStep::Win || ui->currentUIStep == UIStep::Lose);
+    if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult)
+        return "the screen of the current step " + std::to_string(step) + " is hidden";
     return "";
 }
 

@@ -27,8 +27,13 @@ bool SdlWindow::Open(int width, int height, bool fullscreen, bool vsync, std::st
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && SDL_strcmp(driver, "offscreen") == 0 && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // a plain memory framebuffer
-    else renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    bool askedVsync = false;
+    if (offscreen) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // a plain memory framebuffer
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+        askedVsync = renderer_ && vsync;
+    }
     if (!renderer_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
@@ -40,7 +45,9 @@ bool SdlWindow::Open(int width, int height, bool fullscreen, bool vsync, std::st
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer lists vsync among its flags whether it was asked for or not;
+        // only a renderer created with it waits for the display.
+        vsync_ = askedVsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     UpdateViewport();
