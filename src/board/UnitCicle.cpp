@@ -113,7 +113,7 @@ void Bounce(cl::TweenManager& tweens, cl::Node* node, float factor) {
     if (node) tweens.Punch(*node, factor, 0.1f);
 }
 
-bool HardMode() { return GameController::GetInstance().curModel == 1; }
+bool IsHardMode() { return GameController::GetInstance().curModel == 1; }
 
 // Linked colour 1 … 4 of a linked unit's createID, else 0.
 bool IsTeleportCode(int createID) { return createID >= 1000 && createID <= 4000 && createID % 1000 == 0; }
@@ -175,7 +175,7 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
     endPlayTime = 0.0f;
 
     const int level = GameController::GetInstance().currentLevel;
-    if (HardMode()) {
+    if (IsHardMode()) {
         isShowFuzhu = false;
         HideFuzhu();
     } else {
@@ -251,7 +251,7 @@ void UnitCicle::ClickUnit() {
     GameController& gc = GameController::GetInstance();
     Game* game = Game::instance;
     gc.clickTotal += 1;
-    if (HardMode() && isLeiJi) return;
+    if (IsHardMode() && isLeiJi) return;
     if (!game) return;
     game->timeGuid = 0.0f;
 
@@ -313,7 +313,7 @@ void UnitCicle::ClickUnit() {
 
     if (createID < 1000) PlaySound(AudioManager::SoundClickBall);
 
-    if (HardMode()) {
+    if (IsHardMode()) {
         if (game->numBushuClick <= 0) {
             game->screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
             return;
