@@ -34,6 +34,8 @@ constexpr const char* kBurstClip[19] = {
 constexpr int kFireSoundStep[19] = {0, 1, 1, 2, 2, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 0, 10};
 constexpr int kSoundBase[4] = {0, 27, 37, 49};
 
+constexpr float kLeiMarkLift = 64.0f;   // the struck mark's height above the elf's centre
+
 using ClipField = cl::ClipPlayer* UnitCicle::*;
 constexpr ClipField kAniBall[19] = {
     &UnitCicle::aniBall0, &UnitCicle::aniBall1, &UnitCicle::aniBall2, &UnitCicle::aniBall3,
@@ -634,6 +636,13 @@ void UnitCicle::SetLeiJi(bool _value) {
     isLeiJi = _value;
     Show(imageLei, _value);
     cl::Node* mark = objLei[imageID - 1];
+    if (_value && imageLei) {
+        // The bolt badge stands upright above the elf, whichever way the elf is turned (a struck
+        // elf does not turn until it is repaired).
+        const float a = -GetNode().RotationZ() * cl::DegToRad;
+        imageLei->SetLocalPosition(cl::Vec3{-kLeiMarkLift * std::sin(a), kLeiMarkLift * std::cos(a), 0.0f});
+        imageLei->SetWorldRotationZ(0.0f);
+    }
     if (_value) {
         Show(mark, true);
         PlayClip(ClipOf(mark), "Ball-LeiJi");
