@@ -162,24 +162,30 @@ void Game::HideBuffCicleLeiji()
         if (UnitCicle* u = UnitAtChild(i); u && !IsStoneCell(*u)) u->SetBuffCicleHide();
 }
 
-void Game::RefreshCicleStateStone(cl::Vec3 _pos)
+namespace {
+
+// The circles of the tool's targets: the one under the tool selected, the others shown.
+template <class IsTarget>
+void RefreshCircles(const Game& game, cl::Vec3 point, IsTarget isTarget)
 {
-    for (int i = 0; i < UnitCount(); ++i) {
-        UnitCicle* u = ShownStone(i);
-        if (!u) continue;
-        if (UnderTool(*u, _pos)) u->SetBuffCicleShowYellow();
+    for (int i = 0; i < game.UnitCount(); ++i) {
+        UnitCicle* u = game.UnitAtChild(i);
+        if (!u || !isTarget(i, *u)) continue;
+        if (UnderTool(*u, point)) u->SetBuffCicleShowYellow();
         else if (u->stateCicle == 2) u->SetBuffCicleShow();
     }
 }
 
+} // namespace
+
+void Game::RefreshCicleStateStone(cl::Vec3 _pos)
+{
+    RefreshCircles(*this, _pos, [this](int i, const UnitCicle&) { return ShownStone(i) != nullptr; });
+}
+
 void Game::RefreshCicleState(cl::Vec3 _pos)
 {
-    for (int i = 0; i < UnitCount(); ++i) {
-        UnitCicle* u = UnitAtChild(i);
-        if (!u || !u->isLeiJi) continue;
-        if (UnderTool(*u, _pos)) u->SetBuffCicleShowYellow();
-        else if (u->stateCicle == 2) u->SetBuffCicleShow();
-    }
+    RefreshCircles(*this, _pos, [](int, const UnitCicle& u) { return u.isLeiJi; });
 }
 
 // ---------------------------------------------------------------- hammer and wand

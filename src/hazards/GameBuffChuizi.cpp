@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kSmashDelay = 0.5f;   // the swing, then the stone breaks
-constexpr float kPutAway = 1.5f;      // after the drop
 constexpr cl::Vec3 kAboveStone{0.0f, 15.0f, 0.0f};
 
 } // namespace
@@ -44,22 +42,20 @@ void GameBuffChuizi::CheckWiring(cl::WiringCheck& check) const
 
 void GameBuffChuizi::RefreshCircles(cl::Vec3 world) { game->RefreshCicleStateStone(world); }
 
-void GameBuffChuizi::Drop(cl::Vec3 world)
+bool GameBuffChuizi::Aim(cl::Vec3 world, cl::Vec3& target)
 {
-    const cl::Vec3 stone = game->GetChuiziUseIndex(world);
-    if (game->indexCurrentChuizi == -1) {
-        game->ChuiziUse();
-        Hide();
-        return;
-    }
-    GetNode().SetWorldPosition(stone);
+    target = game->GetChuiziUseIndex(world);
+    return game->indexCurrentChuizi != -1;
+}
+
+void GameBuffChuizi::PlayOn(cl::Vec3 target)
+{
+    GetNode().SetWorldPosition(target);
     GetNode().SetLocalPosition(GetNode().LocalPosition() + kAboveStone);
     imageChuizi->SetActive(false);
     obj->SetActive(true);
     RestartEffect(*obj);
     PlayClip(*obj, "chuizi-shiyong");
-    Invoke("HideStone", kSmashDelay, [this] { HideStone(); });
-    Invoke("Hide", kPutAway, [this] { Hide(); });
 }
 
 void GameBuffChuizi::HideStone() { game->ChuiziUse(); }

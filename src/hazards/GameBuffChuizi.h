@@ -9,6 +9,11 @@ class ClipPlayer;
 // else it goes back into the store.
 class GameBuffChuizi : public GameBuffTool {
 public:
+    static constexpr float SmashDelay = 0.5f;   // the swing, then the stone breaks
+    static constexpr float PutAway = 1.5f;      // after the drop
+
+    GameBuffChuizi() : GameBuffTool("HideStone", SmashDelay, PutAway) {}
+
     cl::Node* obj = nullptr;               // its strike effect
     cl::ClipPlayer* aniChuizi = nullptr;   // "chuizi-shiyong"
     cl::Node* imageChuizi = nullptr;       // its picture while dragged
@@ -21,5 +26,8 @@ public:
 
 protected:
     void RefreshCircles(cl::Vec3 world) override;
-    void Drop(cl::Vec3 world) override;
+    bool Aim(cl::Vec3 world, cl::Vec3& target) override;
+    void Apply() override { HideStone(); }
+    void PlayOn(cl::Vec3 target) override;
+
 };

@@ -8,13 +8,6 @@
 #include "platform/Particles.h"
 #include "platform/Wiring.h"
 
-namespace {
-
-constexpr float kRepairDelay = 0.7f;   // the spell, then the unit is whole
-constexpr float kPutAway = 1.0f;       // after the drop
-
-} // namespace
-
 GameBuffMofabang& GameBuffMofabang::Create(cl::Node& parent)
 {
     cl::Node& root = parent.AddChild("GameBuffMofabang");
@@ -50,21 +43,19 @@ void GameBuffMofabang::CheckWiring(cl::WiringCheck& check) const
 
 void GameBuffMofabang::RefreshCircles(cl::Vec3 world) { game->RefreshCicleState(world); }
 
-void GameBuffMofabang::Drop(cl::Vec3 world)
+bool GameBuffMofabang::Aim(cl::Vec3 world, cl::Vec3& target)
 {
-    const cl::Vec3 unit = game->GetMofabangUseIndex(world);
-    if (game->indexCurrentMofabang == -1) {
-        game->MofabangUse();
-        Hide();
-        return;
-    }
-    GetNode().SetWorldPosition(unit);
+    target = game->GetMofabangUseIndex(world);
+    return game->indexCurrentMofabang != -1;
+}
+
+void GameBuffMofabang::PlayOn(cl::Vec3 target)
+{
+    GetNode().SetWorldPosition(target);
     img->SetActive(false);
     objMov->GetNode().SetActive(true);
     PlayClip(objMov->GetNode(), "mfb-shiyong");
     RestartEffect(*objPar);
-    Invoke("HideLeiji", kRepairDelay, [this] { HideLeiji(); });
-    Invoke("Hide", kPutAway, [this] { Hide(); });
 }
 
 void GameBuffMofabang::HideLeiji() { game->MofabangUse(); }

@@ -9,6 +9,11 @@ class ClipPlayer;
 // dropped beside every unit it goes back into the store.
 class GameBuffMofabang : public GameBuffTool {
 public:
+    static constexpr float RepairDelay = 0.7f;   // the spell, then the unit is whole
+    static constexpr float PutAway = 1.0f;       // after the drop
+
+    GameBuffMofabang() : GameBuffTool("HideLeiji", RepairDelay, PutAway) {}
+
     cl::Node* img = nullptr;             // its picture while dragged
     cl::ClipPlayer* objMov = nullptr;    // "mfb-shiyong"
     cl::Node* objPar = nullptr;          // its sparkles
@@ -22,5 +27,8 @@ public:
 protected:
     bool MovesOnBeginDrag() const override { return true; }
     void RefreshCircles(cl::Vec3 world) override;
-    void Drop(cl::Vec3 world) override;
+    bool Aim(cl::Vec3 world, cl::Vec3& target) override;
+    void Apply() override { HideLeiji(); }
+    void PlayOn(cl::Vec3 target) override;
+
 };

@@ -19,11 +19,3 @@ GameBuffStoneBoom& GameBuffStoneBoom::Create(cl::Node& parent)
     p.gravity = {0.0f, -900.0f};
     return boom;
 }
-
-void GameBuffStoneBoom::InitData(cl::Vec3 _pos)
-{
-    GetNode().SetLocalPosition(_pos);
-    RestartEffect(GetNode());
-    PlayClip(GetNode(), "stone_puff");
-    Invoke("Destroy", LifeTime, [this] { GetNode().Destroy(); });
-}

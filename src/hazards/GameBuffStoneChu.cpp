@@ -16,11 +16,3 @@ GameBuffStoneChu& GameBuffStoneChu::Create(cl::Node& parent)
                   cl::Color::Hex(0x8a8fa6, 0.0f));
     return puff;
 }
-
-void GameBuffStoneChu::InitData(cl::Vec3 _pos)
-{
-    GetNode().SetLocalPosition(_pos);
-    RestartEffect(GetNode());
-    PlayClip(GetNode(), "stone_puff");
-    Invoke("Destroy", LifeTime, [this] { GetNode().Destroy(); });
-}

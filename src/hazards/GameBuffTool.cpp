@@ -52,6 +52,19 @@ void GameBuffTool::OnEndDrag(const cl::PointerEvent& ev)
     Drop(PointerWorld(ev));
 }
 
+void GameBuffTool::Drop(cl::Vec3 world)
+{
+    cl::Vec3 target;
+    if (!Aim(world, target)) {
+        Apply();
+        Hide();
+        return;
+    }
+    PlayOn(target);
+    Invoke(applyName_, applyDelay_, [this] { Apply(); });
+    Invoke("Hide", putAway_, [this] { Hide(); });
+}
+
 void GameBuffTool::Hide()
 {
     item->SetHui();

@@ -38,9 +38,25 @@ protected:
     cl::Vec3 PointerWorld(const cl::PointerEvent& ev) const;
     virtual bool MovesOnBeginDrag() const { return false; }
     virtual void RefreshCircles(cl::Vec3 world) = 0;
-    // The drop: uses the tool on a target, or gives it back and puts it away.
-    virtual void Drop(cl::Vec3 world) = 0;
+    // The target under the drop point (world), if any; the board remembers it.
+    virtual bool Aim(cl::Vec3 world, cl::Vec3& target) = 0;
+    // The tool's use (or, without a target, its refund) on the board.
+    virtual void Apply() = 0;
+    // The tool plays over its target.
+    virtual void PlayOn(cl::Vec3 target) = 0;
+
+    // applyName: the delayed step that applies the tool, applyDelay after the drop on a target;
+    // putAway: when the tool goes, after that drop.
+    GameBuffTool(const char* applyName, float applyDelay, float putAway)
+        : applyName_(applyName), applyDelay_(applyDelay), putAway_(putAway) {}
 
 private:
+    // On a target the tool plays and is applied later; beside every target it is given back and
+    // put away at once.
+    void Drop(cl::Vec3 world);
+
+    const char* applyName_;
+    float applyDelay_;
+    float putAway_;
     bool dropped_ = false;   // one drop per tool: a tool on its way to a target takes no more input
 };

@@ -121,22 +121,29 @@ void GameHazards::BileizhenPlayLeiji()
 
 // ---------------------------------------------------------------- tools and stone effects
 
+namespace {
+
+// A tool out of its holder at a world position, at rest scale.
+template <class Tool>
+void TakeOut(cl::Node& holder, Game* game, GameItems* item, cl::Vec3 worldPosition)
+{
+    Tool& tool = Tool::Create(holder);
+    tool.game = game;
+    tool.item = item;
+    tool.GetNode().SetWorldPosition(worldPosition);
+    tool.GetNode().SetLocalScale(1.0f);
+}
+
+} // namespace
+
 void GameHazards::CreateChuizi(cl::Vec3 worldPosition)
 {
-    GameBuffChuizi& hammer = GameBuffChuizi::Create(*game->parentChuizi);
-    hammer.game = game;
-    hammer.item = Item(6);
-    hammer.GetNode().SetWorldPosition(worldPosition);
-    hammer.GetNode().SetLocalScale(1.0f);
+    TakeOut<GameBuffChuizi>(*game->parentChuizi, game, Item(6), worldPosition);
 }
 
 void GameHazards::CreateMofabang(cl::Vec3 worldPosition)
 {
-    GameBuffMofabang& wand = GameBuffMofabang::Create(*game->parentMofabang);
-    wand.game = game;
-    wand.item = Item(5);
-    wand.GetNode().SetWorldPosition(worldPosition);
-    wand.GetNode().SetLocalScale(1.0f);
+    TakeOut<GameBuffMofabang>(*game->parentMofabang, game, Item(5), worldPosition);
 }
 
 void GameHazards::CreateStoneChu(cl::Vec3 localPosition)

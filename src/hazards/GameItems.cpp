@@ -90,6 +90,8 @@ void GameItems::ClickItem()
     Tweens().Scale(button, 1.0f, 0.1f);
     Invoke("ResetScale", 0.1f, [this] { ResetScale(); });
     PlaySound(AudioManager::SoundButtonClick);
+    // One rod, wand or hammer at a time: a second one is refused before any advert is asked for.
+    if (ToolOut()) return;
     if (Stored(ID) < 1) {
         game->currentUseItemID = ID;
         if (cl::Host* host = GetServices().host) host->CallActivity("ShowRewardAd", kRewardTag);
@@ -100,6 +102,16 @@ void GameItems::ClickItem()
 
 void GameItems::UseAd() { Use(false); }
 
+bool GameItems::ToolOut() const
+{
+    switch (ID) {
+    case 3: return game->BileizhenStands();
+    case 5: return game->MofabangOut();
+    case 6: return game->ChuiziOut();
+    default: return false;
+    }
+}
+
 void GameItems::Use(bool spendStored)
 {
     switch (ID) {
@@ -107,16 +119,10 @@ void GameItems::Use(bool spendStored)
         PlaySound(AudioManager::BuffFeng);
         SetCD(3.0f);
         break;
-    case 3:
-        if (game->BileizhenStands()) return;
+    case 3: case 5: case 6:
+        if (ToolOut()) return;
         break;
     case 4: SetCD(1.0f); break;
-    case 5:
-        if (game->MofabangOut()) return;
-        break;
-    case 6:
-        if (game->ChuiziOut()) return;
-        break;
     default: return;
     }
     SetCover(true);

@@ -47,4 +47,6 @@ private:
     // Steps 4 and 5 of a press: the item's own checks and cooldown, then its use.
     void Use(bool spendStored);
     void SetCover(bool on, float fill = 1.0f);
+    // The rod stands, or the wand or the hammer is out (for their buttons).
+    bool ToolOut() const;
 };

@@ -25,10 +25,6 @@ PrefabStoneBj& PrefabStoneBj::Create(cl::Node& parent)
 
 void PrefabStoneBj::InitData(int _rotate, cl::Vec3 _pos)
 {
-    cl::Node& node = GetNode();
-    node.SetLocalPosition(_pos);
-    node.SetRotationZ(Rotation(_rotate));
-    RestartEffect(node);
-    PlayClip(node, "stone_hit");
-    Invoke("Destroy", LifeTime, [this] { GetNode().Destroy(); });
+    GetNode().SetRotationZ(Rotation(_rotate));
+    HazardEffect::InitData(_pos);
 }

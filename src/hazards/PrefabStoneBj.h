@@ -1,18 +1,18 @@
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "hazards/HazardEffect.h"
 
 namespace cl {
 class Node;
 }
 
 // A two-cell shot stopped by a stone: a flash on the stone facing the shot, gone after 1.5 s.
-class PrefabStoneBj : public cl::Behaviour {
+class PrefabStoneBj : public HazardEffect {
 public:
     static constexpr float LifeTime = 1.5f;
 
     cl::Node* objPar = nullptr;   // its sparks
 
+    PrefabStoneBj() : HazardEffect("stone_hit", LifeTime) {}
     static PrefabStoneBj& Create(cl::Node& parent);
     // Direction code of the blocked step (down 0 … up-right 7) and the stone's board position.
     void InitData(int _rotate, cl::Vec3 _pos);

@@ -8,6 +8,12 @@ namespace {
 
 constexpr int Index(int line, int row) { return line * 5 + row; }
 
+// What a run showed: whether a unit fired, the most stone hits facing up at once.
+struct Watched {
+    bool fired = false;
+    int upwardHits = 0;
+};
+
 int StoneHits(Game& g, float rotation)
 {
     int n = 0;
@@ -19,6 +25,22 @@ int StoneHits(Game& g, float rotation)
 }
 
 } // namespace
+
+class StonePlay : public HazardPlay {
+protected:
+    Watched LaunchWatching(const UnitCicle& unit)
+    {
+        Watched w;
+        Launch();
+        EXPECT_TRUE(app.RunUntil([&] {
+            if (runner->decided) return true;
+            w.fired = w.fired || unit.currentUnitState != unitCicleState::wait;
+            w.upwardHits = std::max(w.upwardHits, StoneHits(G(), PrefabStoneBj::Rotation(4)));
+            return false;
+        }, 10.0f));
+        return w;
+    }
+};
 
 // A page-1 run: as the banner shrinks at 3 s a stone rises in a free cell and the stone
 // countdown starts again from 10.
@@ -59,7 +81,7 @@ TEST_F(HazardPlay, LevelElevenPutsItsOneStoneInTheJump)
 // A two-cell shot up from line 5 to line 3 over a stone on line 4 is stopped: the hit faces the
 // shot (code 4, turned 360°) and the unit on line 3 neither lights nor fires. A jump from the
 // top-left cell is never tested.
-TEST_F(HazardPlay, AStoneStopsTheJumpOverIt)
+TEST_F(StonePlay, AStoneStopsTheJumpOverIt)
 {
     Open(120, true, MakeGrid({{5, 2, 9}, {3, 2, 1}, {2, 2, 61}}, 0));
     TurnTo(5, 2, 1);
@@ -68,18 +90,9 @@ TEST_F(HazardPlay, AStoneStopsTheJumpOverIt)
     PlaceStone(4, 2);
     EXPECT_FALSE(At(3, 2).isJH);
     EXPECT_FALSE(At(2, 2).isJH);
-    Launch();
-    const UnitCicle& behind = At(3, 2);
-    bool fired = false;
-    int hits = 0;
-    ASSERT_TRUE(app.RunUntil([&] {
-        if (runner->decided) return true;
-        fired = fired || behind.currentUnitState != unitCicleState::wait;
-        hits = std::max(hits, StoneHits(G(), PrefabStoneBj::Rotation(4)));
-        return false;
-    }, 10.0f));
-    EXPECT_FALSE(fired) << "the unit behind the stone never fires";
-    EXPECT_EQ(hits, 1) << "the hit faces the shot";
+    const Watched run = LaunchWatching(At(3, 2));
+    EXPECT_FALSE(run.fired) << "the unit behind the stone never fires";
+    EXPECT_EQ(run.upwardHits, 1) << "the hit faces the shot";
     EXPECT_FLOAT_EQ(PrefabStoneBj::Rotation(4), 360.0f);
     EXPECT_FALSE(runner->won);
 
@@ -96,7 +109,7 @@ TEST_F(HazardPlay, AStoneStopsTheJumpOverIt)
 
 // A stone in the launch column below the first unit: nothing counts as lit; the launch meets the
 // stone (blocked upwards) and the run is lost. Smashed, it gives the chain back.
-TEST_F(HazardPlay, AStoneInTheLaunchLaneCutsOffTheFirstUnit)
+TEST_F(StonePlay, AStoneInTheLaunchLaneCutsOffTheFirstUnit)
 {
     const Grid7x5 grid = MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0);
     Open(120, true, grid);
@@ -112,18 +125,9 @@ TEST_F(HazardPlay, AStoneInTheLaunchLaneCutsOffTheFirstUnit)
     Open(120, true, grid);
     TurnTo(4, 2, 1);
     PlaceStone(5, 2);
-    Launch();
-    const UnitCicle& first = At(4, 2);
-    bool fired = false;
-    int hits = 0;
-    ASSERT_TRUE(app.RunUntil([&] {
-        if (runner->decided) return true;
-        fired = fired || first.currentUnitState != unitCicleState::wait;
-        hits = std::max(hits, StoneHits(G(), PrefabStoneBj::Rotation(4)));
-        return false;
-    }, 10.0f));
-    EXPECT_EQ(hits, 1) << "the launch shot meets the stone, blocked upwards";
-    EXPECT_FALSE(fired);
+    const Watched run = LaunchWatching(At(4, 2));
+    EXPECT_EQ(run.upwardHits, 1) << "the launch shot meets the stone, blocked upwards";
+    EXPECT_FALSE(run.fired);
     EXPECT_FALSE(runner->won);
 }
 
