@@ -12,7 +12,6 @@
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
 #include "board/rules/Rules.h"
-#include "hazards/GameHazards.h"
 #include "platform/Log.h"
 #include "scene/HeadlessGame.h"
 #include "scene/LevelRunner.h"

@@ -5,6 +5,7 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
+#include "platform/Wiring.h"
 
 PrefabStoneBj& PrefabStoneBj::Create(cl::Node& parent)
 {
@@ -21,6 +22,12 @@ PrefabStoneBj& PrefabStoneBj::Create(cl::Node& parent)
     sparks.spread = 120.0f;
     hit.objPar = &par;
     return hit;
+}
+
+void PrefabStoneBj::CheckWiring(cl::WiringCheck& check) const
+{
+    check.SetOwner("PrefabStoneBj");
+    check.Need(objPar, "objPar");
 }
 
 void PrefabStoneBj::InitData(int _rotate, cl::Vec3 _pos)

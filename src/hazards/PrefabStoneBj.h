@@ -14,6 +14,8 @@ public:
 
     PrefabStoneBj() : HazardEffect("stone_hit", LifeTime) {}
     static PrefabStoneBj& Create(cl::Node& parent);
+
+    void CheckWiring(cl::WiringCheck& check) const override;
     // Direction code of the blocked step (down 0 … up-right 7) and the stone's board position.
     void InitData(int _rotate, cl::Vec3 _pos);
     // The turn of the effect for a direction code: the flash faces back along the shot.
