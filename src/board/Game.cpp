@@ -694,7 +694,7 @@ void Game::UpdateJHMov(float dt)
     }
 }
 
-// ---------------------------------------------------------------- hazards and guides
+// ---------------------------------------------------------------- guides
 
 void Game::SetGuidCurrentStep(int step)
 {
