@@ -6,6 +6,8 @@ set(layer_probes
   "chainlight_bridges|board/GameController.h"
   "chainlight_board|screens/UIManager.h"
   "chainlight_board|results/CoinReward.h"
+  "chainlight_board|hazards/GameHazards.h"
+  "chainlight_hazards|results/CoinReward.h"
   "chainlight_results|screens/UIManager.h"
   "chainlight_screens|scene/SceneBuilder.h"
   "chainlight_scene|app/App.h")

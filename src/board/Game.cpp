@@ -69,8 +69,13 @@ void Game::CheckWiring(cl::WiringCheck& check) const
         {objHintAni, "objHintAni"}, {objGuidHand, "objGuidHand"}, {objGuidHand2, "objGuidHand2"},
         {objHintRing, "objHintRing"}, {objHazardPanels, "objHazardPanels"}, {chuanParent, "chuanParent"},
         {parentLianji, "parentLianji"}, {winHelpHand, "winHelpHand"}, {winHelpMask, "winHelpMask"},
-        {ainWinHelpRect, "ainWinHelpRect"}, {shootJHPanel, "shootJHPanel"}};
+        {ainWinHelpRect, "ainWinHelpRect"}, {shootJHPanel, "shootJHPanel"}, {hardMode, "hardMode"},
+        {buffLeiMingZhiYe, "buffLeiMingZhiYe"}, {buffBuShu, "buffBuShu"}, {buffBuShuClips, "buffBuShuClips"},
+        {buffBushuAdd, "buffBushuAdd"}, {ObjItemInfoIcon, "ObjItemInfoIcon"}, {textItemIconInfo, "textItemIconInfo"},
+        {buffFeng, "buffFeng"}, {parBlzLeiji, "parBlzLeiji"}, {objParentBileizhen, "objParentBileizhen"},
+        {parentStone, "parentStone"}, {parentChuizi, "parentChuizi"}, {parentMofabang, "parentMofabang"}};
     for (const auto& [ref, name] : refs) check.Need(ref, name);
+    for (std::size_t i = 0; i < imageBushu.size(); ++i) check.Need(imageBushu[i], "imageBushu[" + std::to_string(i) + "]");
     for (std::size_t i = 0; i < effectBack.size(); ++i) check.Need(effectBack[i], "effectBack[" + std::to_string(i) + "]");
     for (std::size_t i = 0; i < wm.size(); ++i) check.Need(wm[i], "wm[" + std::to_string(i) + "]");
 }
@@ -151,6 +156,7 @@ void Game::InitGame()
     // A board that was not cleared (a run abandoned without Clear) goes first: new units would
     // otherwise sit behind the old ones in the child order the cell index refers to.
     if (UnitCount() > 0) Clear();
+    HideBuffEffects();
 
     // The item bar's home position, taken on the first build only.
     if (!isGetBasePos && objRectItem) {
@@ -177,12 +183,14 @@ void Game::InitGame()
     // while no item is held.
     if (hard) {
         buttonWinHelp->SetActive(false);
+        hardMode->ItemRefureshTextNum(-1);
     } else {
         buttonWinHelp->SetActive(true);
         imageHelpAD->SetActive(helpNum < 1);
         buttonWinHelp->SetActive(L > 1);
     }
-    // Game music; the board's clips stop.
+    // No info bubble; game music; the board's clips stop.
+    HideItemInfoIcon();
     isInitDataFinish = false;
     if (auto* a = Audio()) a->PlayMusic(AudioManager::MusicGame0);
     boardClips->Stop();
@@ -311,7 +319,7 @@ void Game::InitGame()
         objHazardPanels->SetActive(true);
         objRectItem->SetLocalPosition(vecItemBasePos);
         buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
-        numBushu = 0;
+        InitBuff();
     }
 }
 
@@ -543,11 +551,12 @@ void Game::Clear()
     buttonHelp->SetActive(false);
     buttonSet->SetActive(false);
     for (cl::Node* parent : {shootPanel, shootJHPanel, unitCiclePanel, RewardPanel, panelShootRandom, chuanParent,
-                              parentLianji, parentText})
+                              objParentBileizhen, parentMofabang, parentChuizi, parentLianji, parentStone, parentText})
         RemoveChildren(parent);
     for (auto* e : effectBack) e->SetActive(false);
     effTie->SetActive(false);
     HideGuid();
+    HideBuffEffects();
     if (GameController::GetInstance().curModel == 1) {
         objRectItem->SetActive(false);
         buttonJian->SetActive(false);
@@ -684,24 +693,13 @@ void Game::UpdateJHMov(float dt)
     jhNum = 0.0f;
     GameController& gc = GameController::GetInstance();
     if (gc.gameCurrentJHNum == gc.gameTotalSignNum) {
-        if (gc.curModel != 1 || GetNumShandiann() == 0) SetWanMeiMov(true);
+        if (gc.curModel != 1 || !GetNumShandiann()) SetWanMeiMov(true);
     } else {
         SetWanMeiMov(false);
     }
 }
 
-// ---------------------------------------------------------------- hazards and guides
-
-void Game::CreateBuff(int id)
-{
-    (void)id;   // no step-limit hazard yet, so nothing is spent
-}
-
-void Game::CreateStoneBJ(int rotate, cl::Vec3 localPosition)
-{
-    (void)rotate;
-    (void)localPosition;
-}
+// ---------------------------------------------------------------- guides
 
 void Game::SetGuidCurrentStep(int step)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/HardMode.h"
 #include "platform/Behaviour.h"
 #include "platform/Node.h"
 
@@ -122,7 +123,6 @@ public:
     int numBushuClick = 0;
     int hartState = -1;
     float hartTime = 0.0f;
-    int numLeiji = 0;
     int lianjiNum = 0;
     std::array<float, 17> zhenFu{0.8f, -0.8f, 0.6f, -0.6f, 0.4f, -0.4f, 0.2f, -0.2f, 0.1f,
                                  -0.1f, 0.05f, -0.05f, 0.02f, -0.02f, 0.0f, 0.0f, 0.0f};
@@ -187,18 +187,95 @@ public:
     UnitCicle* FirstUnit() const;
     int UnitCount() const;
 
-    // --- hard-mode hazards and items ---
-    // Step-limit spending; spends nothing while no step-limit hazard runs.
+    // --- hard mode: hazard schedule, step limit, items (GameBuff.cpp) ---
+    HardMode* hardMode = nullptr;              // the hazard pieces of the screen
+    HazardList buffList{};                     // hazards of this run, by hazard id
+    cl::Node* buffLeiMingZhiYe = nullptr;      // thunder-night overlay while lightning is in the run
+    cl::Node* buffBuShu = nullptr;             // the step-limit display
+    cl::ClipPlayer* buffBuShuClips = nullptr;  // its clips: "bushu-BUFFchuxian", "bushu-BUFFxunhuan"
+    std::array<cl::Node*, 10> imageBushu{};    // marks of turns spent
+    cl::Node* buffBushuAdd = nullptr;          // the step potion's effect ("bushu-zengjiadaoju")
+    cl::Node* ObjItemInfoIcon = nullptr;       // the info bubble of a countdown icon
+    cl::Node* textItemIconInfo = nullptr;
+    int currentUseItemID = 2;                  // item waiting for an advert's reward
+    // Hard-mode set-up of InitGame: the hazards of the page, their icons, the step display.
+    void InitBuff();
+    // The banner and the item bar once the level is on screen.
+    void ShowBuffText();
+    // The hazard dispatcher: an expired countdown, the banner, and (id 2) every hard-mode turn.
     void CreateBuff(int id);
+    void InitBushu();
+    void BuffbushuXunhuan();
+    void ShowItemInfoIcon(const std::string& _info);
+    void HideItemInfoIcon();
+    // Applies an item that was paid for (or granted by an advert).
+    void UseItem(int _id);
+    // The advert reward of tag "5": the item remembered in currentUseItemID is used.
+    void UseItemAD();
+    // Hazard guides: their progress flags (the hand, mask and texts belong to the guides).
+    void SetGuidHard(int _id);
+    void HideGuidHard();
+    void Guid1Delay() { SetGuidHard(0); }
+    void Guid2Delay() { SetGuidHard(1); }
+    void GuidShowDelay1() { SetGuidHard(2); }
+    void ResetMofaGuidHand() {}
+    void ResetStoneGuidHand() {}
+
+    // --- fog and lightning (GameLeiji.cpp) ---
+    cl::Node* buffFeng = nullptr;              // fan effect
+    cl::Node* parBlzLeiji = nullptr;           // rod discharge particles
+    cl::Node* objParentBileizhen = nullptr;    // holder of the lightning rod (its only child)
+    int curIndexLeiji = -1;
+    int numLeiji = 0;
+    void RefureshIndexLeiji();
+    bool CanLeiji() const;
+    void UnitLeiji();
+    void UseBileizhen();
+    void ShowLeijiPar();
+    void HideFeng();
+    void ShowGuidMiwu() { SetGuidHard(4); }
+    // Any unit struck by lightning.
+    bool GetNumShandiann() const;
+    // The first unit struck: nothing is activated (hard mode).
+    bool LeijiChangeJH();
+    bool BileizhenStands() const;
+
+    // --- stones, hammer and magic wand (GameStone.cpp) ---
+    cl::Node* parentStone = nullptr;           // arrival puffs, smash bursts, blocked-shot effects
+    cl::Node* parentChuizi = nullptr;          // holder of the hammer (its only child)
+    cl::Node* parentMofabang = nullptr;        // holder of the wand (its only child)
+    int curIndexStone = -1;
+    int indexCurrentChuizi = -1;
+    int indexCurrentMofabang = -1;
+    void RefureshIndexStone();
+    void RefureshIndexStone2();
+    bool CanStone() const;
+    void StoneChu();
+    void CreateStoneChu(cl::Vec3 _pos);
+    void CreateStoneBoom(cl::Vec3 _pos);
     // Blocked-shot effect at a stone.
-    void CreateStoneBJ(int rotate, cl::Vec3 localPosition);
-    // First unit cut off by a stone / by lightning: no board has either.
-    bool StoneChangeJH() { return false; }
-    bool LeijiChangeJH() { return false; }
-    int GetNumShandiann() const { return 0; }
+    void CreateStoneBJ(int _state, cl::Vec3 _pos);
+    // A shown stone in the launch column below the first unit: nothing is activated (hard mode).
+    bool StoneChangeJH();
     // The core's burst clears the stones.
-    void DestroyStone() {}
-    void ShowBuffText() {}
+    void DestroyStone();
+    void ShowBuffCicleStone();
+    void HideBuffCicleStone();
+    void ShowBuffCicleLeiji();
+    void HideBuffCicleLeiji();
+    // Circles under a dragged tool (world position) turn selected; the others back to shown.
+    void RefreshCicleStateStone(cl::Vec3 _pos);
+    void RefreshCicleState(cl::Vec3 _pos);
+    // The target under a dropped tool (world position): sets indexCurrentChuizi /
+    // indexCurrentMofabang (−1 for none) and returns the target's world position.
+    cl::Vec3 GetChuiziUseIndex(cl::Vec3 _pos);
+    cl::Vec3 GetMofabangUseIndex(cl::Vec3 _pos);
+    void ChuiziUse();
+    void MofabangUse();
+    bool ChuiziOut() const;
+    bool MofabangOut() const;
+    // Shown stone at a board index (nullptr otherwise).
+    UnitCicle* ShownStone(int index) const;
 
     // --- teleports (GameTeleport.cpp) ---
     cl::Node* chuanParent = nullptr;       // holder of the teleport bursts
@@ -253,9 +330,21 @@ public:
     // Tips text of a refused hard-mode turn.
     static constexpr const char* kTipNoSteps = "步数不足，请使用道具增加步数";
 
-private:
     // The screen manager shows the board: its buttons and results act only then.
     bool OnBoardStep() const;
+
+private:
+    // The perfect display is up (not fading out).
+    bool WanMeiShown() const;
+    // CreateBuff by hazard: lightning and fog (GameLeiji.cpp), stones (GameStone.cpp), a turn
+    // under the step limit.
+    void BuffLeiji();
+    void BuffStone();
+    void BuffBushu();
+    void BuffMiwu();
+    // Hides the hazard effects and drops the hazard steps still pending on the board, so that
+    // nothing of one run acts in the next.
+    void HideBuffEffects();
     void RemoveChildren(cl::Node* parent);
     cl::Node* graveyard_ = nullptr;
 };

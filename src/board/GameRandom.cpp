@@ -82,7 +82,7 @@ void Game::LastRandom() {
     }
     const GameController& gc = GameController::GetInstance();
     if (AllLit()) {
-        if (gc.curModel != 1 || GetNumShandiann() == 0) SetWanMeiMov(true);
+        if (gc.curModel != 1 || !GetNumShandiann()) SetWanMeiMov(true);
         isRondom = false;
         imageMiaoZhun->SetActive(false);
     } else {

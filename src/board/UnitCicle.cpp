@@ -34,6 +34,8 @@ constexpr const char* kBurstClip[19] = {
 constexpr int kFireSoundStep[19] = {0, 1, 1, 2, 2, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 0, 10};
 constexpr int kSoundBase[4] = {0, 27, 37, 49};
 
+constexpr float kLeiMarkLift = 64.0f;   // the struck mark's height above the elf's centre
+
 using ClipField = cl::ClipPlayer* UnitCicle::*;
 constexpr ClipField kAniBall[19] = {
     &UnitCicle::aniBall0, &UnitCicle::aniBall1, &UnitCicle::aniBall2, &UnitCicle::aniBall3,
@@ -113,7 +115,7 @@ void Bounce(cl::TweenManager& tweens, cl::Node* node, float factor) {
     if (node) tweens.Punch(*node, factor, 0.1f);
 }
 
-bool HardMode() { return GameController::GetInstance().curModel == 1; }
+bool IsHardMode() { return GameController::GetInstance().curModel == 1; }
 
 // Linked colour 1 … 4 of a linked unit's createID, else 0.
 bool IsTeleportCode(int createID) { return createID >= 1000 && createID <= 4000 && createID % 1000 == 0; }
@@ -175,7 +177,7 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
     endPlayTime = 0.0f;
 
     const int level = GameController::GetInstance().currentLevel;
-    if (HardMode()) {
+    if (IsHardMode()) {
         isShowFuzhu = false;
         HideFuzhu();
     } else {
@@ -251,7 +253,7 @@ void UnitCicle::ClickUnit() {
     GameController& gc = GameController::GetInstance();
     Game* game = Game::instance;
     gc.clickTotal += 1;
-    if (HardMode() && isLeiJi) return;
+    if (IsHardMode() && isLeiJi) return;
     if (!game) return;
     game->timeGuid = 0.0f;
 
@@ -313,7 +315,7 @@ void UnitCicle::ClickUnit() {
 
     if (createID < 1000) PlaySound(AudioManager::SoundClickBall);
 
-    if (HardMode()) {
+    if (IsHardMode()) {
         if (game->numBushuClick <= 0) {
             game->screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
             return;
@@ -634,6 +636,13 @@ void UnitCicle::SetLeiJi(bool _value) {
     isLeiJi = _value;
     Show(imageLei, _value);
     cl::Node* mark = objLei[imageID - 1];
+    if (_value && imageLei) {
+        // The bolt badge stands upright above the elf, whichever way the elf is turned (a struck
+        // elf does not turn until it is repaired).
+        const float a = -GetNode().RotationZ() * cl::DegToRad;
+        imageLei->SetLocalPosition(cl::Vec3{-kLeiMarkLift * std::sin(a), kLeiMarkLift * std::cos(a), 0.0f});
+        imageLei->SetWorldRotationZ(0.0f);
+    }
     if (_value) {
         Show(mark, true);
         PlayClip(ClipOf(mark), "Ball-LeiJi");

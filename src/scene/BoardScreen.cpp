@@ -9,6 +9,7 @@
 #include "board/UnitTemplate.h"
 #include "board/rules/Rules.h"
 #include "scene/BoardExtras.h"
+#include "scene/HazardScreen.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -218,6 +219,7 @@ Game& BoardScreen::Build(cl::Node& parent)
     game.objHazardPanels = &Group(root, "hazardPanels", false);
 
     BoardExtras::Build(root, board, game);
+    HazardScreen::Build(root, board, game);
 
     // Note tokens fly over everything.
     game.RewardPanel = &root.AddChild("RewardPanel");

@@ -40,6 +40,8 @@ void LevelRunner::Open()
     runTime = 0.0f;
     taps = 0;
     ui->ShowOrHideUI(UIStep::Game, true, "");
+    // The level opens at once, without the cloud transition whose end shows a hard run's banner.
+    game->ShowBuffText();
 }
 
 void LevelRunner::Update(float dt)

@@ -51,13 +51,12 @@ TEST(ClipNames, EveryClipTheGamePlaysIsDefined)
     cl::ClipRegistry registry;
     ASSERT_GT(registry.LoadFolder(kSource + "/assets/data/clips"), 0);
     int found = 0;
-    for (const char* folder : {"src/board", "src/results", "src/screens", "src/scene"}) {
-        for (const auto& entry : fs::directory_iterator(kSource + "/" + folder)) {
-            if (entry.path().extension() != ".cpp") continue;
-            for (const std::string& name : ClipNamesIn(entry.path())) {
-                ++found;
-                EXPECT_TRUE(registry.Has(name)) << "clip '" << name << "' played in " << entry.path().filename();
-            }
+    // Every game library: what a new folder plays is checked without being listed here.
+    for (const auto& entry : fs::recursive_directory_iterator(kSource + "/src")) {
+        if (entry.path().extension() != ".cpp" || entry.path().string().find("/platform/") != std::string::npos) continue;
+        for (const std::string& name : ClipNamesIn(entry.path())) {
+            ++found;
+            EXPECT_TRUE(registry.Has(name)) << "clip '" << name << "' played in " << entry.path().filename();
         }
     }
     // The scan itself must see the board's clips, or it proves nothing.

@@ -1,0 +1,232 @@
+// Hard mode's schedule: which hazards a run gets by map page, the countdowns and the banner that
+// dispatch them, the step limit with its marks and heartbeat, the icons' info bubble, the effects
+// of the items, and the progress flags of the hazard guides.
+#include "board/Game.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "board/GameController.h"
+#include "board/UnitCicle.h"
+#include "bridges/AudioManager.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Node.h"
+#include "platform/Particles.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "store/LocalData.h"
+
+namespace {
+
+// The hazards of a map page: the run draws one of `choices` lists (no draw when there is one).
+struct PageHazards {
+    int firstPage;
+    int choices;
+    std::array<HazardList, 3> lists;
+};
+constexpr PageHazards kPageHazards[] = {
+    {0, 1, {{{1, 0, 0, 0}}}},
+    {1, 1, {{{0, 1, 0, 0}}}},
+    {2, 1, {{{0, 0, 1, 0}}}},
+    {3, 1, {{{0, 0, 0, 1}}}},
+    {4, 3, {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+    {6, 3, {{{1, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}}}},
+    {10, 2, {{{1, 1, 1, 0}, {0, 1, 1, 1}}}},
+    {13, 1, {{{1, 1, 1, 1}}}},
+};
+
+HazardList ChooseHazards(int page, cl::Random& random)
+{
+    page = std::clamp(page, 0, 14);
+    const PageHazards* row = &kPageHazards[0];
+    for (const PageHazards& p : kPageHazards)
+        if (p.firstPage <= page) row = &p;
+    const int pick = row->choices > 1 ? random.Range(0, row->choices) : 0;
+    return row->lists[static_cast<std::size_t>(pick)];
+}
+
+void PlaySound(int id)
+{
+    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(id);
+}
+
+void RestartParticles(cl::Node* node)
+{
+    if (cl::Particles* p = node ? node->GetBehaviour<cl::Particles>() : nullptr) p->Restart();
+}
+
+// Delayed hazard steps of the board controller, dropped when a run is cleared.
+constexpr const char* kBuffSteps[] = {"UnitLeiji", "UseBileizhen", "StoneChu", "ShowBuffCicleStone",
+                                      "ResetJhState", "HideFeng", "ShowGuidMiwu", "Guid1Delay", "Guid2Delay",
+                                      "GuidShowDelay1", "BuffbushuXunhuan", "HideItemInfoIcon"};
+
+} // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void Game::InitBuff()
+{
+    buffList = ChooseHazards(GameController::GetInstance().playPage, *GetServices().random);
+    hardMode->ShowBuffIcons(buffList);
+    if (buffList[2]) {
+        buffBuShu->SetActive(true);
+        buffBuShuClips->Play("bushu-BUFFchuxian");
+        Invoke("BuffbushuXunhuan", 0.3f, [this] { BuffbushuXunhuan(); });
+    }
+    if (buffList[0]) {
+        buffLeiMingZhiYe->SetActive(true);
+        if (AudioManager* a = AudioManager::GetInstance()) a->PlayMusic2(AudioManager::Music2GameRain);
+    }
+    indexCurrentChuizi = -1;
+    indexCurrentMofabang = -1;
+    numBushu = 0;
+    InitBushu();
+}
+
+void Game::HideBuffEffects()
+{
+    for (const char* step : kBuffSteps) CancelInvoke(step);
+    for (cl::Node* n : {buffLeiMingZhiYe, buffBuShu, buffFeng, parBlzLeiji, buffBushuAdd, ObjItemInfoIcon})
+        n->SetActive(false);
+    hardMode->HideBuffs();
+}
+
+void Game::ShowBuffText()
+{
+    if (GameController::GetInstance().curModel != 1) {
+        hardMode->BuffTextHide();
+        return;
+    }
+    hardMode->BuffTextInitData(buffList);
+    hardMode->ItemsInitData(buffList);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+bool Game::WanMeiShown() const { return objWanMeiMov->ActiveSelf() && stateWM != 2; }
+
+void Game::CreateBuff(int id)
+{
+    // While the perfect display shows, an expiring hazard only starts its countdown again.
+    if (WanMeiShown()) {
+        for (int i = 0; i < 4; ++i) hardMode->BuffIconInitData(i);
+        return;
+    }
+    switch (id) {
+    case 0: BuffLeiji(); break;
+    case 1: BuffStone(); break;
+    case 2: BuffBushu(); break;
+    case 3: BuffMiwu(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- step limit
+
+void Game::BuffBushu()
+{
+    if (!buffBuShu->ActiveSelf()) return;   // the run has no step limit
+    numBushu += 1;
+    numBushuClick -= 1;
+    if (numBushuClick <= 4) {
+        PlaySound(AudioManager::BuffSnakeEnd);
+        hartState = 0;
+        hartTime = 3.0f;
+    }
+    InitBushu();
+    hardMode->BuffIconText2Refresh();
+    PlaySound(AudioManager::BuffSnake);
+    if (GameController::GetInstance().currentLevel == 20 && LocalData::GetInstance().GuidHard3 == 0) SetGuidHard(3);
+}
+
+void Game::InitBushu()
+{
+    for (std::size_t i = 0; i < imageBushu.size(); ++i) imageBushu[i]->SetActive(static_cast<int>(i) < numBushu);
+}
+
+void Game::BuffbushuXunhuan() { buffBuShuClips->Play("bushu-BUFFxunhuan"); }
+
+// ---------------------------------------------------------------- info bubble
+
+void Game::ShowItemInfoIcon(const std::string& _info)
+{
+    ObjItemInfoIcon->SetActive(true);
+    if (cl::Text* t = textItemIconInfo->GetText()) t->SetText(_info);
+    CancelInvoke("HideItemInfoIcon");
+    Invoke("HideItemInfoIcon", 2.0f, [this] { HideItemInfoIcon(); });
+}
+
+void Game::HideItemInfoIcon() { ObjItemInfoIcon->SetActive(false); }
+
+// ---------------------------------------------------------------- items
+
+void Game::UseItem(int _id)
+{
+    HideGuidHard();
+    LocalData& ld = LocalData::GetInstance();
+    switch (_id) {
+    case 2:   // fan: blows the fog away; the next fog counts down from 2 s after
+        if (hardMode->MiwuShown()) hardMode->MiwuSetState(2);
+        buffFeng->SetActive(true);
+        RestartParticles(buffFeng);
+        Invoke("HideFeng", 2.0f, [this] { HideFeng(); });
+        break;
+    case 3:   // lightning rod: placing it costs nothing, each strike it takes costs one
+        if (!BileizhenStands()) hardMode->CreateBileizhen();
+        if (ld.GuidItemStep0 == 2) ld.GuidItemStep0 = 3;
+        HideGuid();
+        break;
+    case 4:   // step potion: five more turns, whether or not the run counts them
+        numBushuClick += 5;
+        numBushu = std::max(0, numBushu - 5);
+        hartState = 1;
+        InitBushu();
+        hardMode->BuffIconText2Refresh();
+        buffBushuAdd->SetActive(true);
+        if (auto* clips = buffBushuAdd->GetBehaviour<cl::ClipPlayer>()) {
+            clips->Rewind("bushu-zengjiadaoju");
+            clips->Play("bushu-zengjiadaoju");
+        }
+        RestartParticles(buffBushuAdd);
+        break;
+    case 5:   // magic wand: out at its button, struck units ringed
+        if (!MofabangOut()) {
+            hardMode->CreateMofabang(hardMode->ItemWorldPosition(5));
+            ShowBuffCicleLeiji();
+        }
+        if (ld.GuidItemStep0 == 1) ld.GuidItemStep0 = 2;
+        HideGuid();
+        break;
+    case 6:   // hammer: out at its button, shown stones ringed
+        if (!ChuiziOut()) {
+            hardMode->CreateChuizi(hardMode->ItemWorldPosition(6));
+            ShowBuffCicleStone();
+        }
+        HideGuid();
+        if (ld.GuidItemStep1 == 0) ld.GuidItemStep1 = 1;
+        break;
+    default: break;
+    }
+}
+
+void Game::UseItemAD() { hardMode->ItemUseAd(currentUseItemID); }
+
+// ---------------------------------------------------------------- hazard guides
+
+void Game::SetGuidHard(int _id)
+{
+    if (objGuidHand->ActiveSelf()) return;   // another guide is up
+    LocalData& ld = LocalData::GetInstance();
+    switch (_id) {
+    case 2: ld.GuidItemStep1 = 1; break;
+    case 3: ld.GuidHard3 = 1; break;
+    case 4: ld.GuidHard4 = 1; break;
+    default: break;
+    }
+}
+
+void Game::HideGuidHard()
+{
+    objGuidHand->SetActive(false);
+    objGuidHand2->SetActive(false);
+}

@@ -1,0 +1,129 @@
+// Fog and lightning: the fog's arrival and the fan, the strike with its choice of target, the
+// lightning rod that takes strikes instead of the units, and the activation recheck of a struck
+// first unit.
+#include "board/Game.h"
+
+#include "board/GameController.h"
+#include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
+#include "bridges/AudioManager.h"
+#include "platform/Node.h"
+#include "platform/Particles.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "store/LocalData.h"
+
+namespace {
+
+constexpr int kLevelOneTarget = 17;   // the first unit of hard level 1, where the wand is taught
+constexpr int kCoreCode = 61;
+
+} // namespace
+
+// ---------------------------------------------------------------- fog
+
+void Game::BuffMiwu()
+{
+    hardMode->MiwuInitData();
+    if (GameController::GetInstance().currentLevel == 30 && LocalData::GetInstance().GuidHard4 == 0)
+        Invoke("ShowGuidMiwu", 2.0f, [this] { ShowGuidMiwu(); });
+}
+
+void Game::HideFeng()
+{
+    buffFeng->SetActive(false);
+    hardMode->BuffIconInitData(3);
+}
+
+// ---------------------------------------------------------------- lightning
+
+void Game::BuffLeiji()
+{
+    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffLeiji);
+    if (BileizhenStands()) {
+        hardMode->LeijiInitData(hardMode->BileizhenStrikePosition());
+        Invoke("UseBileizhen", 0.5f, [this] { UseBileizhen(); });
+    } else {
+        RefureshIndexLeiji();
+        // No target: no strike, and the countdown stays expired for the rest of the run.
+        if (curIndexLeiji == -1) return;
+        const UnitCicle* target = UnitAtChild(curIndexLeiji);
+        hardMode->LeijiInitData(target ? target->GetNode().LocalPosition() : cl::Vec3{});
+        Invoke("UnitLeiji", 0.6f, [this] { UnitLeiji(); });
+        LocalData& ld = LocalData::GetInstance();
+        if (ld.GuidItemStep0 == 0) ld.GuidItemStep0 = 1;
+        if (GameController::GetInstance().currentLevel == 0) {
+            if (ld.GuidItemStep0 == 1) Invoke("Guid1Delay", 3.0f, [this] { Guid1Delay(); });
+            else if (ld.GuidItemStep0 == 2) Invoke("Guid2Delay", 1.0f, [this] { Guid2Delay(); });
+        }
+    }
+    ShowBuffCicleLeiji();
+}
+
+void Game::RefureshIndexLeiji()
+{
+    if (GameController::GetInstance().currentLevel == 0) {
+        curIndexLeiji = LocalData::GetInstance().GuidItemStep0 <= 2 ? kLevelOneTarget : -1;
+        return;
+    }
+    // Up to n draws for an eligible unit; when none is, the last draw stands all the same.
+    const int n = UnitCount();
+    curIndexLeiji = -1;
+    cl::Random& random = *GetServices().random;
+    for (int draw = 0; draw < n; ++draw) {
+        curIndexLeiji = random.Range(0, n);
+        if (CanLeiji()) break;
+    }
+}
+
+bool Game::CanLeiji() const
+{
+    const UnitCicle* u = UnitAtChild(curIndexLeiji);
+    return u && u->createID != 0 && u->createID != kCoreCode && u->createID < 1000 && !u->isLeiJi &&
+           HasGreyCover(u->imageID);
+}
+
+void Game::UnitLeiji()
+{
+    if (UnitCicle* u = UnitAtChild(curIndexLeiji)) u->SetLeiJi(true);
+    SetWanMeiMov(false);
+    Invoke("ResetJhState", 0.3f, [this] { ResetJhState(); });
+    ShowBuffCicleLeiji();
+}
+
+bool Game::GetNumShandiann() const
+{
+    for (int i = 0; i < UnitCount(); ++i)
+        if (const UnitCicle* u = UnitAtChild(i); u && u->isLeiJi) return true;
+    return false;
+}
+
+bool Game::LeijiChangeJH()
+{
+    GameController& gc = GameController::GetInstance();
+    if (gc.curModel != 1) return false;
+    const UnitCicle* first = FirstUnit();
+    if (!first || !first->isLeiJi) return false;
+    for (int i = 0; i < UnitCount(); ++i) {
+        UnitCicle* u = UnitAtChild(i);
+        if (u && u->createID > 0 && u->GetNode().ActiveSelf()) u->SetJH(false);
+    }
+    gc.gameCurrentJHNum = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------- lightning rod
+
+bool Game::BileizhenStands() const { return objParentBileizhen->ChildCount() > 0; }
+
+void Game::UseBileizhen()
+{
+    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffBileizhen);
+    if (BileizhenStands()) hardMode->BileizhenPlayLeiji();
+}
+
+void Game::ShowLeijiPar()
+{
+    parBlzLeiji->SetActive(true);
+    if (cl::Particles* p = parBlzLeiji->GetBehaviour<cl::Particles>()) p->Restart();
+}

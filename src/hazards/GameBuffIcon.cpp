@@ -1,0 +1,82 @@
+#include "hazards/GameBuffIcon.h"
+
+#include <cstdio>
+
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "hazards/HazardLooks.h"
+#include "platform/Node.h"
+#include "platform/Wiring.h"
+#include "store/LocalData.h"
+
+namespace {
+
+constexpr const char* kInfo[4] = {"Lightning countdown", "Stone appear countdown", "Remaining clicks",
+                                  "Fog appear countdown"};
+
+// A number as it reads best: "12", "19.5".
+std::string NumberText(float value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+    return buf;
+}
+
+} // namespace
+
+const char* GameBuffIcon::InfoText(int id) { return id >= 0 && id < 4 ? kInfo[id] : ""; }
+
+void GameBuffIcon::CheckWiring(cl::WiringCheck& check) const
+{
+    check.SetOwner("GameBuffIcon");
+    check.Need(game, "game");
+    check.Need(textTime, "textTime");
+}
+
+void GameBuffIcon::InitData()
+{
+    const GameController& gc = GameController::GetInstance();
+    const LocalData& ld = LocalData::GetInstance();
+    const float signs = static_cast<float>(gc.gameTotalSignNum);
+    state = 0;
+    time = 10.0f;
+    if (ID == 0) time = signs + 3.0f;
+    else if (ID == 3) time = signs * 1.5f + 3.0f;
+    // The first meeting with a hazard comes quickly.
+    const int L = gc.currentLevel;
+    if ((L == 0 && ld.GuidItemStep0 == 0) || (L == 10 && ld.GuidItemStep1 == 0) || (L == 20 && ld.GuidItemStep2 == 0))
+        time = 3.0f;
+    shownSeconds_ = -1;
+    if (ID == 2) Text2Refresh();
+    else SetHazardText(*textTime, NumberText(time));
+}
+
+void GameBuffIcon::Update(float dt)
+{
+    if (game->currentGameState != GameState::GameWait || state != 0 || ID == 2) return;
+    time -= dt;
+    const int seconds = static_cast<int>(time);
+    if (seconds != shownSeconds_) {
+        shownSeconds_ = seconds;
+        SetHazardText(*textTime, std::to_string(seconds < 0 ? 0 : seconds));
+    }
+    if (time <= 0.0f) {
+        time = 0.0f;
+        SetState(1);
+    }
+}
+
+void GameBuffIcon::SetState(int _state)
+{
+    if (state == _state) return;
+    state = _state;
+    if (state == 1 && ID != 2) game->CreateBuff(ID);
+}
+
+void GameBuffIcon::Text2Refresh() { SetHazardText(*textTime, std::to_string(game->numBushuClick)); }
+
+void GameBuffIcon::ClickIcon()
+{
+    if (!game->OnBoardStep()) return;
+    game->ShowItemInfoIcon(InfoText(ID));
+}

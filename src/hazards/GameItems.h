@@ -1,0 +1,52 @@
+#pragma once
+#include "board/HardMode.h"
+#include "platform/Behaviour.h"
+
+namespace cl {
+class Node;
+}
+class Game;
+
+// One button of the in-level item bar (ID 2 fan, 3 lightning rod, 4 step potion, 5 magic wand,
+// 6 hammer). It is usable only when the run has the hazard its item counters; a press spends one
+// stored item, or with none left asks for a rewarded advert that grants one use, and applies the
+// item through Game::UseItem. A grey cover, radially filled, shows what is not usable now.
+class GameItems : public cl::Behaviour {
+public:
+    static constexpr float RestScale = 1.2f;   // the button's size at rest; a press dips it to 1
+
+    Game* game = nullptr;
+    int ID = 2;
+    cl::Node* textNum = nullptr;    // the stored count
+    cl::Node* imageHui = nullptr;   // grey cover (radial fill: the cooldown left)
+    cl::Node* imageAd = nullptr;    // advert badge, with no item stored
+    float clickTime = 0.0f;         // cooldown seconds left
+    int aaT = 0;                    // length of the current cooldown
+    bool isNotUse = true;           // the run lacks this item's hazard
+
+    // The hazard id an item counters (the rod and the wand both counter lightning).
+    static int HazardOf(int itemId);
+
+    void CheckWiring(cl::WiringCheck& check) const override;
+    void Start() override;
+    void Update(float dt) override;
+
+    // Run start, with the hazards of the run.
+    void InitData(const HazardList& list);
+    void ClickItem();
+    // The advert's reward: the item is used without a stored one being spent.
+    void UseAd();
+    void RefureshTextNum();
+    void SetCD(float _time);
+    // The cover comes off (the wand and the hammer, when they are put away).
+    void SetHui();
+    void ResetScale();
+    void ResetView();
+
+private:
+    // Steps 4 and 5 of a press: the item's own checks and cooldown, then its use.
+    void Use(bool spendStored);
+    void SetCover(bool on, float fill = 1.0f);
+    // The rod stands, or the wand or the hammer is out (for their buttons).
+    bool ToolOut() const;
+};

@@ -1,0 +1,94 @@
+// Ten minutes of game time of a careless player on hard levels of every map page, hazards on:
+// random taps on units, items, icons, the rod and anywhere, tools dragged anywhere, launches,
+// slides and keys, adverts that pay out now and then. Nothing may crash or read out of bounds
+// (the sanitizer build watches), every clip played must exist, stored counts never go below 0
+// and every launched run is decided.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "HazardPlay.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+constexpr float kSoakSeconds = 600.0f;
+constexpr int kLevels[] = {0, 10, 20, 30, 44, 57, 75, 96, 108, 123, 137, 149};
+
+cl::Vec2 AnyPoint(cl::Random& r) { return {r.Range(-380.0f, 380.0f), r.Range(-660.0f, 520.0f)}; }
+
+} // namespace
+
+TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    cl::Random r(20260615u);
+    double played = 0.0;
+    int runs = 0, launched = 0, adverts = 0;
+    for (int round = 0; played < kSoakSeconds; ++round) {
+        const int level = kLevels[static_cast<std::size_t>(round) % std::size(kLevels)];
+        SCOPED_TRACE("level " + std::to_string(level) + " round " + std::to_string(round));
+        const double runStart = app.GetScene().PreciseTime();
+        Open(level, true);
+        ++runs;
+        const int units = G().UnitCount();
+        for (int action = 0; action < 120 && !runner->decided; ++action) {
+            switch (r.Range(0, 12)) {
+            case 0: case 1: case 2:
+                app.TapCanvas(TestApp::TapPoint(G().UnitAtChild(r.Range(0, units))->GetNode()));
+                break;
+            case 3: PressItem(r.Range(2, 7)); break;
+            case 4: {   // a tool out, dragged to a unit or anywhere
+                cl::Node* tool = ToolIn(r.Range(0, 2) == 0 ? G().parentChuizi : G().parentMofabang);
+                if (!tool) break;
+                const cl::Vec2 to = r.Range(0, 2) == 0
+                                        ? TestApp::TapPoint(G().UnitAtChild(r.Range(0, units))->GetNode())
+                                        : AnyPoint(r);
+                app.Drag(TestApp::TapPoint(*tool), to, r.Range(1, 15));
+                break;
+            }
+            case 5:
+                if (cl::Node* rod = Rod()) app.TapCanvas(TestApp::TapPoint(*rod));
+                else app.TapCanvas(TestApp::TapPoint(Icon(r.Range(0, 4)).GetNode()));
+                break;
+            case 6:
+                if (G().currentUseItemID >= 2 && r.Range(0, 3) == 0) {
+                    G().UseItemAD();   // an advert that paid out
+                    ++adverts;
+                }
+                break;
+            case 7: app.TapCanvas(AnyPoint(r)); break;
+            case 8: app.Drag(AnyPoint(r), AnyPoint(r), r.Range(1, 12)); break;
+            case 9: app.TapCanvas(TestApp::TapPoint(*G().buttonJian)); break;
+            case 10:
+                if (r.Range(0, 6) == 0) {
+                    Launch();
+                    ++launched;
+                }
+                break;
+            default: app.Step(r.Range(1, 90)); break;
+            }
+            const GameState state = G().currentGameState;
+            if (state == GameState::GameWin || state == GameState::GameLose) break;
+            ASSERT_EQ(G().UnitCount(), units);
+            ASSERT_GE(G().numBushuClick, 0);
+            for (int id = 2; id <= 6; ++id) ASSERT_GE(Held(id), 0) << "item " << id;
+        }
+        if (G().currentGameState == GameState::GameWait) {
+            app.RunFor(0.4f);   // a sliding item bar passes over the launch button
+            Launch();
+        }
+        EXPECT_TRUE(RunToDecision()) << "state " << static_cast<int>(G().currentGameState) << " step "
+                                     << static_cast<int>(app.Screens()->currentUIStep) << " wait " << G().shootWaitTime;
+        played += app.GetScene().PreciseTime() - runStart;
+        // A player who runs short of items finds more at home.
+        for (int id = 2; id <= 6; ++id)
+            if (Held(id) == 0 && r.Range(0, 2) == 0) Held(id) = 3;
+    }
+    EXPECT_TRUE(app.GetScene().Clips().Missing().empty()) << "unknown clip " << app.GetScene().Clips().Missing().front();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("soak: %.0f s of game time, %d runs (%d launched by the player), %d adverts, %.1f s wall\n", played,
+                runs, launched, adverts, wall);
+}
