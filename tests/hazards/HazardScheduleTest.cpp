@@ -5,6 +5,7 @@
 
 #include "HazardPlay.h"
 #include "bridges/AudioManager.h"
+#include "screens/TipsPanel.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     for (int t = 21; t <= 24; ++t) ASSERT_TRUE(turn()) << t;
     EXPECT_EQ(G().numBushuClick, 0);
     EXPECT_FALSE(turn()) << "the 25th is refused";
-    EXPECT_EQ(UIManager::GetInstance()->tipText, Game::kTipNoSteps);
+    EXPECT_EQ(UIManager::GetInstance()->tips->Text(), Game::kTipNoSteps);
 }
 
 // The step potion: from 2 turns left and 8 marks to 7 left and 3 marks, and the heartbeat stops.
