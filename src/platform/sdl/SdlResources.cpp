@@ -59,6 +59,7 @@ SdlResources::Entry& SdlResources::Load(const std::string& name) {
     }
     e.width = surface->w;
     e.height = surface->h;
+    e.coverage = PictureCoverage(*surface);
     if (renderer_) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -78,9 +79,11 @@ bool SdlResources::TextureSize(const std::string& name, float& width, float& hei
     return true;
 }
 
-SDL_Texture* SdlResources::Texture(const std::string& name) {
+SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverage** coverage) {
     if (name.empty()) return nullptr;
-    return Load(name).texture;
+    const Entry& e = Load(name);
+    if (coverage) *coverage = &e.coverage;
+    return e.texture;
 }
 
 bool SdlResources::HasSound(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Resources.h"
+#include "PictureCoverage.h"
 
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,8 @@ public:
     bool TextureSize(const std::string& name, float& width, float& height) override;
 
     // The texture of a name, loaded on first use; null for a missing one (logged once).
-    SDL_Texture* Texture(const std::string& name);
+    // `coverage`, when given, points at what its pixels let the renderer leave out.
+    SDL_Texture* Texture(const std::string& name, const PictureCoverage** coverage = nullptr);
 
     const std::string& AssetsDir() const { return assetsDir_; }
     std::string TexturePath(const std::string& name) const;
@@ -38,6 +40,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        PictureCoverage coverage;
         bool loaded = false;
     };
     Entry& Load(const std::string& name);
