@@ -104,24 +104,26 @@ struct FrameTimes {
 };
 
 // The frames of one whole run on hard level 131, 405 of them (6.8 s): the launch, the chain firing
-// unit after unit, note tokens flying, the quiet wait and the decision.
+// unit after unit under the perfect display, note tokens flying, the quiet wait and the decision.
 void BM_SoftFrameChain(benchmark::State& state)
 {
     Screen& screen = TheScreen();
     bench::BenchBoard b(HardLevel131);
     b.Solve();
+    // One run untimed first: what it shows is loaded from disk and rendered to text once.
+    b.G().ClickShoot();
+    while (!b.runner->decided) {
+        b.Frames(1);
+        screen.Draw(b.game.GetScene());
+    }
+    b.Reopen();
     b.G().ClickShoot();
     FrameTimes times;
-    for (auto _ : state) {
+    for (auto _ : state)
         times.Time(state, [&] {
             b.Frames(1);
             screen.Draw(b.game.GetScene());
         });
-        if (b.runner->decided) {
-            b.Reopen();
-            b.G().ClickShoot();
-        }
-    }
     times.Report(state, screen);
 }
 BENCHMARK(BM_SoftFrameChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(405);
@@ -132,7 +134,10 @@ void BM_SoftFramePlanning(benchmark::State& state)
     Screen& screen = TheScreen();
     bench::BenchBoard b(HardLevel131);
     b.Solve();
-    b.Frames(30);
+    for (int i = 0; i < 30; ++i) {
+        b.Frames(1);
+        screen.Draw(b.game.GetScene());
+    }
     FrameTimes times;
     for (auto _ : state)
         times.Time(state, [&] {

@@ -310,20 +310,39 @@ bool SdlRenderer::DrawVisibleBlocks(SDL_Texture* texture, const PictureCoverage&
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++submitted_;
     ++stats_.blocked;
+    // Runs of visible blocks, row by row; a run under one of the same span in the row above
+    // lengthens that one, so a picture's clear columns cost one call each.
+    runs_.clear();
+    std::size_t rowStart = 0;
     for (int by = y0; by < y1; by += Block) {
+        const std::size_t above = rowStart, aboveEnd = runs_.size();
+        rowStart = runs_.size();
         for (int bx = x0; bx < x1;) {
             if (!visible(bx, by)) {
                 bx += Block;
                 continue;
             }
-            int run = bx + Block;
-            while (run < x1 && visible(run, by)) run += Block;
-            const SDL_Rect rect{bx, by, std::min(run, x1) - bx, std::min(by + Block, y1) - by};
-            SDL_RenderSetClipRect(r, &rect);
-            SDL_RenderGeometry(r, texture, part_.data(), static_cast<int>(part_.size()), nullptr, 0);
-            ++stats_.calls;
-            bx = run;
+            int end = bx + Block;
+            while (end < x1 && visible(end, by)) end += Block;
+            const int w = std::min(end, x1) - bx, h = std::min(by + Block, y1) - by;
+            bool merged = false;
+            for (std::size_t i = above; i < aboveEnd && !merged; ++i)
+                if (runs_[i].x == bx && runs_[i].w == w && runs_[i].y + runs_[i].h == by) {
+                    runs_[i].h += h;
+                    runs_.push_back(runs_[i]);   // carried into this row, to be lengthened again below
+                    runs_[i].w = 0;
+                    merged = true;
+                }
+            if (!merged) runs_.push_back({bx, by, w, h});
+            bx = end;
         }
+    }
+    for (const Rect& run : runs_) {
+        if (run.w == 0) continue;
+        const SDL_Rect rect{run.x, run.y, run.w, run.h};
+        SDL_RenderSetClipRect(r, &rect);
+        SDL_RenderGeometry(r, texture, part_.data(), static_cast<int>(part_.size()), nullptr, 0);
+        ++stats_.calls;
     }
     const SDL_Rect whole{clip_.x, clip_.y, clip_.w, clip_.h};
     SDL_RenderSetClipRect(r, &whole);

@@ -112,6 +112,7 @@ private:
     bool batchBlend_ = true;
     std::vector<Vec2> ptsA_, ptsB_;
     std::vector<float> steps_;
+    std::vector<Rect> runs_;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     std::size_t scaledBytes_ = 0;
     std::uint64_t frame_ = 0;
