@@ -77,31 +77,34 @@ Screen& TheScreen()
     return screen;
 }
 
-// Per-frame times of the timed frames, reported as the median and the slowest beside the mean.
-struct FrameTimes {
-    std::vector<double> ms;
+// One frame: the game step, the draw list, the drawing and the present.
+void Frame(Screen& screen, bench::BenchBoard& b)
+{
+    b.Frames(1);
+    screen.Draw(b.game.GetScene());
+}
 
-    template <class F>
-    void Time(benchmark::State& state, F&& frame)
-    {
+// Times each frame of the benchmark's iterations; reports the median, the 95th percentile and the
+// slowest beside the mean.
+void TimeFrames(benchmark::State& state, Screen& screen, bench::BenchBoard& b)
+{
+    std::vector<double> ms;
+    for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        frame();
+        Frame(screen, b);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
     }
-    void Report(benchmark::State& state, const Screen& screen)
-    {
-        if (ms.empty()) return;
-        std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-        state.counters["max_ms"] = ms.back();
-        state.counters["items"] = screen.renderer->LastItemCount();
-        state.counters["calls"] = screen.renderer->LastFrame().calls;
-        state.SetLabel(screen.rendererName);
-    }
-};
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["max_ms"] = ms.back();
+    state.counters["items"] = screen.renderer->LastItemCount();
+    state.counters["calls"] = screen.renderer->LastFrame().calls;
+    state.SetLabel(screen.rendererName);
+}
 
 // The frames of one whole run on hard level 131, 405 of them (6.8 s): the launch, the chain firing
 // unit after unit under the perfect display, note tokens flying, the quiet wait and the decision.
@@ -112,19 +115,10 @@ void BM_SoftFrameChain(benchmark::State& state)
     b.Solve();
     // One run untimed first: what it shows is loaded from disk and rendered to text once.
     b.G().ClickShoot();
-    while (!b.runner->decided) {
-        b.Frames(1);
-        screen.Draw(b.game.GetScene());
-    }
+    while (!b.runner->decided) Frame(screen, b);
     b.Reopen();
     b.G().ClickShoot();
-    FrameTimes times;
-    for (auto _ : state)
-        times.Time(state, [&] {
-            b.Frames(1);
-            screen.Draw(b.game.GetScene());
-        });
-    times.Report(state, screen);
+    TimeFrames(state, screen, b);
 }
 BENCHMARK(BM_SoftFrameChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(405);
 
@@ -134,17 +128,8 @@ void BM_SoftFramePlanning(benchmark::State& state)
     Screen& screen = TheScreen();
     bench::BenchBoard b(HardLevel131);
     b.Solve();
-    for (int i = 0; i < 30; ++i) {
-        b.Frames(1);
-        screen.Draw(b.game.GetScene());
-    }
-    FrameTimes times;
-    for (auto _ : state)
-        times.Time(state, [&] {
-            b.Frames(1);
-            screen.Draw(b.game.GetScene());
-        });
-    times.Report(state, screen);
+    for (int i = 0; i < 30; ++i) Frame(screen, b);
+    TimeFrames(state, screen, b);
 }
 BENCHMARK(BM_SoftFramePlanning)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 

@@ -829,18 +829,25 @@ struct NormalCurve {
     int prevTaps = 0, prevCounted = 0;
 };
 
-// One normal level's search. Its candidates depend on their number only; which one is taken rests
-// on the curve of the levels before it (and a teaching level on the level before it).
-struct NormalSearch {
+// What a level's search keeps: its own random source and plan, the fallback so far, the level taken.
+struct LevelSearch {
+    LevelSearch(int level, bool hard, std::uint64_t s, std::uint64_t rngSeed)
+        : L(level), seed(s), rng(rngSeed), full(PlanFor(level, hard, rng))
+    {
+    }
     int L;
     std::uint64_t seed;
     LevelRng rng;
     LevelPlan full;
     Level fallback, out;
     bool have = false, done = false;
+};
 
+// One normal level's search. Its candidates depend on their number only; which one is taken rests
+// on the curve of the levels before it (and a teaching level on the level before it).
+struct NormalSearch : LevelSearch {
     NormalSearch(int level, std::uint64_t s)
-        : L(level), seed(s), rng(LevelRng::Mix(s) ^ static_cast<std::uint64_t>(level * 7919 + 1)), full(PlanFor(level, false, rng))
+        : LevelSearch(level, false, s, LevelRng::Mix(s) ^ static_cast<std::uint64_t>(level * 7919 + 1))
     {
     }
     Candidate Make(int i) { return Candidate{TryNormal(Relaxed(full, i / 1500), rng), i, false}; }
@@ -880,16 +887,9 @@ struct NormalSearch {
 // One hard level's search, which must beat its normal level. From attempt 1500 on a candidate's
 // plan depends on whether a level was found before it: once one was, that stays so; until then
 // such a candidate is only made once the ones before it are read.
-struct HardSearch {
-    int L;
-    std::uint64_t seed;
-    LevelRng rng;
-    LevelPlan full;
-    Level fallback, out;
-    bool have = false, done = false;
-
+struct HardSearch : LevelSearch {
     HardSearch(int level, std::uint64_t s)
-        : L(level), seed(s), rng(LevelRng::Mix(s + 1) ^ static_cast<std::uint64_t>(level * 104729 + 7)), full(PlanFor(level, true, rng))
+        : LevelSearch(level, true, s, LevelRng::Mix(s + 1) ^ static_cast<std::uint64_t>(level * 104729 + 7))
     {
     }
     bool Ahead(int i) const { return i < 1500 || have; }
