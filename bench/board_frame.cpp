@@ -4,29 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "board/Game.h"
+#include "BenchBoard.h"
 #include "board/GameController.h"
-#include "board/UnitCicle.h"
-#include "board/rules/Rules.h"
-#include "platform/Log.h"
-#include "scene/HeadlessGame.h"
-#include "scene/LevelRunner.h"
-#include "scene/SceneBuilder.h"
-#include "store/LocalData.h"
 
 namespace {
 
-constexpr float Dt = 1.0f / 60.0f;
-
-// The source tree's clip files, found from this file's place in it.
-std::string ClipFolder()
-{
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "data" / "clips").string();
-}
+using Board = bench::BenchBoard;
 
 // The busiest board: all 35 cells hold a counted unit, every one lights and fires. Four-way units
 // (not scrambled in hard mode) fan out from the first unit at the foot of the launch column to the
@@ -49,79 +34,25 @@ Grid7x5 FullBoardWithStones()
     return g;
 }
 
-// The whole game scene with headless services, the board open on one level.
-struct Board {
-    HeadlessGame game{Options()};
-    GameScene built;
-    LevelRunner* runner = nullptr;
-
-    static HeadlessGame::Options Options()
-    {
-        cl::SetLogMuted(true);
-        HeadlessGame::Options o;
-        o.clipFolder = ClipFolder();
-        return o;
+// Every hazard at once: the stones up, the fog drifting in, a strike coming down on a unit,
+// a rod standing and the hammer out, the fan's gust blowing and the step potion's cooldown.
+void AllHazards(Board& b)
+{
+    Game& g = b.G();
+    for (int cell : kStoneCells) {
+        g.curIndexStone = cell;
+        g.StoneChu();
     }
-
-    Board(int level, const Grid7x5& grid)
-    {
-        GameSceneOptions opening;
-        opening.level = level;
-        opening.hard = true;
-        SceneBuilder::Build("Game", game.NewScene(), opening, &built);
-        LocalData::GetInstance().maxOpenLevel = 150;
-        built.game->customGrid = grid;
-        runner = built.runner;
-        Frames(80);   // opened, past the first second
-    }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i) game.Step(Dt);
-    }
-
-    Game& G() { return *built.game; }
-
-    // Turns every unit to its solution state at once (no taps: the timing is of the frames) and
-    // relights the board.
-    void Solve()
-    {
-        for (int child = 0; child < G().UnitCount(); ++child) {
-            UnitCicle& u = *G().UnitAtChild(child);
-            const int want = G().mapDataArrayWinIndex[u.line][u.row];
-            for (int i = 0; i < 4 && u.rotateState != want && IsTurnableKind(u.imageID); ++i) u.RandomRotateState();
-        }
-        G().ResetJH();
-        G().ResetJHFirst(1);
-    }
-
-    void Reopen()
-    {
-        runner->Open();
-        Frames(70);
-        Solve();
-    }
-
-    // Every hazard at once: the stones up, the fog drifting in, a strike coming down on a unit,
-    // a rod standing and the hammer out, the fan's gust blowing and the step potion's cooldown.
-    void AllHazards()
-    {
-        Game& g = G();
-        for (int cell : kStoneCells) {
-            g.curIndexStone = cell;
-            g.StoneChu();
-        }
-        Frames(40);   // risen
-        g.hardMode->MiwuInitData();
-        g.curIndexLeiji = 17;
-        g.hardMode->LeijiInitData(g.UnitAtChild(17)->GetNode().LocalPosition());
-        g.Invoke("UnitLeiji", 0.6f, [&g] { g.UnitLeiji(); });
-        if (!g.BileizhenStands()) g.hardMode->CreateBileizhen();
-        if (!g.ChuiziOut()) g.UseItem(6);
-        g.UseItem(2);
-        g.UseItem(4);
-    }
-};
+    b.Frames(40);   // risen
+    g.hardMode->MiwuInitData();
+    g.curIndexLeiji = 17;
+    g.hardMode->LeijiInitData(g.UnitAtChild(17)->GetNode().LocalPosition());
+    g.Invoke("UnitLeiji", 0.6f, [&g] { g.UnitLeiji(); });
+    if (!g.BileizhenStands()) g.hardMode->CreateBileizhen();
+    if (!g.ChuiziOut()) g.UseItem(6);
+    g.UseItem(2);
+    g.UseItem(4);
+}
 
 void BM_BoardFramePlanning(benchmark::State& state)
 {
@@ -158,7 +89,7 @@ void BM_BoardFramePlanningHazards(benchmark::State& state)
 {
     Board b(133, FullBoardWithStones());
     b.Solve();
-    b.AllHazards();
+    AllHazards(b);
     b.Frames(30);
     int frame = 0;
     for (auto _ : state) {
@@ -181,7 +112,7 @@ void BM_BoardFrameChainHazards(benchmark::State& state)
 {
     Board b(133, FullBoardWithStones());
     b.Solve();
-    b.AllHazards();
+    AllHazards(b);
     b.G().ClickShoot();
     std::vector<double> play;
     play.reserve(1u << 20);
@@ -194,7 +125,7 @@ void BM_BoardFrameChainHazards(benchmark::State& state)
             clear = std::max(clear, us);
             state.PauseTiming();
             b.Reopen();
-            b.AllHazards();
+            AllHazards(b);
             b.G().ClickShoot();
             state.ResumeTiming();
         } else if (play.size() < play.capacity()) {

@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,8 @@
 #include "board/rules/LevelCatalog.h"
 #include "board/rules/LevelRng.h"
 #include "board/rules/Solver.h"
+#include "OrderedSearches.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -674,176 +677,368 @@ bool HintGivesPerfectClear(const LevelGrid& grid, const LevelGrid& winIndex, con
     return Clean(b, s);
 }
 
+namespace {
+
+// The measuring of one level split into its solver searches (one from the stored states; in hard
+// mode one more per sampled scramble), which may run in any order and on any thread. The scrambles
+// are drawn up front, in order, from the level's own random source, and Figures() adds the
+// searches up in a fixed order: the figures are those of searching one after another.
+class Measurement {
+public:
+    Measurement(const Level& level, int index, bool hard, int samples, std::uint64_t seed, long maxNodes, bool undoBound)
+        : level_(&level), hard_(hard), undoBound_(undoBound), board_(MakeBoard(level.grid, hard, level.firstLine))
+    {
+        limits_.maxNodes = maxNodes;
+        const BoardStates stored = board_.InitialStates();
+        from_.reserve(static_cast<std::size_t>(1 + (hard ? std::max(samples, 0) : 0)));
+        from_.push_back(stored);
+        results_.resize(1);
+        if (!hard) return;
+        LevelRng rng(seed ^ (0x9E37u * static_cast<std::uint64_t>(index + 1)));
+        for (int k = 0; k < samples; ++k) {
+            from_.push_back(Scramble(board_, level.grid, rng));
+            const BoardStates& s = from_.back();
+            // Turning every unit back is a known answer; the search looks only for cheaper ones.
+            int undo = 0;
+            for (int c = 0; c < kBoardCells; ++c)
+                undo += TapsBetween(board_.cells[static_cast<std::size_t>(c)].kind, s[static_cast<std::size_t>(c)],
+                                    stored[static_cast<std::size_t>(c)]);
+            undo_.push_back(undo);
+        }
+        results_.resize(from_.size());
+    }
+
+    int Searches() const { return static_cast<int>(from_.size()); }
+
+    void Search(int k)
+    {
+        SolveLimits limits = limits_;
+        if (k > 0 && undoBound_) limits.maxTaps = undo_[static_cast<std::size_t>(k - 1)] - 1;
+        results_[static_cast<std::size_t>(k)] = Solve(board_, from_[static_cast<std::size_t>(k)], limits);
+    }
+
+    LevelFigures Figures() const
+    {
+        LevelFigures f;
+        const Level& lvl = *level_;
+        const Board& b = board_;
+        f.counted = b.countedTotal;
+        f.mechanisms = MechanismCount(lvl.grid);
+        const SolveResult& first = results_[0];
+        if (!hard_) {
+            const BoardStates& init = from_[0];
+            f.launchAloneWins = Run(b, init, Plan(b, init)).won;
+            f.exhausted = first.exhausted;
+            f.solvable = first.solvable;
+            f.perfect = first.perfect;
+            f.minTaps = first.minTaps;
+            f.nodes = first.nodes;
+            f.hintPerfect = HintGivesPerfectClear(lvl.grid, lvl.winIndex, lvl.winArray, lvl.firstLine);
+            return f;
+        }
+        f.budget = std::max(10, 2 * b.countedTotal);
+        const int n = ScrambledCount(lvl.grid);
+        f.boundPlus5 = UndoShare(n, f.budget + 5);
+        f.boundPlus10 = UndoShare(n, f.budget + 10);
+        f.exhausted = first.exhausted;
+        f.solvable = first.solvable;
+        f.perfect = first.perfect && first.minTaps == 0;
+        f.nodes = first.nodes;
+        const int samples = Searches() - 1;
+        int plain = 0, plus5 = 0, plus10 = 0, won = 0;
+        double sum = 0.0;
+        for (int k = 0; k < samples; ++k) {
+            const BoardStates& s = from_[static_cast<std::size_t>(k + 1)];
+            const SolveResult& r = results_[static_cast<std::size_t>(k + 1)];
+            if (Run(b, s, Plan(b, s)).won) ++won;
+            f.nodes += r.nodes;
+            f.exhausted = f.exhausted || r.exhausted;
+            if (!undoBound_ && !r.perfect) continue;
+            const int taps = r.perfect ? r.minTaps : undo_[static_cast<std::size_t>(k)];
+            sum += taps;
+            f.maxTaps = std::max(f.maxTaps, taps);
+            if (taps <= f.budget) ++plain;
+            if (taps <= f.budget + 5) ++plus5;
+            if (taps <= f.budget + 10) ++plus10;
+        }
+        f.samples = samples;
+        if (samples > 0) {
+            f.meanTaps = sum / samples;
+            f.minTaps = static_cast<int>(std::lround(f.meanTaps));
+            f.sharePlain = static_cast<double>(plain) / samples;
+            f.sharePlus5 = static_cast<double>(plus5) / samples;
+            f.sharePlus10 = static_cast<double>(plus10) / samples;
+            f.launchAloneWins = won * 2 > samples;
+        }
+        return f;
+    }
+
+private:
+    const Level* level_;
+    bool hard_, undoBound_;
+    Board board_;
+    SolveLimits limits_;
+    std::vector<BoardStates> from_;   // the stored states, then the scrambles
+    std::vector<int> undo_;           // taps that undo each scramble
+    std::vector<SolveResult> results_;
+};
+
+}  // namespace
+
 LevelFigures Measure(const Level& lvl, int index, bool hard, int samples, std::uint64_t seed, long maxNodes,
                      bool undoBound)
 {
-    LevelFigures f;
-    SolveLimits lim;
-    lim.maxNodes = maxNodes;
-    const Board b = MakeBoard(lvl.grid, hard, lvl.firstLine);
-    f.counted = b.countedTotal;
-    f.mechanisms = MechanismCount(lvl.grid);
-    if (!hard) {
-        const BoardStates init = b.InitialStates();
-        f.launchAloneWins = Run(b, init, Plan(b, init)).won;
-        const SolveResult r = Solve(b, init, lim);
-        f.exhausted = r.exhausted;
-        f.solvable = r.solvable;
-        f.perfect = r.perfect;
-        f.minTaps = r.minTaps;
-        f.nodes = r.nodes;
-        f.hintPerfect = HintGivesPerfectClear(lvl.grid, lvl.winIndex, lvl.winArray, lvl.firstLine);
-        return f;
-    }
-    f.budget = std::max(10, 2 * b.countedTotal);
-    const int n = ScrambledCount(lvl.grid);
-    f.boundPlus5 = UndoShare(n, f.budget + 5);
-    f.boundPlus10 = UndoShare(n, f.budget + 10);
-    const BoardStates stored = b.InitialStates();
-    const SolveResult fromStored = Solve(b, stored, lim);
-    f.exhausted = fromStored.exhausted;
-    f.solvable = fromStored.solvable;
-    f.perfect = fromStored.perfect && fromStored.minTaps == 0;
-    f.nodes = fromStored.nodes;
-    LevelRng rng(seed ^ (0x9E37u * static_cast<std::uint64_t>(index + 1)));
-    int plain = 0, plus5 = 0, plus10 = 0, won = 0;
-    double sum = 0.0;
-    for (int k = 0; k < samples; ++k) {
-        const BoardStates s = Scramble(b, lvl.grid, rng);
-        if (Run(b, s, Plan(b, s)).won) ++won;
-        // Turning every unit back is a known answer; the search looks only for cheaper ones.
-        int undo = 0;
-        for (int c = 0; c < kBoardCells; ++c)
-            undo += TapsBetween(b.cells[static_cast<std::size_t>(c)].kind, s[static_cast<std::size_t>(c)], stored[static_cast<std::size_t>(c)]);
-        SolveLimits cheaper = lim;
-        if (undoBound) cheaper.maxTaps = undo - 1;
-        const SolveResult r = Solve(b, s, cheaper);
-        f.nodes += r.nodes;
-        f.exhausted = f.exhausted || r.exhausted;
-        if (!undoBound && !r.perfect) continue;
-        const int taps = r.perfect ? r.minTaps : undo;
-        sum += taps;
-        f.maxTaps = std::max(f.maxTaps, taps);
-        if (taps <= f.budget) ++plain;
-        if (taps <= f.budget + 5) ++plus5;
-        if (taps <= f.budget + 10) ++plus10;
-    }
-    f.samples = samples;
-    if (samples > 0) {
-        f.meanTaps = sum / samples;
-        f.minTaps = static_cast<int>(std::lround(f.meanTaps));
-        f.sharePlain = static_cast<double>(plain) / samples;
-        f.sharePlus5 = static_cast<double>(plus5) / samples;
-        f.sharePlus10 = static_cast<double>(plus10) / samples;
-        f.launchAloneWins = won * 2 > samples;
-    }
-    return f;
+    Measurement m(lvl, index, hard, samples, seed, maxNodes, undoBound);
+    for (int k = 0; k < m.Searches(); ++k) m.Search(k);
+    return m.Figures();
 }
 
-Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log)
+void MeasureCatalogue(Catalogue& cat, int samples, WorkerPool& pool)
 {
-    Catalogue cat;
-    cat.seed = seed;
-    for (int L = 0; L < kLevelCount; ++L) cat.background[static_cast<std::size_t>(L)] = LevelTables::background[static_cast<std::size_t>(L)];
+    // Every search of every level is one job; the hard levels' come first, the last (largest)
+    // levels' first of all, so the longest searches do not start at the end.
+    std::vector<Measurement> levels;
+    levels.reserve(2 * kLevelCount);
+    for (int L = kLevelCount - 1; L >= 0; --L)
+        levels.emplace_back(cat.hard[static_cast<std::size_t>(L)], L, true, samples, cat.seed, 2000000, true);
+    for (int L = kLevelCount - 1; L >= 0; --L)
+        levels.emplace_back(cat.normal[static_cast<std::size_t>(L)], L, false, 0, cat.seed, 2000000, true);
+    std::vector<std::pair<int, int>> jobs;
+    for (int i = 0; i < static_cast<int>(levels.size()); ++i)
+        for (int k = 0; k < levels[static_cast<std::size_t>(i)].Searches(); ++k) jobs.push_back({i, k});
+    pool.For(static_cast<int>(jobs.size()), [&](int j) {
+        levels[static_cast<std::size_t>(jobs[static_cast<std::size_t>(j)].first)].Search(jobs[static_cast<std::size_t>(j)].second);
+    });
+    for (int L = kLevelCount - 1, i = 0; L >= 0; --L, ++i) {
+        cat.hard[static_cast<std::size_t>(L)].fig = levels[static_cast<std::size_t>(i)].Figures();
+        cat.normal[static_cast<std::size_t>(L)].fig = levels[static_cast<std::size_t>(i + kLevelCount)].Figures();
+    }
+}
 
-    // Normal mode.
+namespace {
+
+// A candidate of a level's search, made and read in order by the search, measured on any thread.
+struct Candidate {
+    Attempt attempt;
+    int index = 0;
+    bool retried = false;   // hard: measured a second time with the larger search
+};
+using Searches = OrderedSearches<Candidate>;
+
+struct NormalCurve {
     int prevTaps = 0, prevCounted = 0;
-    for (int L = 0; L < kLevelCount; ++L) {
-        Level& out = cat.normal[static_cast<std::size_t>(L)];
-        if (L % 10 == 0) {
-            // A page without a new mechanism starts a little below where the last one ended.
-            prevTaps = L > 100 ? prevTaps * 6 / 10 : 0;
-            prevCounted = L > 100 ? prevCounted - 2 : 0;
-        }
-        if (FixedNormal(L, out)) {
-            out.fig = Measure(out, L, false, 0, seed);
-        } else {
-            LevelRng rng(LevelRng::Mix(seed) ^ static_cast<std::uint64_t>(L * 7919 + 1));
-            const LevelPlan full = PlanFor(L, false, rng);
-            const Level& before = cat.normal[static_cast<std::size_t>(std::max(0, L - 1))];
-            Level fallback;
-            bool have = false, done = false;
-            for (int attempt = 0; attempt < 4500 && !done && !(have && attempt >= 1500); ++attempt) {
-                const LevelPlan plan = Relaxed(full, attempt / 1500);
-                Attempt a = TryNormal(plan, rng);
-                if (!a.ok) continue;
-                a.level.fig = Measure(a.level, L, false, 0, seed, kGenNodes, false);
-                const LevelFigures& f = a.level.fig;
-                if (f.exhausted || !f.perfect || !f.hintPerfect || f.launchAloneWins) continue;
+};
+
+// What a level's search keeps: its own random source and plan, the fallback so far, the level taken.
+struct LevelSearch {
+    LevelSearch(int level, bool hard, std::uint64_t s, std::uint64_t rngSeed)
+        : L(level), seed(s), rng(rngSeed), full(PlanFor(level, hard, rng))
+    {
+    }
+    int L;
+    std::uint64_t seed;
+    LevelRng rng;
+    LevelPlan full;
+    Level fallback, out;
+    bool have = false, done = false;
+};
+
+// One normal level's search. Its candidates depend on their number only; which one is taken rests
+// on the curve of the levels before it (and a teaching level on the level before it).
+struct NormalSearch : LevelSearch {
+    NormalSearch(int level, std::uint64_t s)
+        : LevelSearch(level, false, s, LevelRng::Mix(s) ^ static_cast<std::uint64_t>(level * 7919 + 1))
+    {
+    }
+    Candidate Make(int i) { return Candidate{TryNormal(Relaxed(full, i / 1500), rng), i, false}; }
+    // With a fallback found, the search ends at attempt 1500: later ones are never read.
+    bool Ahead(int i) const { return !(have && i >= 1500); }
+    void MeasureOne(Candidate& c) const
+    {
+        if (c.attempt.ok) c.attempt.level.fig = Measure(c.attempt.level, L, false, 0, seed, kGenNodes, false);
+    }
+    // Reads attempt i; whether the search goes on.
+    bool Read(int i, const Candidate& c, const NormalCurve& curve, const Level& before)
+    {
+        const Attempt& a = c.attempt;
+        if (a.ok) {
+            const LevelFigures& f = a.level.fig;
+            if (!(f.exhausted || !f.perfect || !f.hintPerfect || f.launchAloneWins)) {
                 // Closest to the curve so far, in case no attempt meets it.
-                if (!have || (plan.teaching ? f.minTaps < fallback.fig.minTaps : f.minTaps > fallback.fig.minTaps)) {
+                if (!have || (full.teaching ? f.minTaps < fallback.fig.minTaps : f.minTaps > fallback.fig.minTaps)) {
                     fallback = a.level;
                     have = true;
                 }
                 bool good = true;
-                if (plan.teaching && L > 0)
+                if (full.teaching && L > 0)
                     good = f.minTaps < before.fig.minTaps && f.counted <= before.fig.counted;
                 else
-                    good = f.minTaps >= prevTaps && f.counted >= prevCounted;
+                    good = f.minTaps >= curve.prevTaps && f.counted >= curve.prevCounted;
                 if (good) {
                     out = a.level;
                     done = true;
                 }
             }
-            if (!done) {
-                if (log) log->push_back("normal " + std::to_string(L) + ": curve constraint not met");
-                out = fallback;
-            }
-            if (log) std::fprintf(stderr, "normal %d: taps %d counted %d\n", L, out.fig.minTaps, out.fig.counted);
         }
-        if (!IsTeaching(L) && !(L < 3 || L == 50)) {
-            prevTaps = std::max(prevTaps, out.fig.minTaps);
-            prevCounted = std::max(prevCounted, out.fig.counted);
-        }
+        return !done && !(have && i + 1 >= 1500);
     }
+};
 
-    // Hard mode.
-    for (int L = 0; L < kLevelCount; ++L) {
-        Level& out = cat.hard[static_cast<std::size_t>(L)];
-        if (FixedHard(L, out)) {
-            out.fig = Measure(out, L, true, 32, seed);
-            continue;
-        }
-        LevelRng rng(LevelRng::Mix(seed + 1) ^ static_cast<std::uint64_t>(L * 104729 + 7));
-        const LevelPlan full = PlanFor(L, true, rng);
-        const Level& normal = cat.normal[static_cast<std::size_t>(L)];
-        Level fallback;
-        bool have = false, done = false;
-        for (int attempt = 0; attempt < 9000 && !done; ++attempt) {
-            // With a level found but none harder than normal, try bigger boards instead of smaller.
-            LevelPlan plan = Relaxed(full, have ? 0 : std::min(2, attempt / 1500));
-            if (have && attempt >= 1500)
-                plan.counted = std::min(attempt < 4500 ? 31 : 33, full.counted + 2 * (attempt / 1500));
-            Attempt a = TryHard(plan, rng);
-            if (!a.ok) continue;
-            const int n = ScrambledCount(a.level.grid);
-            const Board b = MakeBoard(a.level.grid, true, a.level.firstLine);
+// One hard level's search, which must beat its normal level. From attempt 1500 on a candidate's
+// plan depends on whether a level was found before it: once one was, that stays so; until then
+// such a candidate is only made once the ones before it are read.
+struct HardSearch : LevelSearch {
+    HardSearch(int level, std::uint64_t s)
+        : LevelSearch(level, true, s, LevelRng::Mix(s + 1) ^ static_cast<std::uint64_t>(level * 104729 + 7))
+    {
+    }
+    bool Ahead(int i) const { return i < 1500 || have; }
+    Candidate Make(int i)
+    {
+        // With a level found but none harder than normal, try bigger boards instead of smaller.
+        LevelPlan plan = Relaxed(full, have ? 0 : std::min(2, i / 1500));
+        if (have && i >= 1500) plan.counted = std::min(i < 4500 ? 31 : 33, full.counted + 2 * (i / 1500));
+        Candidate c{TryHard(plan, rng), i, false};
+        if (c.attempt.ok) {
+            const int n = ScrambledCount(c.attempt.level.grid);
+            const Board b = MakeBoard(c.attempt.level.grid, true, c.attempt.level.firstLine);
             const int budget = std::max(10, 2 * b.countedTotal);
             if (HardPageHasStepLimit(L) && (UndoShare(n, budget + 5) < 0.95 || UndoShare(n, budget + 10) < 0.995))
-                continue;
-            a.level.fig = Measure(a.level, L, true, 16, seed, kGenNodes, false);
-            // The bigger boards of the later rounds outgrow the quick search: measure those as the
-            // check does, looking only for answers cheaper than undoing the scramble, with a larger
-            // budget, instead of dropping every one of them. Such a board must beat the normal
-            // level to be taken; as a mere fallback it is not worth its solving time.
-            const bool retried = a.level.fig.exhausted && attempt >= 1500;
-            if (retried) a.level.fig = Measure(a.level, L, true, 16, seed, kHardRetryNodes, true);
-            const LevelFigures& f = a.level.fig;
-            if (f.exhausted || !f.perfect || f.sharePlus10 < 1.0) continue;
-            if (!retried && (!have || f.meanTaps > fallback.fig.meanTaps)) {
-                fallback = a.level;
-                have = true;
-            }
-            if (f.meanTaps > normal.fig.minTaps && f.counted >= normal.fig.counted) {
-                out = a.level;
-                done = true;
-            }
+                c.attempt.ok = false;
         }
-        if (!done) {
-            if (log) log->push_back("hard " + std::to_string(L) + ": no level harder than normal");
-            out = fallback;
+        return c;
+    }
+    void MeasureOne(Candidate& c) const
+    {
+        Attempt& a = c.attempt;
+        if (!a.ok) return;
+        a.level.fig = Measure(a.level, L, true, 16, seed, kGenNodes, false);
+        // The bigger boards of the later rounds outgrow the quick search: measure those as the
+        // check does, looking only for answers cheaper than undoing the scramble, with a larger
+        // budget, instead of dropping every one of them. Such a board must beat the normal
+        // level to be taken; as a mere fallback it is not worth its solving time.
+        c.retried = a.level.fig.exhausted && c.index >= 1500;
+        if (c.retried) a.level.fig = Measure(a.level, L, true, 16, seed, kHardRetryNodes, true);
+    }
+    bool Read(const Candidate& c, const Level& normal)
+    {
+        const Attempt& a = c.attempt;
+        if (!a.ok) return true;
+        const LevelFigures& f = a.level.fig;
+        if (f.exhausted || !f.perfect || f.sharePlus10 < 1.0) return true;
+        if (!c.retried && (!have || f.meanTaps > fallback.fig.meanTaps)) {
+            fallback = a.level;
+            have = true;
         }
-        if (log) std::fprintf(stderr, "hard %d: mean taps %.1f counted %d\n", L, out.fig.meanTaps, out.fig.counted);
+        if (f.meanTaps > normal.fig.minTaps && f.counted >= normal.fig.counted) {
+            out = a.level;
+            done = true;
+        }
+        return !done;
+    }
+};
+
+}  // namespace
+
+Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log, WorkerPool* pool)
+{
+    WorkerPool alone(1);
+    WorkerPool& workers = pool ? *pool : alone;
+    Catalogue cat;
+    cat.seed = seed;
+    for (int L = 0; L < kLevelCount; ++L) cat.background[static_cast<std::size_t>(L)] = LevelTables::background[static_cast<std::size_t>(L)];
+
+    // Every level is a search; a normal level is read once the one before it is done (it rests
+    // on their curve), a hard level once its normal level is. The normal levels rank first: they
+    // are a chain, and the hard levels (largest first) fill the threads they leave free.
+    Searches searches(2 * workers.Threads(), 4);
+    std::array<bool, kLevelCount> normalDone{}, hardFixed{};
+    std::array<std::string, kLevelCount> notes{};
+    std::vector<std::unique_ptr<NormalSearch>> normal;
+    std::vector<std::unique_ptr<HardSearch>> hard;
+    NormalCurve curve;   // of the levels done so far, as the next level reads it
+    const auto finishNormal = [&](int L, const Level& out) {
+        cat.normal[static_cast<std::size_t>(L)] = out;
+        if (!IsTeaching(L) && !(L < 3 || L == 50)) {
+            curve.prevTaps = std::max(curve.prevTaps, out.fig.minTaps);
+            curve.prevCounted = std::max(curve.prevCounted, out.fig.counted);
+        }
+        normalDone[static_cast<std::size_t>(L)] = true;
+        const int next = L + 1;
+        if (next % 10 == 0) {
+            // A page without a new mechanism starts a little below where the last one ended.
+            curve.prevTaps = next > 100 ? curve.prevTaps * 6 / 10 : 0;
+            curve.prevCounted = next > 100 ? curve.prevCounted - 2 : 0;
+        }
+    };
+    const auto readyAfter = [&](int L) { return [&normalDone, L] { return L < 0 || normalDone[static_cast<std::size_t>(L)]; }; };
+    for (int L = 0; L < kLevelCount; ++L) {
+        Searches::Search s;
+        s.ready = readyAfter(L - 1);
+        Level fixed;
+        if (FixedNormal(L, fixed)) {
+            s.finish = [&finishNormal, fixed, L, seed]() mutable {
+                fixed.fig = Measure(fixed, L, false, 0, seed);
+                finishNormal(L, fixed);
+            };
+            searches.Add(std::move(s));
+            continue;
+        }
+        normal.push_back(std::make_unique<NormalSearch>(L, seed));
+        NormalSearch& n = *normal.back();
+        s.limit = 4500;
+        s.make = [&n](int i) { return n.Make(i); };
+        s.ahead = [&n](int i) { return n.Ahead(i); };
+        s.measure = [&n](Candidate& c) { n.MeasureOne(c); };
+        s.read = [&n, &curve, &cat, L](int i, const Candidate& c) {
+            return n.Read(i, c, curve, cat.normal[static_cast<std::size_t>(std::max(0, L - 1))]);
+        };
+        s.finish = [&n, &finishNormal, log, L] {
+            if (!n.done) {
+                if (log) log->push_back("normal " + std::to_string(L) + ": curve constraint not met");
+                n.out = n.fallback;
+            }
+            if (log) std::fprintf(stderr, "normal %d: taps %d counted %d\n", L, n.out.fig.minTaps, n.out.fig.counted);
+            finishNormal(L, n.out);
+        };
+        searches.Add(std::move(s));
+    }
+    for (int L = kLevelCount - 1; L >= 0; --L) {
+        const std::size_t i = static_cast<std::size_t>(L);
+        Searches::Search s;
+        s.ready = readyAfter(L);
+        Level fixed;
+        if (FixedHard(L, fixed)) {
+            hardFixed[i] = true;
+            s.finish = [&cat, fixed, L, i, seed]() mutable {
+                fixed.fig = Measure(fixed, L, true, 32, seed);
+                cat.hard[i] = fixed;
+            };
+            searches.Add(std::move(s));
+            continue;
+        }
+        hard.push_back(std::make_unique<HardSearch>(L, seed));
+        HardSearch& h = *hard.back();
+        s.limit = 9000;
+        s.make = [&h](int k) { return h.Make(k); };
+        s.ahead = [&h](int k) { return h.Ahead(k); };
+        s.measure = [&h](Candidate& c) { h.MeasureOne(c); };
+        s.read = [&h, &cat, i](int, const Candidate& c) { return h.Read(c, cat.normal[i]); };
+        s.finish = [&h, &cat, &notes, L, i] {
+            if (!h.done) {
+                notes[i] = "hard " + std::to_string(L) + ": no level harder than normal";
+                h.out = h.fallback;
+            }
+            cat.hard[i] = h.out;
+        };
+        searches.Add(std::move(s));
+    }
+    searches.Run(workers);
+
+    for (int L = 0; L < kLevelCount && log; ++L) {
+        const std::size_t i = static_cast<std::size_t>(L);
+        if (!notes[i].empty()) log->push_back(notes[i]);
+        if (!hardFixed[i]) std::fprintf(stderr, "hard %d: mean taps %.1f counted %d\n", L, cat.hard[i].fig.meanTaps, cat.hard[i].fig.counted);
     }
     return cat;
 }

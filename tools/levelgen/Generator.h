@@ -6,6 +6,8 @@
 
 #include "board/rules/BoardEval.h"
 
+class WorkerPool;
+
 // The level catalogue as the tool builds it: every level laid out in its solved states first,
 // then scrambled (normal mode) and proven by the solver.
 
@@ -70,7 +72,8 @@ struct Catalogue {
 };
 
 // Builds the whole catalogue from a seed. `log` gets one line per level that needed a fallback.
-Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log = nullptr);
+// With a pool the work is spread over its threads; the catalogue is the same for any thread count.
+Catalogue Generate(std::uint64_t seed, std::vector<std::string>* log = nullptr, WorkerPool* pool = nullptr);
 
 // The catalogue as compiled into the game.
 Catalogue FromTables();
@@ -80,6 +83,10 @@ Catalogue FromTables();
 // looks only for cheaper ones (the generator filters without it).
 LevelFigures Measure(const Level& level, int index, bool hard, int samples, std::uint64_t seed,
                      long maxNodes = 2000000, bool undoBound = true);
+
+// Solver figures of every level of both modes (hard: `samples` scrambles each), the searches
+// spread over the pool; the figures are the same for any thread count.
+void MeasureCatalogue(Catalogue& cat, int samples, WorkerPool& pool);
 
 // True when the step budget of a hard level is drawn on the level's map page.
 bool HardPageHasStepLimit(int level);

@@ -4,6 +4,8 @@
 //   levelgen check [--samples K]                solve all 300 compiled-in levels, exit 1 on a failure
 //   levelgen export --json FILE                 the whole catalogue with solver figures
 //   levelgen report [--out FILE.svg]            difficulty curve and page thumbnails
+// Every command takes --threads N (default: the machine's hardware threads); what it prints and
+// writes is the same for any N.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "Checks.h"
 #include "Generator.h"
 #include "Output.h"
+#include "WorkerPool.h"
 
 #ifndef LEVELGEN_SOURCE_DIR
 #define LEVELGEN_SOURCE_DIR "."
@@ -41,19 +44,12 @@ bool WriteFile(const std::string& path, const std::string& text)
     return true;
 }
 
-void MeasureAll(Catalogue& cat, int samples)
-{
-    for (int L = 0; L < kLevelCount; ++L) {
-        cat.normal[static_cast<std::size_t>(L)].fig = Measure(cat.normal[static_cast<std::size_t>(L)], L, false, 0, cat.seed);
-        cat.hard[static_cast<std::size_t>(L)].fig = Measure(cat.hard[static_cast<std::size_t>(L)], L, true, samples, cat.seed);
-    }
-}
-
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: levelgen generate [--seed N] [--out FILE] | verify | check [--samples K] |\n"
-                 "       export --json FILE [--samples K] | report [--out FILE.svg] [--samples K]\n");
+                 "       export --json FILE [--samples K] | report [--out FILE.svg] [--samples K]\n"
+                 "       any of them with --threads N (default: the hardware threads)\n");
     return 2;
 }
 
@@ -65,10 +61,14 @@ int main(int argc, char** argv)
     const std::string cmd = argv[1];
     // The budget verdict rests on the exact undo share; sampled scrambles add the solver's estimate.
     const int samples = std::atoi(Arg(argc, argv, "--samples", cmd == "check" ? "12" : "40"));
+    const char* threadsArg = Arg(argc, argv, "--threads", nullptr);
+    const int threads = threadsArg ? std::atoi(threadsArg) : WorkerPool::HardwareThreads();
+    if (threads < 1 || threads > 1024) return Usage();
+    WorkerPool pool(threads);
     if (cmd == "generate") {
         const std::uint64_t seed = std::strtoull(Arg(argc, argv, "--seed", std::to_string(kDefaultSeed).c_str()), nullptr, 10);
         std::vector<std::string> log;
-        const Catalogue cat = Generate(seed, &log);
+        const Catalogue cat = Generate(seed, &log, &pool);
         for (const auto& line : log) std::printf("note: %s\n", line.c_str());
         const std::string out = Arg(argc, argv, "--out", LEVELGEN_SOURCE_DIR "/src/board/levels/LevelTables.cpp");
         if (!WriteFile(out, TablesSource(cat))) return 1;
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     }
     if (cmd == "verify") {
         const Catalogue built = FromTables();
-        const Catalogue again = Generate(built.seed);
+        const Catalogue again = Generate(built.seed, nullptr, &pool);
         if (TablesSource(again) != TablesSource(built)) {
             std::printf("verify: the compiled-in tables differ from what seed %llu generates\n",
                         static_cast<unsigned long long>(built.seed));
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     if (cmd == "check") {
         const auto t0 = std::chrono::steady_clock::now();
         Catalogue cat = FromTables();
-        MeasureAll(cat, samples);
+        MeasureCatalogue(cat, samples, pool);
         const CheckSummary sum = CheckCatalogue(cat);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%s", sum.text.c_str());
@@ -100,14 +100,14 @@ int main(int argc, char** argv)
         const char* path = Arg(argc, argv, "--json", nullptr);
         if (!path) return Usage();
         Catalogue cat = FromTables();
-        MeasureAll(cat, samples);
+        MeasureCatalogue(cat, samples, pool);
         if (!WriteFile(path, CatalogueJson(cat))) return 1;
         std::printf("wrote %s\n", path);
         return 0;
     }
     if (cmd == "report") {
         Catalogue cat = FromTables();
-        MeasureAll(cat, samples);
+        MeasureCatalogue(cat, samples, pool);
         const std::string out = Arg(argc, argv, "--out", "levelgen-report.svg");
         if (!WriteFile(out, ReportSvg(cat))) return 1;
         std::printf("wrote %s\n", out.c_str());

@@ -8,9 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace cl {
 namespace {
+
+// Kept scaled copies stay under this many bytes, and go when unused this many frames.
+constexpr std::size_t MaxScaledBytes = 8u << 20;
+constexpr std::uint64_t ScaledCopyFrames = 120;
+// Geometry this far outside the letterbox draws nothing (SDL truncates positions to pixels).
+constexpr float CullMargin = 2.0f;
+// A rotated picture covering at least this many pixels is drawn in blocks of Block × Block pixels
+// (measured on the busiest board: smaller blocks leave out more, larger ones cost fewer calls).
+constexpr int MinBlockedArea = 64 * 64;
+constexpr int Block = 8;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -32,40 +43,105 @@ float OriginAngle(FillOrigin o) {
     return 90.0f;
 }
 
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+// The corners of a sprite quad, in the order its six vertices list them (two triangles 0 1 2, 0 2 3).
+constexpr float QuadCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+constexpr int QuadOrder[6] = {0, 1, 2, 0, 2, 3};
+
 } // namespace
+
+std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    return std::hash<const void*>()(k.source) ^ (static_cast<std::size_t>(k.w) * 73856093u) ^
+           (static_cast<std::size_t>(k.h) * 19349663u);
+}
 
 SdlRenderer::SdlRenderer(SdlWindow& window, SdlResources& resources, SdlText& text)
     : window_(window), resources_(resources), text_(text) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+}
 
 void SdlRenderer::UpdateMapping() {
     const float s = window_.PixelsPerUnit();
     float ox = 0, oy = 0;
     window_.CanvasToPixel(0, 0, ox, oy);
     toPixels_ = Affine2{s, 0, 0, -s, ox, oy};
+    clip_ = {static_cast<int>(window_.View().x), static_cast<int>(window_.View().y),
+             static_cast<int>(std::ceil(window_.View().w)), static_cast<int>(std::ceil(window_.View().h))};
 }
 
 void SdlRenderer::Draw(const DrawList& items) {
+    ++frame_;
+    stats_ = {};
+    stats_.items = static_cast<int>(items.size());
+    if (window_.PixelsPerUnit() <= 0.0f) return;
+    UpdateMapping();
+    SDL_Renderer* r = window_.Renderer();
     // Nothing outside the letterbox.
-    const SDL_Rect clip{static_cast<int>(window_.View().x), static_cast<int>(window_.View().y),
-                        static_cast<int>(std::ceil(window_.View().w)), static_cast<int>(std::ceil(window_.View().h))};
-    SDL_RenderSetClipRect(window_.Renderer(), &clip);
-    lastItems_ = 0;
-    for (const DrawItem& item : items) {
-        if (!item.drawable || item.color.a <= 0.0f) continue;
-        Draw(*item.drawable, item.transform, item.color);
-        ++lastItems_;
+    const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_RenderSetClipRect(r, &clip);
+    const bool fast = mode_ == Mode::Fast;
+    for (std::size_t i = fast ? FirstVisible(items) : 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.drawable || item.color.a <= 0.0f || (fast && Byte(item.color.a) == 0)) continue;
+        const int parts = submitted_;
+        DrawOne(*item.drawable, toPixels_ * item.transform, item.color);
+        if (submitted_ != parts) ++stats_.drawn;
     }
-    SDL_RenderSetClipRect(window_.Renderer(), nullptr);
+    Flush();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     text_.EndFrame();
+    if (frame_ % 60 == 0) DropOldScaledCopies();
 }
 
 void SdlRenderer::Draw(const Drawable& drawable, const Affine2& transform, const Color& color) {
     if (window_.PixelsPerUnit() <= 0.0f) return;
     UpdateMapping();
-    const Affine2 m = toPixels_ * transform;
-    if (const auto* sprite = std::get_if<Sprite>(&drawable)) DrawSprite(*sprite, m, color);
-    else if (const auto* shape = std::get_if<Shape>(&drawable)) DrawShape(*shape, m, color);
-    else if (const auto* text = std::get_if<Text>(&drawable)) DrawText(*text, m, color);
+    const Mode mode = mode_;
+    mode_ = Mode::Plain;
+    DrawOne(drawable, toPixels_ * transform, color);
+    Flush();
+    mode_ = mode;
+}
+
+void SdlRenderer::DrawOne(const Drawable& drawable, const Affine2& m, const Color& c) {
+    if (const auto* sprite = std::get_if<Sprite>(&drawable)) DrawSprite(*sprite, m, c);
+    else if (const auto* shape = std::get_if<Shape>(&drawable)) DrawShape(*shape, m, c);
+    else if (const auto* text = std::get_if<Text>(&drawable)) DrawText(*text, m, c);
+}
+
+// Everything before the last opaque picture that covers the whole letterbox is hidden by it.
+std::size_t SdlRenderer::FirstVisible(const DrawList& items) {
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (CoversCanvas(items[i])) return i;
+    return 0;
+}
+
+bool SdlRenderer::CoversCanvas(const DrawItem& item) {
+    const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
+    if (!s || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255) return false;
+    // An unrotated quad: its pixel rectangle, both as SDL's software renderer truncates it and as
+    // a GPU samples pixel centres, must hold the letterbox, and every pixel of its picture be opaque.
+    const Affine2 m = toPixels_ * item.transform;
+    if (m.b != 0.0f || m.c != 0.0f) return false;
+    const float left = -s->pivot.x * s->size.x, bottom = -s->pivot.y * s->size.y;
+    const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + s->size.x, bottom + s->size.y});
+    const float x0 = std::min(p.x, q.x), x1 = std::max(p.x, q.x), y0 = std::min(p.y, q.y), y1 = std::max(p.y, q.y);
+    const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+    const int iw = static_cast<int>(x1 - x0), ih = static_cast<int>(y1 - y0);
+    const bool covers = x0 <= static_cast<float>(clip_.x) && y0 <= static_cast<float>(clip_.y) &&
+                        x1 >= static_cast<float>(clip_.x + clip_.w) && y1 >= static_cast<float>(clip_.y + clip_.h) &&
+                        ix <= clip_.x && iy <= clip_.y && ix + iw >= clip_.x + clip_.w && iy + ih >= clip_.y + clip_.h;
+    const PictureCoverage* coverage = nullptr;
+    return covers && resources_.Texture(s->texture, &coverage) && coverage->Opaque();
 }
 
 void SdlRenderer::Vertex(Vec2 local, const Affine2& m, const Color& c, float u, float v) {
@@ -74,30 +150,92 @@ void SdlRenderer::Vertex(Vec2 local, const Affine2& m, const Color& c, float u, 
     vx.position = {p.x, p.y};
     vx.color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     vx.tex_coord = {u, v};
-    verts_.push_back(vx);
+    part_.push_back(vx);
 }
 
-void SdlRenderer::Emit(SDL_Texture* texture) {
-    if (!verts_.empty())
-        SDL_RenderGeometry(window_.Renderer(), texture, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
-    verts_.clear();
+bool SdlRenderer::OffCanvas() const {
+    float x0 = part_[0].position.x, x1 = x0, y0 = part_[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : part_) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    return x1 < static_cast<float>(clip_.x) - CullMargin || y1 < static_cast<float>(clip_.y) - CullMargin ||
+           x0 > static_cast<float>(clip_.x + clip_.w) + CullMargin || y0 > static_cast<float>(clip_.y + clip_.h) + CullMargin;
+}
+
+// SDL's software renderer reads the triangles of one call in order and draws two that share two
+// corners and form an unrotated rectangle as one scaled copy. Triangles of two items never share
+// a corner in a batch, so each item pairs its own triangles exactly as it would in a call of its own.
+bool SdlRenderer::JoinsBatch(SDL_Texture* texture, bool blend) const {
+    if (batch_.empty() || texture != batchTexture_ || blend != batchBlend_) return false;
+    for (std::size_t i = batch_.size() - 3; i < batch_.size(); ++i)
+        for (std::size_t j = 0; j < 3 && j < part_.size(); ++j)
+            if (SameVertex(batch_[i], part_[j])) return false;
+    return true;
+}
+
+void SdlRenderer::Submit(SDL_Texture* texture, bool opaque) {
+    if (part_.empty()) return;
+    ++submitted_;
+    if (mode_ == Mode::Plain) {
+        Flush();
+        batch_.swap(part_);
+        batchTexture_ = texture;
+        batchBlend_ = true;
+        Flush();
+        part_.clear();
+        return;
+    }
+    if (OffCanvas()) {
+        --submitted_;
+        part_.clear();
+        return;
+    }
+    const bool blend = !opaque;
+    if (JoinsBatch(texture, blend)) {
+        ++stats_.joined;
+    } else {
+        Flush();
+        batchTexture_ = texture;
+        batchBlend_ = blend;
+    }
+    batch_.insert(batch_.end(), part_.begin(), part_.end());
+    part_.clear();
+}
+
+void SdlRenderer::Flush() {
+    if (batch_.empty()) return;
+    SDL_Renderer* r = window_.Renderer();
+    const SDL_BlendMode mode = batchBlend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, mode);
+    else SDL_SetRenderDrawBlendMode(r, mode);
+    SDL_RenderGeometry(r, batchTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    ++stats_.calls;
+    batch_.clear();
 }
 
 void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) {
-    SDL_Texture* tex = resources_.Texture(s.texture);
+    const PictureCoverage* coverage = nullptr;
+    SDL_Texture* tex = resources_.Texture(s.texture, &coverage);
     if (!tex || s.size.x == 0.0f || s.size.y == 0.0f) return;
+    const bool fast = mode_ == Mode::Fast;
+    if (fast && coverage->Empty()) return;
+    const bool opaque = fast && coverage->Opaque() && Byte(c.a) == 255;
     const float left = -s.pivot.x * s.size.x, bottom = -s.pivot.y * s.size.y;
     // Local point of the quad for a texture coordinate (u right, v down in the picture).
     const auto local = [&](float u, float v) {
         const float fu = s.flipX ? 1.0f - u : u, fv = s.flipY ? 1.0f - v : v;
         return Vec2{left + fu * s.size.x, bottom + (1.0f - fv) * s.size.y};
     };
-    verts_.clear();
+    part_.clear();
     if (s.type == ImageType::Simple || s.fillAmount >= 1.0f) {
-        const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        const int order[6] = {0, 1, 2, 0, 2, 3};
-        for (int i : order) Vertex(local(corners[i].x, corners[i].y), m, c, corners[i].x, corners[i].y);
-        Emit(tex);
+        for (int i : QuadOrder) Vertex(local(QuadCorners[i][0], QuadCorners[i][1]), m, c, QuadCorners[i][0], QuadCorners[i][1]);
+        SDL_Texture* scaled = fast && window_.Software() ? ScaledCopyFor(tex) : nullptr;
+        if (scaled) ++stats_.scaledCopies;
+        if (!scaled && fast && window_.Software() && DrawVisibleBlocks(tex, *coverage, m, s, opaque)) return;
+        Submit(scaled ? scaled : tex, opaque);
         return;
     }
     const float amount = std::clamp(s.fillAmount, 0.0f, 1.0f);
@@ -106,25 +244,176 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
     // square corner inside the sweep so the edges stay straight.
     const float start = OriginAngle(s.fillOrigin);
     const float sweep = 360.0f * amount * (s.fillClockwise ? -1.0f : 1.0f);
-    std::vector<float> steps{start};
+    steps_.assign(1, start);
     for (int k = 0; k < 8; ++k) {
         const float corner = 45.0f + 90.0f * static_cast<float>(k % 4) + (k >= 4 ? 360.0f : 0.0f);
         for (float cand : {corner, corner - 360.0f, corner - 720.0f}) {
             const float t = (cand - start) / sweep;
-            if (t > 0.0f && t < 1.0f) steps.push_back(cand);
+            if (t > 0.0f && t < 1.0f) steps_.push_back(cand);
         }
     }
-    steps.push_back(start + sweep);
-    std::sort(steps.begin() + 1, steps.end() - 1, [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
-    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    steps_.push_back(start + sweep);
+    std::sort(steps_.begin() + 1, steps_.end() - 1, [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    steps_.erase(std::unique(steps_.begin(), steps_.end()), steps_.end());
     const auto uvOf = [](Vec2 sq) { return Vec2{sq.x + 0.5f, 0.5f - sq.y}; };
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-        const Vec2 a = uvOf(SquareEdge(steps[i])), b = uvOf(SquareEdge(steps[i + 1]));
+    for (std::size_t i = 0; i + 1 < steps_.size(); ++i) {
+        const Vec2 a = uvOf(SquareEdge(steps_[i])), b = uvOf(SquareEdge(steps_[i + 1]));
         Vertex(local(0.5f, 0.5f), m, c, 0.5f, 0.5f);
         Vertex(local(a.x, a.y), m, c, a.x, a.y);
         Vertex(local(b.x, b.y), m, c, b.x, b.y);
     }
-    Emit(tex);
+    Submit(tex, opaque);
+}
+
+// SDL's software renderer draws a rotated quad triangle by triangle, every pixel worked out on its
+// own, so a clip rectangle changes nothing inside it. A large rotated picture is drawn in runs of
+// screen blocks, leaving out each block whose pixels can only sample transparent texels (those
+// blend to nothing). The texels a block samples are found from the inverse of the quad's mapping,
+// widened for SDL rounding its corners to whole pixels and texels.
+bool SdlRenderer::DrawVisibleBlocks(SDL_Texture* texture, const PictureCoverage& coverage, const Affine2& m,
+                                    const Sprite& s, bool opaque) {
+    const SDL_FPoint a = part_[0].position, b = part_[1].position, c = part_[2].position, d = part_[5].position;
+    if (opaque || a.x == b.x || a.y == b.y || a.x == d.x || a.y == d.y) return false;
+    const int x0 = std::max(clip_.x, static_cast<int>(std::floor(std::min({a.x, b.x, c.x, d.x}))));
+    const int y0 = std::max(clip_.y, static_cast<int>(std::floor(std::min({a.y, b.y, c.y, d.y}))));
+    const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x, d.x}))) + 1);
+    const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y, d.y}))) + 1);
+    if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < MinBlockedArea) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const float sideU = std::hypot(b.x - a.x, b.y - a.y), sideV = std::hypot(d.x - a.x, d.y - a.y);
+    if (sideU < 1.0f || sideV < 1.0f) return false;
+    const float margin = 2.0f + 2.0f * std::max(static_cast<float>(tw) / sideU, static_cast<float>(th) / sideV);
+    const Affine2 inverse = m.Inverse();
+    const float left = -s.pivot.x * s.size.x, bottom = -s.pivot.y * s.size.y;
+    const auto texel = [&](float px, float py) {
+        const Vec2 l = inverse.Apply({px, py});
+        const float fu = (l.x - left) / s.size.x, fv = 1.0f - (l.y - bottom) / s.size.y;
+        return Vec2{(s.flipX ? 1.0f - fu : fu) * static_cast<float>(tw), (s.flipY ? 1.0f - fv : fv) * static_cast<float>(th)};
+    };
+    const auto visible = [&](int bx, int by) {
+        const float px0 = static_cast<float>(bx), py0 = static_cast<float>(by);
+        const float px1 = static_cast<float>(std::min(bx + Block, x1)), py1 = static_cast<float>(std::min(by + Block, y1));
+        const Vec2 t[4] = {texel(px0, py0), texel(px1, py0), texel(px0, py1), texel(px1, py1)};
+        float u0 = t[0].x, u1 = t[0].x, v0 = t[0].y, v1 = t[0].y;
+        for (const Vec2& p : t) {
+            u0 = std::min(u0, p.x);
+            u1 = std::max(u1, p.x);
+            v0 = std::min(v0, p.y);
+            v1 = std::max(v1, p.y);
+        }
+        return coverage.AnyVisible(static_cast<int>(std::floor(u0 - margin)), static_cast<int>(std::floor(v0 - margin)),
+                                   static_cast<int>(std::ceil(u1 + margin)), static_cast<int>(std::ceil(v1 + margin)));
+    };
+    Flush();
+    SDL_Renderer* r = window_.Renderer();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++submitted_;
+    ++stats_.blocked;
+    // Runs of visible blocks, row by row; a run under one of the same span in the row above
+    // lengthens that one, so a picture's clear columns cost one call each.
+    runs_.clear();
+    std::size_t rowStart = 0;
+    for (int by = y0; by < y1; by += Block) {
+        const std::size_t above = rowStart, aboveEnd = runs_.size();
+        rowStart = runs_.size();
+        for (int bx = x0; bx < x1;) {
+            if (!visible(bx, by)) {
+                bx += Block;
+                continue;
+            }
+            int end = bx + Block;
+            while (end < x1 && visible(end, by)) end += Block;
+            const int w = std::min(end, x1) - bx, h = std::min(by + Block, y1) - by;
+            bool merged = false;
+            for (std::size_t i = above; i < aboveEnd && !merged; ++i)
+                if (runs_[i].x == bx && runs_[i].w == w && runs_[i].y + runs_[i].h == by) {
+                    runs_[i].h += h;
+                    runs_.push_back(runs_[i]);   // carried into this row, to be lengthened again below
+                    runs_[i].w = 0;
+                    merged = true;
+                }
+            if (!merged) runs_.push_back({bx, by, w, h});
+            bx = end;
+        }
+    }
+    for (const Rect& run : runs_) {
+        if (run.w == 0) continue;
+        const SDL_Rect rect{run.x, run.y, run.w, run.h};
+        SDL_RenderSetClipRect(r, &rect);
+        SDL_RenderGeometry(r, texture, part_.data(), static_cast<int>(part_.size()), nullptr, 0);
+        ++stats_.calls;
+    }
+    const SDL_Rect whole{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_RenderSetClipRect(r, &whole);
+    part_.clear();
+    return true;
+}
+
+// SDL's software renderer draws an unrotated quad as a scaled copy of its picture, scaling it into
+// a fresh surface of the quad's whole-pixel size and blending that in. The copy kept here is made
+// by the same scaling (the picture drawn unblended and untinted into a target of that size), so
+// drawing it one to one blends exactly the same pixels. It is only made for a quad that lies
+// inside the letterbox (a clipped quad is scaled from a cut of the picture) and a size seen the
+// frame before or earlier in this one (a size that changes every frame would never pay back).
+SDL_Texture* SdlRenderer::ScaledCopyFor(SDL_Texture* source) {
+    const SDL_Vertex& a = part_[0];   // corner (0, 0)
+    const SDL_Vertex& b = part_[1];   // (1, 0)
+    const SDL_Vertex& c = part_[2];   // (1, 1)
+    const SDL_Vertex& d = part_[5];   // (0, 1)
+    const bool rect = a.position.x == d.position.x && b.position.x == c.position.x && a.position.y == b.position.y &&
+                      c.position.y == d.position.y;
+    if (!rect || a.tex_coord.x != 0.0f || a.tex_coord.y != 0.0f || !(a.position.x < c.position.x) ||
+        !(a.position.y < c.position.y))
+        return nullptr;
+    const int x = static_cast<int>(a.position.x), y = static_cast<int>(a.position.y);
+    const int w = static_cast<int>(c.position.x - a.position.x), h = static_cast<int>(c.position.y - a.position.y);
+    if (w <= 0 || h <= 0 || x < clip_.x || y < clip_.y || x + w > clip_.x + clip_.w || y + h > clip_.y + clip_.h) return nullptr;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(source, &format, nullptr, &tw, &th) != 0 || (tw == w && th == h)) return nullptr;
+    // Blended nearest-neighbour scaling happens inside SDL's blitter, which samples differently
+    // from its stretch: only pictures scaled smoothly are copied.
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(source, &scaleMode) != 0 || scaleMode == SDL_ScaleModeNearest) return nullptr;
+
+    ScaledCopy& copy = scaled_[ScaledKey{source, w, h}];
+    const bool seen = copy.lastUsed + 1 >= frame_ && copy.lastUsed > 0;
+    copy.lastUsed = frame_;
+    if (copy.texture) return copy.texture;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    if (!seen || scaledBytes_ + bytes > MaxScaledBytes) return nullptr;
+
+    SDL_Renderer* r = window_.Renderer();
+    SDL_Texture* made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return nullptr;
+    Flush();   // what is pending goes to the window before the target changes
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, made);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(r, source, nullptr, nullptr);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    copy.texture = made;
+    scaledBytes_ += bytes;
+    // The quad now samples the whole copy.
+    return made;
+}
+
+void SdlRenderer::DropOldScaledCopies() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed + ScaledCopyFrames >= frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+            scaledBytes_ -= static_cast<std::size_t>(it->first.w) * static_cast<std::size_t>(it->first.h) * 4u;
+        }
+        it = scaled_.erase(it);
+    }
 }
 
 void SdlRenderer::ShapeOutline(const Shape& s, float inset, float pixelScale, std::vector<Vec2>& out) const {
@@ -189,11 +478,12 @@ void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
     const float pixelScale = m.UniformScale();
     const float h = s.kind == ShapeKind::Circle ? s.size.x : s.size.y;
     const Vec2 centre{(0.5f - s.pivot.x) * s.size.x, (0.5f - s.pivot.y) * h};
-    verts_.clear();
+    const bool fast = mode_ == Mode::Fast;
+    part_.clear();
     const bool outline = s.outlineColor.a > 0.0f && s.outlineWidth > 0.0f;
     ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, ptsA_);
     Fan(ptsA_, centre, m, c);
-    Emit(nullptr);
+    Submit(nullptr, fast && Byte(c.a) == 255);
     if (!outline) return;
     // The rim lies on the shape's edge, inside its bounds.
     ShapeOutline(s, 0.0f, pixelScale, ptsA_);
@@ -201,7 +491,7 @@ void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
     Color oc = s.outlineColor;
     oc.a *= c.a;
     Ring(ptsA_, ptsB_, m, oc);
-    Emit(nullptr);
+    Submit(nullptr, fast && Byte(oc.a) == 255);
 }
 
 void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
@@ -222,11 +512,11 @@ void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
         mm.tx += std::round(p.x) - p.x;
         mm.ty += std::round(p.y) - p.y;
     }
-    verts_.clear();
+    part_.clear();
     const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top - h}, {left, top - h}};
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i : {0, 1, 2, 0, 2, 3}) Vertex(q[i], mm, c, uv[i].x, uv[i].y);
-    Emit(r->texture);
+    for (int i : QuadOrder) Vertex(q[i], mm, c, uv[i].x, uv[i].y);
+    Submit(r->texture, false);
 }
 
 } // namespace cl

@@ -93,6 +93,7 @@ SdlResources::Entry& SdlResources::Load(const std::string& name) {
     e.width = surface->w;
     e.height = surface->h;
     e.status = Status::Ok;
+    e.coverage = PictureCoverage(*surface);
     if (renderer_) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -118,9 +119,11 @@ bool SdlResources::TextureSize(const std::string& name, float& width, float& hei
     return true;
 }
 
-SDL_Texture* SdlResources::Texture(const std::string& name) {
+SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverage** coverage) {
     if (name.empty()) return nullptr;
-    return Load(name).texture;
+    const Entry& e = Load(name);
+    if (coverage) *coverage = &e.coverage;
+    return e.texture;
 }
 
 bool SdlResources::HasSound(const std::string& name) {

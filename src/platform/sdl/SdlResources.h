@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Resources.h"
+#include "PictureCoverage.h"
 
 #include <string>
 #include <unordered_map>
@@ -32,7 +33,8 @@ public:
     bool TextureSize(const std::string& name, float& width, float& height) override;
 
     // The texture of a name, loaded on first use; null for a missing one (logged once).
-    SDL_Texture* Texture(const std::string& name);
+    // `coverage`, when given, points at what its pixels let the renderer leave out.
+    SDL_Texture* Texture(const std::string& name, const PictureCoverage** coverage = nullptr);
     // Loads the picture of a name and says how that went; `why` names the picture and the fault.
     Status Check(const std::string& name, std::string& why);
 
@@ -45,6 +47,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        PictureCoverage coverage;
         bool loaded = false;
         Status status = Status::Missing;
         std::string why;

@@ -1,0 +1,239 @@
+// The renderer's fast path (batched calls, skipped items, unblended opaque pictures, kept scaled
+// copies, rotated pictures drawn block by block) puts exactly the pixels of the plain path (every
+// item its own blended call) on SDL's software renderer: the same draw lists, drawn both ways into
+// the same window, read back byte for byte.
+#include "TestApp.h"
+#include "board/Game.h"
+#include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
+#include "platform/Drawable.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlResources.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Mode = cl::SdlRenderer::Mode;
+
+class RenderPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        cl::SetLogMuted(true);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        IMG_Init(IMG_INIT_PNG);
+        TTF_Init();
+    }
+    void TearDown() override {
+        Close();
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+        cl::SetLogMuted(false);
+    }
+    // A window of that size, its pictures scaled smoothly (as the program asks) or by nearest pixel.
+    void Open(int w, int h, bool smooth = true) {
+        Close();
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth ? "1" : "0");
+        window_ = std::make_unique<cl::SdlWindow>();
+        std::string error;
+        ASSERT_TRUE(window_->Open(w, h, false, false, error)) << error;
+        ASSERT_TRUE(window_->Software());
+        resources_ = std::make_unique<cl::SdlResources>(CHAINLIGHT_BINARY_DIR "/assets", window_->Renderer());
+        text_ = std::make_unique<cl::SdlText>(window_->Renderer(), resources_->FontPath("latin.ttf"), resources_->FontPath("cjk.ttc"));
+        fast_ = std::make_unique<cl::SdlRenderer>(*window_, *resources_, *text_);
+        plain_ = std::make_unique<cl::SdlRenderer>(*window_, *resources_, *text_);
+        plain_->SetMode(Mode::Plain);
+    }
+    void Close() {
+        fast_.reset();
+        plain_.reset();
+        text_.reset();
+        resources_.reset();
+        window_.reset();
+    }
+
+    std::vector<Uint32> Pixels() {
+        const int w = window_->OutputWidth(), h = window_->OutputHeight();
+        std::vector<Uint32> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SDL_RenderReadPixels(window_->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+        return out;
+    }
+    std::vector<Uint32> DrawWith(cl::SdlRenderer& renderer, const cl::DrawList& list) {
+        window_->BeginFrame();
+        renderer.Draw(list);
+        return Pixels();
+    }
+    // Draws `list` with the fast path and, when `compare`, with the plain path too; counts the
+    // frames whose pixels differ (naming the first one) and adds up the calls of both paths.
+    void Frame(const cl::DrawList& list, bool compare, const std::string& what) {
+        const std::vector<Uint32> fast = DrawWith(*fast_, list);
+        const cl::SdlRenderer::FrameStats& f = fast_->LastFrame();
+        shortCuts_.scaledCopies += f.scaledCopies;
+        shortCuts_.joined += f.joined;
+        shortCuts_.blocked += f.blocked;
+        if (!compare) return;
+        const std::vector<Uint32> plain = DrawWith(*plain_, list);
+        plainDrawn_ += plain_->LastFrame().drawn;
+        fastDrawn_ += f.drawn;
+        ++compared_;
+        if (fast == plain) return;
+        ++differing_;
+        for (std::size_t i = 0; i < fast.size(); ++i)
+            if (fast[i] != plain[i]) {
+                ADD_FAILURE() << what << ": pixel " << i % static_cast<std::size_t>(window_->OutputWidth()) << ","
+                              << i / static_cast<std::size_t>(window_->OutputWidth()) << " is " << std::hex << fast[i]
+                              << " on the fast path, " << plain[i] << " on the plain one";
+                break;
+            }
+    }
+    // Runs the game `frames` frames, comparing every `every`th; the fast path also draws the frame
+    // before each compared one, as it would have in play (its scaled copies come from it).
+    void Play(TestApp& app, int frames, int every, const std::string& what) {
+        cl::DrawList list;
+        for (int f = 1; f <= frames; ++f) {
+            app.Step();
+            if (f % every != 0 && (f + 1) % every != 0) continue;
+            app.GetScene().BuildDrawList(list);
+            Frame(list, f % every == 0, what + " frame " + std::to_string(f));
+        }
+    }
+
+    std::unique_ptr<cl::SdlWindow> window_;
+    std::unique_ptr<cl::SdlResources> resources_;
+    std::unique_ptr<cl::SdlText> text_;
+    std::unique_ptr<cl::SdlRenderer> fast_, plain_;
+    int compared_ = 0, differing_ = 0;
+    long fastDrawn_ = 0, plainDrawn_ = 0;   // items drawn on the compared frames
+    cl::SdlRenderer::FrameStats shortCuts_;   // the fast path's short cuts, summed over its frames
+};
+
+// Turns every unit to its answer (the perfect display shows, with its large rotating pictures).
+void Solve(Game& g) {
+    for (int child = 0; child < g.UnitCount(); ++child) {
+        UnitCicle& u = *g.UnitAtChild(child);
+        const int want = g.mapDataArrayWinIndex[u.line][u.row];
+        for (int i = 0; i < 4 && u.rotateState != want && IsTurnableKind(u.imageID); ++i) u.RandomRotateState();
+    }
+    g.ResetJH();
+    g.ResetJHFirst(1);
+}
+
+TEST_F(RenderPaths, GameFramesMatchThePlainPathAtEverySize) {
+    // The window's own size, a letterboxed odd size and a large one.
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{401, 677}, std::pair{800, 1200}}) {
+        Open(w, h);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        {
+            TestApp start;   // the logo over the game scene, then the screen below it
+            Play(start, 220, 11, size + " start");
+        }
+        TestApp board{TestApp::OnLevel(130, true)};   // hard level 131, the fullest board
+        board.RunFor(1.2f);
+        Solve(*board.Board());
+        Play(board, 40, 8, size + " planning");
+        board.Board()->ClickShoot();
+        Play(board, 300, 10, size + " chain");
+    }
+    EXPECT_EQ(differing_, 0) << "of " << compared_ << " frames";
+    // The fast path really takes its short cuts on these frames.
+    EXPECT_LT(fastDrawn_, plainDrawn_);
+    EXPECT_GT(shortCuts_.scaledCopies, 1000);
+    EXPECT_GT(shortCuts_.joined, 1000);
+    EXPECT_GT(shortCuts_.blocked, 100);
+}
+
+// Draw items of every kind the renderer knows, in the cases its short cuts treat apart: opaque and
+// translucent shapes with and without rims, radial fills, flips, rotations small and large, items
+// off the canvas or half on it, nearly invisible tints, texts, and an opaque picture covering the
+// canvas above earlier items.
+TEST_F(RenderPaths, EveryKindOfItemMatchesThePlainPath) {
+    for (bool smooth : {true, false}) {
+        Open(360, 640, smooth);   // the canvas at half size: the background covers the letterbox exactly
+        std::vector<cl::Drawable> drawables;
+        struct Place { std::size_t drawable; cl::Affine2 transform; cl::Color color; };
+        std::vector<Place> places;
+        const auto add = [&](cl::Drawable d, cl::Affine2 t, cl::Color c = {}) {
+            drawables.push_back(std::move(d));
+            places.push_back({drawables.size() - 1, t, c});
+        };
+        const auto sprite = [](const char* texture, float w, float h) {
+            cl::Sprite s;
+            s.texture = texture;
+            s.size = {w, h};
+            return s;
+        };
+        add(sprite("logo/night", 720, 1280), {});
+        add(sprite("board/cell", 180, 180), cl::Affine2::Translate(-100, 300));   // hidden below the cover
+        add(sprite("board/back7", 720, 1280), {});                                // the opaque cover
+        add(sprite("board/back7", 300, 300), cl::Affine2::Trs(100, 100, 0, 1, 1), {0.8f, 0.9f, 1.0f, 1.0f});
+        add(sprite("board/front7", 720, 1280), {});
+        for (int i = 0; i < 6; ++i)
+            add(sprite("board/cell", 180, 180), cl::Affine2::Translate(-270.0f + 108.3f * static_cast<float>(i), -200));
+        add(sprite("board/cell", 180, 180), cl::Affine2::Translate(-400, 0));           // half off the canvas
+        add(sprite("board/cell", 180, 180), cl::Affine2::Translate(900, 0));            // off it
+        add(sprite("board/cell", 180, 180), cl::Affine2::Translate(0, 0), {1, 1, 1, 0.001f});
+        add(sprite("board/wm1", 400, 400), cl::Affine2::Trs(20, 150, 23.0f, 1.3f, 1.3f), {1, 0.9f, 0.8f, 0.7f});
+        add(sprite("board/wm1", 400, 400), cl::Affine2::Trs(-200, -500, 0.5f, 1.0f, 1.0f));
+        add(sprite("units/shadow", 150, 150), cl::Affine2::Trs(120, -300, 180.0f, 1, 1));
+        cl::Sprite flipped = sprite("units/kind05", 150, 150);
+        flipped.flipX = true;
+        add(flipped, cl::Affine2::Translate(-150, -420));
+        flipped.flipY = true;
+        add(flipped, cl::Affine2::Trs(0, -420, 37.0f, 1, 1));
+        add(flipped, cl::Affine2::Scale(-1.2f, 1.2f));
+        for (float amount : {0.13f, 0.5f, 0.87f, 1.0f}) {
+            cl::Sprite radial = sprite("board/notebar_fill", 200, 200);
+            radial.type = cl::ImageType::RadialFilled;
+            radial.fillAmount = amount;
+            radial.fillOrigin = amount < 0.5f ? cl::FillOrigin::Left : cl::FillOrigin::Top;
+            add(radial, cl::Affine2::Translate(-250.0f + 160.0f * amount, 450), {1, 1, 1, 0.8f});
+        }
+        for (cl::ShapeKind kind : {cl::ShapeKind::Rect, cl::ShapeKind::RoundedRect, cl::ShapeKind::Circle}) {
+            for (float alpha : {1.0f, 0.9f}) {
+                cl::Shape shape;
+                shape.kind = kind;
+                shape.size = {160, 110};
+                shape.cornerRadius = 24;
+                add(shape, cl::Affine2::Trs(-200 + 200.0f * static_cast<float>(kind), 40 + 140 * alpha, 0, 1, 1),
+                    cl::Color::Hex(0x1c2347, alpha));
+                shape.outlineColor = cl::Color::Hex(0xffd98a, alpha);
+                shape.outlineWidth = 6;
+                add(shape, cl::Affine2::Trs(-180 + 200.0f * static_cast<float>(kind), -40 - 80 * alpha, 11.0f, 1, 1),
+                    cl::Color::Hex(0x5ee3c1, alpha));
+            }
+        }
+        cl::Text label("Level 131 <size=60>big</size>", 40);
+        add(label, cl::Affine2::Translate(0, 560));
+        add(label, cl::Affine2::Trs(0, 500, 8.0f, 1, 1), cl::Color::Hex(0xc9d1ff));
+
+        cl::DrawList list;
+        for (const Place& p : places) {
+            cl::DrawItem item;
+            item.drawable = &drawables[p.drawable];
+            item.transform = p.transform;
+            item.color = p.color;
+            list.push_back(item);
+        }
+        // The second and third frames draw from kept scaled copies of the smoothly scaled pictures.
+        for (int f = 0; f < 3; ++f) Frame(list, true, (smooth ? "smooth" : "nearest") + std::string(" frame ") + std::to_string(f));
+        EXPECT_EQ(differing_, 0);
+        EXPECT_EQ(shortCuts_.scaledCopies > 0, smooth);
+        EXPECT_GT(shortCuts_.joined, 0);
+        EXPECT_GT(shortCuts_.blocked, 0);
+        EXPECT_LT(fastDrawn_, plainDrawn_);
+        shortCuts_ = {};
+    }
+}
+
+} // namespace
