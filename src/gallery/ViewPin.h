@@ -30,7 +30,7 @@ public:
     std::array<int, PictureCount> stateSui{};
     cl::LocalDateTime pauseT{};
     // What follows the exchange code: how to redeem it.
-    std::string contactLine = "    Show this code to the forest keepers to claim your edition";
+    std::string contactLine = "    Show this code to claim your own edition";
     // The random part of the exchange code shown last.
     int exchangeNumber = 0;
 

@@ -25,6 +25,9 @@ constexpr float ElfSize = 150.0f;
 constexpr float Cell = 180.0f;
 constexpr cl::Vec3 StageAt{0.0f, -130.0f, 0.0f};
 constexpr float StageScale = 0.8f;
+constexpr float ArrowAreaScale = 1.7f;
+constexpr float GridScale = 0.66f;
+constexpr cl::Vec3 GridAt{4.0f, -40.0f, 0.0f};
 
 // What an entry shows: its picture, the idle clip of its live elf, how the picture is turned.
 struct Look {
@@ -218,8 +221,9 @@ void BuildStage(int list, Stage& s, cl::Node& arrowArea) {
     case 14: FireStage(s, 14, At(0, 0), {At(0, 1), At(1, 0), At(0, -1), At(-1, 0)}); break;
     case 15: {   // the random arrow: three marked elves, one is aimed at
         const cl::Vec3 launcher{0.0f, -250.0f, 0.0f};
-        // The arrow flies 216 units of its area in its 0.36 s; the area doubles that on the stage.
-        constexpr float reach = 432.0f;
+        // The arrow flies 216 units of its area in its 0.36 s; the area makes that ArrowAreaScale
+        // times longer on the stage.
+        constexpr float reach = 216.0f * ArrowAreaScale;
         const float angles[3] = {60.0f, 30.0f, -30.0f};
         cl::Vec3 targets[3];
         for (int r = 0; r < 3; ++r) {
@@ -234,8 +238,8 @@ void BuildStage(int list, Stage& s, cl::Node& arrowArea) {
         for (int r = 0; r < 3; ++r)
             s.Add(K::Picture(s.panel, "obj" + std::to_string(11 + r), "board/aim_sight", {190.0f, 190.0f}, targets[r]));
         arrowArea.SetParent(s.panel);
-        arrowArea.SetLocalScale(2.0f);
-        arrowArea.SetLocalPosition(launcher - cl::Vec3{-2.0f, -736.0f, 0.0f} * 2.0f);
+        arrowArea.SetLocalScale(ArrowAreaScale);
+        arrowArea.SetLocalPosition(launcher - cl::Vec3{-2.0f, -736.0f, 0.0f} * ArrowAreaScale);
         break;
     }
     default:   // the kings stand in their glow
@@ -297,8 +301,8 @@ ViewBookShow& BuildShow(cl::Node& root, ViewBook& book) {
     };
     show.arrowTemplate = [](cl::Node& parent) -> RandomJian& {
         RandomJian& arrow = RandomJian::Create(parent);
-        // Its area doubles it on the stage.
-        if (cl::Sprite* s = arrow.GetNode().GetSprite()) s->size = {30.0f, 45.0f};
+        // Its area enlarges it on the stage.
+        if (cl::Sprite* s = arrow.GetNode().GetSprite()) s->size = {36.0f, 54.0f};
         return arrow;
     };
     show.btnBack = &K::Button(view, "btnBack", "ui/button_round", {64.0f, 64.0f}, {-290.0f, 585.0f, 0.0f}, "",
@@ -321,8 +325,9 @@ ViewBook& BookScreen::Build(cl::Node& canvas, UIManager& ui) {
     cl::Node& grid = K::Group(root, "objGrid");
     book.objGrid = &grid;
     K::Label(grid, "Title", "Elf Book", 56.0f, {0.0f, 585.0f, 0.0f}, K::Gold, cl::TextAlign::Center, {420.0f, 80.0f});
-    cl::Node& signs = K::Group(grid, "gridParent", {4.0f, -40.0f, 0.0f});
-    signs.SetLocalScale(0.72f);
+    // The grid is laid out wider than the canvas; its parent brings it in.
+    cl::Node& signs = K::Group(grid, "gridParent", GridAt);
+    signs.SetLocalScale(GridScale);
     book.gridParent = &signs;
     book.signTemplate = [](cl::Node& parent, int id) -> ButtonBookSign& { return MakeSign(parent, id); };
     book.btnBack = &K::Button(grid, "btnBack", "ui/button_round", {64.0f, 64.0f}, {-290.0f, 585.0f, 0.0f}, "",
@@ -330,8 +335,8 @@ ViewBook& BookScreen::Build(cl::Node& canvas, UIManager& ui) {
     book.btnBack->SetLocalScale(1.5f);
     K::Picture(*book.btnBack, "Icon", "ui/back", {40.0f, 40.0f});
     // Points at the first entry until an entry is pressed.
-    cl::Node& zhiYin = K::Picture(grid, "objZhiYin", "ui/hint_hand", {96.0f, 96.0f},
-                                  {4.0f - 400.0f * 0.72f + 60.0f, -40.0f + 500.0f * 0.72f - 70.0f, 0.0f});
+    cl::Node& zhiYin = K::Picture(grid, "objZhiYin", "ui/hint_hand", {90.0f, 90.0f},
+                                  GridAt + cl::Vec3{-400.0f * GridScale + 50.0f, 500.0f * GridScale - 22.0f, 0.0f});
     zhiYin.sortOrder = 60;
     zhiYin.AddBehaviour<cl::ClipPlayer>().Play("Book-ZhiYin");
     book.objZhiYin = &zhiYin;

@@ -14,10 +14,11 @@ namespace {
 
 using K = NodeKit;
 
-constexpr cl::Vec2 PictureSize{190.0f, 232.0f};
-constexpr float PitchX = 220.0f;
-constexpr float PitchY = 318.0f;
-constexpr float TopRow = 352.0f;
+constexpr cl::Vec2 PictureSize{180.0f, 220.0f};
+constexpr float PitchX = 218.0f;
+constexpr float PitchY = 296.0f;
+constexpr float TopRow = 370.0f;
+constexpr float LabelY = -134.0f;
 constexpr int PreviewLayer = 90;
 
 void BuildPicture(cl::Node& root, ViewPin& pin, int i) {
@@ -32,12 +33,12 @@ void BuildPicture(cl::Node& root, ViewPin& pin, int i) {
     AddSparkBurst(par, shape, cl::Color::Hex(0xffd84d), cl::Color::Hex(0xfff7e6, 0.0f)).startRotation = 360.0f;
     pin.objPar[k] = &par;
     // Under the picture: the wisdom it needs and the stars it paid.
-    K::Picture(cell, "Wisdom", "ui/wisdom", {34.0f, 34.0f}, {-78.0f, -140.0f, 0.0f});
-    pin.textZhihuiNum[k] = &K::Label(cell, "textZhihuiNum", "0", 24.0f, {-24.0f, -140.0f, 0.0f}, K::Text,
-                                     cl::TextAlign::Left, {100.0f, 32.0f});
-    K::Picture(cell, "Star", "ui/star", {32.0f, 32.0f}, {44.0f, -140.0f, 0.0f});
-    pin.textStarNum[k] = &K::Label(cell, "textStarNum", "X0", 24.0f, {88.0f, -140.0f, 0.0f}, K::Gold,
-                                   cl::TextAlign::Center, {60.0f, 32.0f});
+    K::Picture(cell, "Wisdom", "ui/wisdom", {32.0f, 32.0f}, {-84.0f, LabelY, 0.0f});
+    pin.textZhihuiNum[k] = &K::Label(cell, "textZhihuiNum", "0", 23.0f, {-14.0f, LabelY, 0.0f}, K::Text,
+                                     cl::TextAlign::Left, {96.0f, 32.0f});
+    K::Picture(cell, "Star", "ui/star", {30.0f, 30.0f}, {46.0f, LabelY, 0.0f});
+    pin.textStarNum[k] = &K::Label(cell, "textStarNum", "X0", 23.0f, {86.0f, LabelY, 0.0f}, K::Gold,
+                                   cl::TextAlign::Center, {56.0f, 32.0f});
 }
 
 } // namespace
@@ -52,15 +53,16 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
     K::Label(root, "Title", "Gallery", 54.0f, {0.0f, 565.0f, 0.0f}, K::Gold, cl::TextAlign::Center, {400.0f, 76.0f});
     for (int i = 0; i < ViewPin::PictureCount; ++i) BuildPicture(root, pin, i);
 
-    pin.textShow = &K::Label(root, "textShow", "", 27.0f, {0.0f, -452.0f, 0.0f}, K::Text, cl::TextAlign::Center,
-                             {660.0f, 44.0f});
+    pin.textShow = &K::Label(root, "textShow", "", 27.0f, {0.0f, -458.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+                             {640.0f, 44.0f});
     pin.textShow1 = &K::Label(root, "textShow1", "Gather wisdom in the levels to uncover every picture", 23.0f,
-                              {0.0f, -494.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {660.0f, 36.0f});
-    cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -462.0f, 0.0f}, K::Mint, cl::TextAlign::Center,
-                              {640.0f, 80.0f});
+                              {0.0f, -500.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {640.0f, 36.0f});
+    cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -460.0f, 0.0f}, K::Mint, cl::TextAlign::Center,
+                              {600.0f, 70.0f});
+    code.GetText()->wrap = true;
     pin.textDuihuan = &code;
-    pin.textDuihuan1 = &K::Label(root, "textDuihuan1", "Every picture is yours: keep this code", 23.0f,
-                                 {0.0f, -512.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {660.0f, 36.0f});
+    pin.textDuihuan1 = &K::Label(root, "textDuihuan1", "Every picture is yours: keep this code", 22.0f,
+                                 {0.0f, -508.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {640.0f, 34.0f});
 
     cl::Node& close = K::Button(root, "btnClose", "ui/button_round", {84.0f, 84.0f}, {290.0f, 568.0f, 0.0f}, "",
                                 [&pin] { pin.ClickClose(); });

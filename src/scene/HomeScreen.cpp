@@ -29,7 +29,7 @@ cl::Node& BuildKing(cl::Node& root, ViewHome& home) {
     const char* looks[][2] = {{"Awake", "home/king_idle"}, {"Sleep", "home/king_sleep"}, {"Eat", "home/king_eat"},
                               {"Full", "home/king_full"},  {"Shy", "home/king_shy"},     {"Sleepy", "home/king_sleepy"}};
     for (const auto& [name, picture] : looks) K::Picture(king, name, picture, KingSize).SetActive(false);
-    K::Picture(king, "Zzz", "home/zzz", {90.0f, 90.0f}, {120.0f, 120.0f, 0.0f}).SetActive(false);
+    K::Picture(king, "Zzz", "home/zzz", {80.0f, 80.0f}, {140.0f, 40.0f, 0.0f}).SetActive(false);
     home.king = &king;
     home.aniKing = &king.AddBehaviour<cl::ClipPlayer>();
     return king;
@@ -206,8 +206,9 @@ void BuildItems(cl::Node& root, ViewHome& home) {
     K::Picture(info, "Card", "home/info_box", {210.0f, 120.0f});
     home.objItemInfo = &info;
     home.aniItemInfo = &info.AddBehaviour<cl::ClipPlayer>();
-    cl::Node& text = K::Label(info, "textItemInfo", "", 24.0f, {0.0f, 0.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    cl::Node& text = K::Label(info, "textItemInfo", "", 24.0f, {0.0f, 4.0f, 0.0f}, K::Text, cl::TextAlign::Center,
                               {190.0f, 104.0f});
+    text.GetText()->wrap = true;
     home.textItemInfo = &text;
     home.aniItemInfoText = &text.AddBehaviour<cl::ClipPlayer>();
 }
