@@ -4,8 +4,8 @@
 #include "book/ViewBookShow.h"
 #include "bridges/AudioManager.h"
 #include "platform/Node.h"
-#include "platform/Tween.h"
 #include "platform/Wiring.h"
+#include "screens/BackButton.h"
 #include "screens/UIManager.h"
 #include "store/Tools.h"
 
@@ -76,17 +76,10 @@ void ViewBook::ShowBookMov(int _id) {
 
 void ViewBook::HideZhiYin() { objZhiYin->SetActive(false); }
 
-void ViewBook::ClickBack() {
-    if (IsInvoking("Clickback2")) return;
-    Tweens().Kill(*btnBack);
-    btnBack->SetLocalScale(1.5f);
-    Tweens().Scale(*btnBack, 1.3f, 0.1f);
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
-    Invoke("Clickback2", BackDelay, [this] { Clickback2(); });
-}
+void ViewBook::ClickBack() { BackButton::Press(*this, *btnBack, [this] { Clickback2(); }); }
 
 void ViewBook::Clickback2() {
-    btnBack->SetLocalScale(1.5f);
+    BackButton::Release(*btnBack);
     GetNode().SetActive(false);
     screens->ShowOrHideUI(UIStep::SelectLevel, true);
 }

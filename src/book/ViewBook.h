@@ -22,7 +22,6 @@ public:
     static constexpr int Rows = 5;
     static constexpr float SignScale = 1.2f;
     static constexpr int SeenMark = 2;   // bookSignState of an entry whose detail was opened
-    static constexpr float BackDelay = 0.2f;
 
     struct Entry {
         const char* name;

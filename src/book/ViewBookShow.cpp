@@ -9,8 +9,8 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "platform/Tween.h"
 #include "platform/Wiring.h"
+#include "screens/BackButton.h"
 #include "store/Tools.h"
 
 namespace {
@@ -286,17 +286,10 @@ void ViewBookShow::CreateYinfu(cl::Vec3 _vec, int _num) {
     for (int i = 0; i < _num; ++i) noteToken(*tokenArea, _vec, tokenTarget, random.Range(0, 2) == 0 ? 0 : 10, _num, i);
 }
 
-void ViewBookShow::ClickBack() {
-    if (IsInvoking("Clickback2")) return;
-    Tweens().Kill(*btnBack);
-    btnBack->SetLocalScale(1.5f);
-    Tweens().Scale(*btnBack, 1.3f, 0.1f);
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
-    Invoke("Clickback2", BackDelay, [this] { Clickback2(); });
-}
+void ViewBookShow::ClickBack() { BackButton::Press(*this, *btnBack, [this] { Clickback2(); }); }
 
 void ViewBookShow::Clickback2() {
-    btnBack->SetLocalScale(1.5f);
+    BackButton::Release(*btnBack);
     Tools::RemoveAllChildren(tokenArea);
     Tools::RemoveAllChildren(arrowArea);
     objIcon[static_cast<std::size_t>(ID)]->SetActive(false);

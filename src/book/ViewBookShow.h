@@ -20,7 +20,6 @@ public:
     static constexpr int DemoCount = 16;     // the kings (16 … 19) have no demonstration
     static constexpr int TokenCount = 6;
     static constexpr float ShotSpeed = 10.0f;   // world units per second, along its up axis
-    static constexpr float BackDelay = 0.2f;
     static constexpr float PortalParticleScale = 1.3f;
 
     // The stage list each entry plays on (entries 4, 5 and 6 use the lists 5, 6 and 4).

@@ -29,7 +29,7 @@ void PlaySound(int id) {
 void ViewPin::CheckWiring(cl::WiringCheck& check) const {
     check.SetOwner("ViewPin");
     for (int i = 0; i < PictureCount; ++i) {
-        const std::string at = "[" + std::to_string(i) + "]";
+        const std::string at = std::string("[").append(std::to_string(i)).append("]");
         check.Need(imageSui[static_cast<std::size_t>(i)], "imageSui" + at);
         check.Need(textZhihuiNum[static_cast<std::size_t>(i)], "textZhihuiNum" + at);
         check.Need(textStarNum[static_cast<std::size_t>(i)], "textStarNum" + at);
@@ -99,7 +99,7 @@ void ViewPin::InitData() {
         stateSui[k] = z < numNeed[k] ? 0 : 1;
         imageSui[k]->SetActive(stateSui[k] == 0);
         SetText(textZhihuiNum[k], std::to_string(numNeed[k]));
-        SetText(textStarNum[k], "X" + std::to_string(StarNum[k]));
+        SetText(textStarNum[k], std::string("X").append(std::to_string(StarNum[k])));
         objPar[k]->SetActive(false);
     }
     // 5. A picture just unlocked is revealed under its effect.

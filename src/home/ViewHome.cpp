@@ -15,6 +15,7 @@
 #include "platform/Services.h"
 #include "platform/Tween.h"
 #include "platform/Wiring.h"
+#include "screens/BackButton.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
 #include "store/Tools.h"
@@ -470,13 +471,17 @@ void ViewHome::Update(float dt) {
     }
 }
 
-void ViewHome::ClickLevel() {
-    if (!isClick0) return;
-    for (cl::Node* box : objTips) box->SetActive(false);
+void ViewHome::ShowLevelBox(std::span<cl::Node* const> boxes, int index) {
+    for (cl::Node* box : boxes) box->SetActive(false);
     PlaySound(AudioManager::SoundButtonClick);
-    cl::Node* box = objTips[static_cast<std::size_t>(levelKing - 1)];
+    cl::Node* box = boxes[static_cast<std::size_t>(index)];
     box->SetActive(true);
     Tools::PlayAnimation(box->GetBehaviour<cl::ClipPlayer>(), "Xinxikuang");
+}
+
+void ViewHome::ClickLevel() {
+    if (!isClick0) return;
+    ShowLevelBox(objTips, levelKing - 1);
     isClick0 = false;
     Invoke("Hide00", LevelBoxTime, [this] { Hide00(); });
 }
@@ -488,11 +493,7 @@ void ViewHome::Hide00() {
 
 void ViewHome::ClickLevelNext() {
     if (!isClick1) return;
-    for (cl::Node* box : objTipsNext) box->SetActive(false);
-    PlaySound(AudioManager::SoundButtonClick);
-    cl::Node* box = objTipsNext[static_cast<std::size_t>(std::min(levelKing - 1, 2))];
-    box->SetActive(true);
-    Tools::PlayAnimation(box->GetBehaviour<cl::ClipPlayer>(), "Xinxikuang");
+    ShowLevelBox(objTipsNext, std::min(levelKing - 1, 2));
     isClick1 = false;
     Invoke("Hide11", LevelBoxTime, [this] { Hide11(); });
 }
@@ -505,16 +506,12 @@ void ViewHome::Hide11() {
 // ---------------------------------------------------------------- buttons
 
 void ViewHome::ClickBack() {
-    if (!isCanEat || IsInvoking("Clickback2")) return;
-    PlaySound(AudioManager::SoundButtonClick);
-    Tweens().Kill(*btnBack);
-    btnBack->SetLocalScale(1.5f);
-    Tweens().Scale(*btnBack, 1.3f, 0.1f);
-    Invoke("Clickback2", BackDelay, [this] { Clickback2(); });
+    if (!isCanEat) return;
+    BackButton::Press(*this, *btnBack, [this] { Clickback2(); });
 }
 
 void ViewHome::Clickback2() {
-    btnBack->SetLocalScale(1.5f);
+    BackButton::Release(*btnBack);
     GetNode().SetActive(false);
     screens->ShowOrHideUI(UIStep::SelectLevel, true);
 }

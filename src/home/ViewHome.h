@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -41,7 +42,6 @@ public:
     static constexpr float CollectGuideDelay = 1.5f;
     static constexpr float ItemInfoTime = 3.0f;
     static constexpr float LevelBoxTime = 3.0f;
-    static constexpr float BackDelay = 0.2f;
     static constexpr float HandFlight = 1.48f;
     static constexpr float HandRepeat = 3.0f;
     static constexpr int WinHelpItem = 1;
@@ -156,6 +156,7 @@ private:
     void ShowCaihong();
     void Reset();
     void RefreshItemLabels();
+    void ShowLevelBox(std::span<cl::Node* const> boxes, int index);
     void HideGuides();
     void ShowTip(const std::string& text);
     void PlaySound(int id);

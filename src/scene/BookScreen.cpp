@@ -253,17 +253,8 @@ ViewBookShow& BuildShow(cl::Node& root, ViewBook& book) {
     cl::Node& view = K::Group(root, "ViewBookShow", {}, false);
     ViewBookShow& show = view.AddBehaviour<ViewBookShow>();
     show.book = &book;
-    cl::Node& dark = view.AddChild("imgDark");
-    cl::Shape backing;
-    backing.kind = cl::ShapeKind::RoundedRect;
-    backing.size = {660.0f, 760.0f};
-    backing.cornerRadius = 40.0f;
-    backing.outlineColor = cl::Color::Hex(0xffd98a, 0.5f);
-    backing.outlineWidth = 3.0f;
-    dark.SetShape(backing);
-    dark.color = cl::Color::Hex(0x0b1030, 0.7f);
-    dark.SetLocalPosition(StageAt);
-    show.imgDark = &dark;
+    show.imgDark = &K::Plate(view, "imgDark", {660.0f, 760.0f}, 40.0f, cl::Color::Hex(0x0b1030, 0.7f),
+                             cl::Color::Hex(0xffd98a, 0.5f), StageAt);
     for (int i = 0; i < ViewBook::EntryCount; ++i) {
         cl::Node& icon = Elf(view, "objIcon" + std::to_string(i), i, {0.0f, 470.0f, 0.0f}, 170.0f);
         icon.GetBehaviour<cl::ClipPlayer>()->Play(kLook[i].idleClip);

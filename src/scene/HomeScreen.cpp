@@ -224,16 +224,8 @@ void BuildGuides(cl::Node& root, ViewHome& home) {
     cl::Node& text = K::Label(root, "textGuid", "", 36.0f, {0.0f, -300.0f, 0.0f}, K::Gold, cl::TextAlign::Center,
                               {520.0f, 64.0f});
     text.sortOrder = GuideLayer + 1;
-    cl::Node& plate = text.AddChild("Plate");
-    cl::Shape shape;
-    shape.kind = cl::ShapeKind::RoundedRect;
-    shape.size = {420.0f, 64.0f};
-    shape.cornerRadius = 30.0f;
-    shape.outlineColor = cl::Color::Hex(0xffd98a, 0.9f);
-    shape.outlineWidth = 3.0f;
-    plate.SetShape(shape);
-    plate.color = cl::Color::Hex(0x1c2347, 0.9f);
-    plate.sortOrder = GuideLayer;   // under the words
+    K::Plate(text, "Plate", {420.0f, 64.0f}, 30.0f, cl::Color::Hex(0x1c2347, 0.9f), cl::Color::Hex(0xffd98a, 0.9f))
+        .sortOrder = GuideLayer;   // under the words
     text.SetActive(false);
     home.textGuid = &text;
     home.aniGuidText = &text.AddBehaviour<cl::ClipPlayer>();

@@ -228,7 +228,7 @@ const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextA
     std::string key;
     key.reserve(64);
     key += static_cast<char>('0' + static_cast<int>(align));
-    if (wrapWidth > 0.0f) key += "w" + std::to_string(std::lround(wrapWidth * pixelsPerUnit));
+    if (wrapWidth > 0.0f) key.append("w").append(std::to_string(std::lround(wrapWidth * pixelsPerUnit)));
     for (const TextRun& r : runs) {
         char size[24];
         std::snprintf(size, sizeof size, "|%d|", static_cast<int>(std::lround(r.fontSize * pixelsPerUnit)));
