@@ -8,6 +8,9 @@
 #include "platform/Wiring.h"
 #include "results/CoinReward.h"
 #include "scene/BoardScreen.h"
+#include "scene/BookScreen.h"
+#include "scene/GalleryScreen.h"
+#include "scene/HomeScreen.h"
 #include "scene/LevelRunner.h"
 #include "scene/PanelScreens.h"
 #include "scene/ResultScreens.h"
@@ -118,9 +121,18 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     const PanelScreens::Built panels = PanelScreens::Build(canvas, ui, game);
     TitleScreen& title = TitleScreen::Build(canvas, ui, *panels.settings);
     winLast.map = &title;
-    // The map step's screen and the home view lie under everything else.
+    // The overlays the map opens: the home and the book in its place, the gallery over it.
+    ViewHome& home = HomeScreen::Build(canvas, ui);
+    ViewBook& book = BookScreen::Build(canvas, ui);
+    const GalleryScreen::Built gallery = GalleryScreen::Build(canvas, ui);
+    title.home = &home;
+    title.book = &book;
+    title.gallery = gallery.gallery;
+    // The map step's screen and its overlays lie under everything else.
     title.GetNode().SetSiblingIndex(backdrop.SiblingIndex() + 1);
     ui.viewHome->SetSiblingIndex(backdrop.SiblingIndex() + 2);
+    ui.viewBook->SetSiblingIndex(backdrop.SiblingIndex() + 3);
+    ui.viewPin->SetSiblingIndex(backdrop.SiblingIndex() + 4);
 
     GameScene built{&ui, &game, nullptr};
     if (options.level) {

@@ -1,9 +1,14 @@
 #include "scene/TitleScreen.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "board/GameController.h"
+#include "book/ViewBook.h"
+#include "gallery/ViewPin.h"
+#include "home/ViewHome.h"
 #include "bridges/AudioManager.h"
 #include "platform/Host.h"
 #include "platform/Node.h"
@@ -42,6 +47,12 @@ void TitleScreen::CheckWiring(cl::WiringCheck& check) const {
     check.Need(textLevel, "textLevel");
     check.Need(textATP, "textATP");
     check.Need(textATPTime, "textATPTime");
+    check.Need(home, "home");
+    check.Need(book, "book");
+    check.Need(gallery, "gallery");
+    check.Need(btnHome, "btnHome");
+    check.Need(btnBook, "btnBook");
+    check.Need(btnPin, "btnPin");
 }
 
 int TitleScreen::FrontierLevel() {
@@ -75,6 +86,39 @@ void TitleScreen::StartLevel() {
     ui->ShowOrHideUI(UIStep::Game, true);
 }
 
+void TitleScreen::ShowHome() {
+    if (ui->currentUIStep != UIStep::SelectLevel || !isCanClick) return;
+    if (AudioManager* audio = Audio()) audio->PlaySound(AudioManager::SoundButtonClick);
+    if (LocalData::GetInstance().maxOpenLevel <= 1) {
+        ui->ShowOrHideUI(UIStep::TipsPanel, true, "Unlock the home after completing level 2");
+        return;
+    }
+    Tweens().Punch(*btnHome, 0.6f, 0.1f);
+    GetNode().SetActive(false);
+    home->GetNode().SetActive(true);
+    home->InitData();
+}
+
+void TitleScreen::ClickBook() {
+    if (ui->currentUIStep != UIStep::SelectLevel || !isCanClick || IsInvoking("ShowHelp")) return;
+    if (LocalData::GetInstance().maxOpenLevel == 1) return;
+    Tweens().Punch(*btnBook, 0.85f, 0.1f);
+    Invoke("ShowHelp", BookDelay, [this] { ShowHelp(); });
+}
+
+void TitleScreen::ShowHelp() {
+    GetNode().SetActive(false);
+    book->GetNode().SetActive(true);
+    book->InitData();
+}
+
+void TitleScreen::ClickPin() {
+    if (ui->currentUIStep != UIStep::SelectLevel || !isCanClick) return;
+    if (AudioManager* audio = Audio()) audio->PlaySound(AudioManager::SoundButtonClick);
+    gallery->GetNode().SetActive(true);
+    gallery->InitData();
+}
+
 void TitleScreen::ShowSet() {
     if (ui->currentUIStep != UIStep::SelectLevel || !isCanClick) return;
     Tweens().Punch(*btnSet, 0.6f, 0.1f);
@@ -103,9 +147,20 @@ TitleScreen& TitleScreen::Build(cl::Node& canvas, UIManager& ui, SettingPanel& s
     ui.textATP[0] = title.textATP;
     ui.textATPTime[0] = title.textATPTime;
 
-    // The home view's root: the screen manager's energy tick keeps its texts too.
-    cl::Node& home = K::Group(canvas, "ViewHome", {}, false);
-    EnergyTexts(home, {-220.0f, 572.0f, 0.0f}, ui.textATP[1], ui.textATPTime[1]);
-    ui.viewHome = &home;
+    // The doors to the home, the book and the gallery.
+    const std::pair<const char*, const char*> doors[3] = {{"btnHome", "ui/home"}, {"btnBook", "ui/book"},
+                                                          {"btnPin", "ui/gallery"}};
+    const char* captions[3] = {"Home", "Book", "Gallery"};
+    std::function<void()> handlers[3] = {[&title] { title.ShowHome(); }, [&title] { title.ClickBook(); },
+                                         [&title] { title.ClickPin(); }};
+    cl::Node** buttons[3] = {&title.btnHome, &title.btnBook, &title.btnPin};
+    for (int i = 0; i < 3; ++i) {
+        cl::Node& door = K::Button(root, doors[i].first, "ui/button_round", {110.0f, 110.0f},
+                                   {(static_cast<float>(i) - 1.0f) * 190.0f, -470.0f, 0.0f}, "", handlers[i]);
+        K::Picture(door, "Icon", doors[i].second, {66.0f, 66.0f});
+        K::Label(door, "Caption", captions[i], 28.0f, {0.0f, -80.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center,
+                 {180.0f, 40.0f});
+        *buttons[i] = &door;
+    }
     return title;
 }

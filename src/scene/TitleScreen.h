@@ -7,13 +7,18 @@ class Node;
 }
 class SettingPanel;
 class UIManager;
+class ViewBook;
+class ViewHome;
+class ViewPin;
 
 // The screen of the map step: the game's title, the energy with its countdown, the settings
-// button, and a play button that opens the newest open level of the normal mode through the cloud.
+// button, a play button that opens the newest open level of the normal mode through the cloud, and
+// the doors to the home, the book and the gallery.
 class TitleScreen : public cl::Behaviour, public MapScreen {
 public:
     static constexpr float StartHold = 1.5f;   // the cloud's hold while the board is built
     static constexpr float StartSwap = 1.0f;
+    static constexpr float BookDelay = 0.1f;
 
     // --- scene references (set by the scene assembler; checked by CheckWiring) ---
     UIManager* ui = nullptr;
@@ -23,6 +28,12 @@ public:
     cl::Node* textLevel = nullptr;
     cl::Node* textATP = nullptr;
     cl::Node* textATPTime = nullptr;
+    ViewHome* home = nullptr;
+    ViewBook* book = nullptr;
+    ViewPin* gallery = nullptr;
+    cl::Node* btnHome = nullptr;
+    cl::Node* btnBook = nullptr;
+    cl::Node* btnPin = nullptr;
 
     bool isCanClick = true;
     bool isPlayMov = false;
@@ -40,8 +51,13 @@ public:
     void ClickPlay();
     void StartLevel();
     void ShowSet();
+    // The home (from level 2 on) and the book take the map's place; the gallery opens over it.
+    void ShowHome();
+    void ClickBook();
+    void ShowHelp();
+    void ClickPin();
 
-    // Builds the map step's root ("SelectLevel") and the home view's root with its energy texts,
-    // wires them to the screen manager; the settings panel is the one the button opens.
+    // Builds the map step's root ("SelectLevel") and wires it to the screen manager; the settings
+    // panel is the one the button opens. The caller sets the overlays its doors open.
     static TitleScreen& Build(cl::Node& canvas, UIManager& ui, SettingPanel& settings);
 };

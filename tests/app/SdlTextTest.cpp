@@ -94,4 +94,21 @@ TEST_F(TextRender, SizeTagsScaleTheirRun) {
     EXPECT_GE(two.h, plain.h * 2 - 2);
 }
 
+TEST_F(TextRender, WrappedTextBreaksAtSpacesWithinItsWidth) {
+    const std::vector<cl::TextRun> runs = cl::ParseRichText("Lightning rod:Block a lighting strike", 30.0f);
+    const cl::SdlText::Rendered* one = text_->Render(runs, cl::TextAlign::Center, 1.0f);
+    ASSERT_NE(one, nullptr);
+    const int oneWidth = one->width, oneHeight = one->height;
+    const cl::SdlText::Rendered* wrapped = text_->Render(runs, cl::TextAlign::Center, 1.0f, 220.0f);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_GT(oneWidth, 220);
+    EXPECT_LE(wrapped->width, 220);
+    EXPECT_GE(wrapped->height, oneHeight * 2 - 2);
+    // A word longer than the width stays whole on a line of its own; short text is left alone.
+    const cl::SdlText::Rendered* word = text_->Render(cl::ParseRichText("Exchange", 30.0f), cl::TextAlign::Center, 1.0f, 40.0f);
+    ASSERT_NE(word, nullptr);
+    EXPECT_GT(word->width, 40);
+    EXPECT_LT(word->height, oneHeight * 3 / 2);
+}
+
 } // namespace

@@ -189,11 +189,46 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
     return out;
 }
 
-const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
+std::vector<TextRun> SdlText::Wrap(std::vector<TextRun> runs, float pixelsPerUnit, float maxPixels) {
+    int x = 0;                       // pixels on the current line
+    TextRun* spaceRun = nullptr;     // the last space a line may break at
+    std::size_t spaceAt = 0;
+    for (TextRun& run : runs) {
+        TTF_Font* font = Font(false, static_cast<int>(std::lround(run.fontSize * pixelsPerUnit)));
+        if (!font) continue;
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            const char c = run.text[i];
+            if (c == '\n' || c == ' ') {
+                int w = 0;
+                if (c == ' ' && TTF_SizeUTF8(font, " ", &w, nullptr) == 0) x += w;
+                if (c == '\n') x = 0;
+                spaceRun = c == ' ' ? &run : nullptr;
+                spaceAt = i++;
+                continue;
+            }
+            const std::size_t end = std::min(run.text.find_first_of(" \n", i), run.text.size());
+            int w = 0;
+            TTF_SizeUTF8(font, run.text.substr(i, end - i).c_str(), &w, nullptr);
+            if (x > 0 && static_cast<float>(x + w) > maxPixels && spaceRun) {
+                spaceRun->text[spaceAt] = '\n';
+                x = 0;
+            }
+            x += w;
+            spaceRun = nullptr;
+            i = end;
+        }
+    }
+    return runs;
+}
+
+const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
+                                         float wrapWidth) {
     if (!ready_ || runs.empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
     std::string key;
     key.reserve(64);
     key += static_cast<char>('0' + static_cast<int>(align));
+    if (wrapWidth > 0.0f) key.append("w").append(std::to_string(std::lround(wrapWidth * pixelsPerUnit)));
     for (const TextRun& r : runs) {
         char size[24];
         std::snprintf(size, sizeof size, "|%d|", static_cast<int>(std::lround(r.fontSize * pixelsPerUnit)));
@@ -201,7 +236,11 @@ const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextA
         key += r.text;
     }
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, Entry{Build(runs, align, pixelsPerUnit), frame_}).first;
+    if (it == cache_.end()) {
+        const Rendered built = wrapWidth > 0.0f ? Build(Wrap(runs, pixelsPerUnit, wrapWidth * pixelsPerUnit), align, pixelsPerUnit)
+                                                : Build(runs, align, pixelsPerUnit);
+        it = cache_.emplace(key, Entry{built, frame_}).first;
+    }
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
 }

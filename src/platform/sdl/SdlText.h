@@ -34,8 +34,10 @@ public:
     // "" when the font at `path` opens and draws `sample`; else what is wrong with it.
     static std::string FontFault(const std::string& path, const char* sample);
 
-    // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit.
-    const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit);
+    // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit; with a
+    // wrap width (canvas units, 0 = none) lines also break at the spaces that keep them within it.
+    const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
+                           float wrapWidth = 0.0f);
 
     // Drops textures not used for `maxAge` frames; call once per frame.
     void EndFrame(int maxAge = 90);
@@ -48,6 +50,8 @@ private:
     };
     TTF_Font* Font(bool cjk, int pixelSize);
     Rendered Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit);
+    // The runs with the spaces where lines must break to stay within `maxPixels` turned into '\n'.
+    std::vector<TextRun> Wrap(std::vector<TextRun> runs, float pixelsPerUnit, float maxPixels);
 
     SDL_Renderer* renderer_;
     std::string latinPath_, cjkPath_;
