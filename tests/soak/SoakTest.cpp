@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -165,6 +166,31 @@ std::size_t CountNodes(cl::Scene& scene) {
     return n;
 }
 
+// Node counts of the scene's subtrees down to `depth`, by path: where two counts differ, these
+// name the part that grew or shrank.
+void CountSubtrees(const cl::Node& node, const std::string& prefix, int depth, std::map<std::string, std::size_t>& out) {
+    const std::string path = prefix + "/" + node.Name();
+    out[path] += CountNodes(node);
+    if (depth == 0) return;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CountSubtrees(node.GetChild(i), path, depth - 1, out);
+}
+
+std::map<std::string, std::size_t> Subtrees(cl::Scene& scene) {
+    std::map<std::string, std::size_t> out;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) CountSubtrees(scene.GetRoot(i), "", 4, out);
+    return out;
+}
+
+std::string SubtreeChanges(const std::map<std::string, std::size_t>& before, const std::map<std::string, std::size_t>& after) {
+    std::string out;
+    for (const auto& [path, n] : after) {
+        const auto it = before.find(path);
+        const std::size_t was = it == before.end() ? 0 : it->second;
+        if (n != was) out += " " + path + " " + std::to_string(was) + "→" + std::to_string(n) + ";";
+    }
+    return out;
+}
+
 // The invariants of one frame; the first broken one, or "".
 std::string Broken() {
     const LocalData& d = LocalData::GetInstance();
@@ -292,6 +318,7 @@ private:
         Player player(app, random_, f);
         long long runStarted = f.frames, decidedAt = -1;
         std::size_t baseline = 0;
+        std::map<std::string, std::size_t> baselineParts;
         Play(player, frames, [&] {
             if (runner.decided && decidedAt < 0) decidedAt = f.frames;
             const bool settled = decidedAt >= 0 && f.frames - decidedAt >= 90;
@@ -300,11 +327,18 @@ private:
             if (settled) {
                 ++f.decidedRuns;
                 f.wins += runner.won ? 1 : 0;
+                // The player may have started another level since (a run quit to the map, then a
+                // level button): its board is no leak, and this run is not measured.
+                const GameState state = Game::GetInstance()->currentGameState;
+                const bool anotherRun = state == GameState::GameWait || state == GameState::GameShoot;
                 const std::size_t nodes = CountNodes(app.GetScene());
-                if (baseline == 0) baseline = nodes;
-                else if (nodes != baseline && failure.empty())
+                if (!anotherRun && baseline == 0) {
+                    baseline = nodes;
+                    baselineParts = Subtrees(app.GetScene());
+                } else if (!anotherRun && nodes != baseline && failure.empty()) {
                     failure = "the scene holds " + std::to_string(nodes) + " nodes after a level run, " +
-                              std::to_string(baseline) + " after the first";
+                              std::to_string(baseline) + " after the first:" + SubtreeChanges(baselineParts, Subtrees(app.GetScene()));
+                }
             }
             runner.level = random_.Range(0, 150);
             runner.hard = random_.Range(0, 2) == 1;
