@@ -1,6 +1,7 @@
 #include "scene/SceneBuilder.h"
 
 #include "board/Game.h"
+#include "levelmap/SelectLevel.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
@@ -8,10 +9,10 @@
 #include "platform/Wiring.h"
 #include "results/CoinReward.h"
 #include "scene/BoardScreen.h"
+#include "scene/LevelMapScreen.h"
 #include "scene/LevelRunner.h"
 #include "scene/PanelScreens.h"
 #include "scene/ResultScreens.h"
-#include "scene/TitleScreen.h"
 #include "results/WinLastPanel.h"
 #include "screens/LogoMenu.h"
 #include "screens/UIManager.h"
@@ -116,10 +117,9 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     // The screens over the board: results, then the small panels, the tip and the cloud.
     WinLastPanel& winLast = ResultScreens::Build(canvas, ui, game);
     const PanelScreens::Built panels = PanelScreens::Build(canvas, ui, game);
-    TitleScreen& title = TitleScreen::Build(canvas, ui, *panels.settings);
-    winLast.map = &title;
+    SelectLevel& map = LevelMapScreen::Build(canvas, ui, *panels.settings, winLast);
     // The map step's screen and the home view lie under everything else.
-    title.GetNode().SetSiblingIndex(backdrop.SiblingIndex() + 1);
+    map.GetNode().SetSiblingIndex(backdrop.SiblingIndex() + 1);
     ui.viewHome->SetSiblingIndex(backdrop.SiblingIndex() + 2);
 
     GameScene built{&ui, &game, nullptr};
@@ -129,6 +129,7 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
         runner.hard = options.hard;
         runner.ui = &ui;
         runner.game = &game;
+        runner.map = &map;
         built.runner = &runner;
     }
 

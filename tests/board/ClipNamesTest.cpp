@@ -51,7 +51,7 @@ TEST(ClipNames, EveryClipTheGamePlaysIsDefined)
     cl::ClipRegistry registry;
     ASSERT_GT(registry.LoadFolder(kSource + "/assets/data/clips"), 0);
     int found = 0;
-    for (const char* folder : {"src/board", "src/results", "src/screens", "src/scene"}) {
+    for (const char* folder : {"src/board", "src/results", "src/screens", "src/levelmap", "src/scene"}) {
         for (const auto& entry : fs::directory_iterator(kSource + "/" + folder)) {
             if (entry.path().extension() != ".cpp") continue;
             for (const std::string& name : ClipNamesIn(entry.path())) {
