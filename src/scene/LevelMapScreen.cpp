@@ -310,8 +310,8 @@ cl::Node& RoundButton(cl::Node& root, const std::string& name, const std::string
 void BuildBottomRow(cl::Node& root, SelectLevel& map)
 {
     map.btnHome = &RoundButton(root, "btnHome", "ui/home", -300.0f, [&map] { map.ShowHome(); });
-    map.btnBook = &RoundButton(root, "btnBook", "ui/book", -196.0f, [&map] { map.ClickBook(); });
-    map.btnPin = &RoundButton(root, "btnPin", "ui/gallery", -92.0f, [&map] { map.ClickPin(); });
+    map.btnBook = &RoundButton(root, "btnBook", "ui/book", -176.0f, [&map] { map.ClickBook(); });
+    map.btnPin = &RoundButton(root, "btnPin", "ui/gallery", -62.0f, [&map] { map.ClickPin(); });
 
     const cl::Vec3 at{262.0f, BottomRowY, 0.0f};
     cl::Node& model = K::Button(root, "buttonModel", "map/mode_pill", {184.0f, 78.0f}, at, "", [&map] { map.ClickModel(); });
