@@ -25,18 +25,20 @@ void SelectDrag::OnDrag(const cl::PointerEvent& ev)
 
 void SelectDrag::ChangePositon(float _changeX)
 {
-    const float x = std::clamp(_changeX - Range, -Range, Range);
+    const float x = Place(_changeX);
     cl::Vec3 at = GetNode().WorldPosition();
-    at.x = x;
     at.z = 0.0f;
     GetNode().SetWorldPosition(at);
     map->Refrush(x * 100.0f);
 }
 
-void SelectDrag::ChangePositon2(float _changeX)
+void SelectDrag::ChangePositon2(float _changeX) { Place(_changeX); }
+
+float SelectDrag::Place(float _changeX)
 {
     const float x = std::clamp(_changeX - Range, -Range, Range);
     cl::Vec3 at = GetNode().WorldPosition();
     at.x = x;
     GetNode().SetWorldPosition(at);
+    return x;
 }

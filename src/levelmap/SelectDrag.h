@@ -28,4 +28,8 @@ public:
     void ChangePositon(float _changeX);
     // Puts the handle only.
     void ChangePositon2(float _changeX);
+
+private:
+    // The handle at a page position; its world x.
+    float Place(float _changeX);
 };

@@ -30,21 +30,6 @@ constexpr cl::Color Beige{240.0f / 255.0f, 223.0f / 255.0f, 170.0f / 255.0f, 1.0
 constexpr float HomePulseScale = 1.5f;
 constexpr float HomePulseTime = 1.5f;
 
-void PlaySound(int id)
-{
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
-}
-
-void SetText(cl::Node& node, const std::string& text)
-{
-    if (cl::Text* t = node.GetText()) t->SetText(text);
-}
-
-void SetSprite(cl::Node& node, const std::string& texture)
-{
-    if (cl::Sprite* s = node.GetSprite()) s->texture = texture;
-}
-
 // Switched off and on: what depends on its layout refreshes.
 void Toggle(cl::Node& node)
 {
@@ -55,6 +40,21 @@ void Toggle(cl::Node& node)
 int PageOfLevel(int openLevel) { return std::clamp((openLevel - 1) / 10, 0, MapPages::PageCount - 1); }
 
 } // namespace
+
+void SelectLevel::PlaySound(int id)
+{
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
+}
+
+void SelectLevel::SetText(cl::Node& node, const std::string& text)
+{
+    if (cl::Text* t = node.GetText()) t->SetText(text);
+}
+
+void SelectLevel::SetSprite(cl::Node& node, const std::string& texture)
+{
+    if (cl::Sprite* s = node.GetSprite()) s->texture = texture;
+}
 
 void SelectLevel::CheckWiring(cl::WiringCheck& check) const
 {

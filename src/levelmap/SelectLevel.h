@@ -255,6 +255,9 @@ public:
     int PageOfFrontier() const;
 
 private:
+    static void PlaySound(int id);
+    static void SetText(cl::Node& node, const std::string& text);
+    static void SetSprite(cl::Node& node, const std::string& texture);
     void ModeFromProgress();
     void ShowModelObjects();
     void LowerStripAtOnce();

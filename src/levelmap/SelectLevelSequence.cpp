@@ -23,16 +23,6 @@ constexpr cl::Color White{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float WalkStart = 0.4f;
 constexpr float WalkStep = 0.2f;
 
-void PlaySound(int id)
-{
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
-}
-
-void SetText(cl::Node& node, const std::string& text)
-{
-    if (cl::Text* t = node.GetText()) t->SetText(text);
-}
-
 // The position on the page of a level number counted from 1 … (always 0 … 9).
 int OnPage(int value) { return ((value % 10) + 10) % 10; }
 
@@ -60,9 +50,7 @@ void SelectLevel::SetpInitView()
         if (passed) lit += stepNum[static_cast<std::size_t>(i)];
     }
     if (walking) upStwp = lit;
-    for (int j = 0; j < _length; ++j)
-        if (cl::Sprite* s = curPageStep->GetChild(static_cast<std::size_t>(j)).GetSprite())
-            s->texture = stepSprite[j < lit ? 1 : 0];
+    for (int j = 0; j < _length; ++j) SetSprite(curPageStep->GetChild(static_cast<std::size_t>(j)), stepSprite[j < lit ? 1 : 0]);
 }
 
 int SelectLevel::GetSetp() const { return stepNum[static_cast<std::size_t>(OnPage(curMaxLevel - 2))]; }
@@ -78,9 +66,7 @@ void SelectLevel::UpdateStep(bool catchUp)
         isS[static_cast<std::size_t>(k)] = true;
         if (k > 0) ++currStwp;
         const int index = upStwp + currStwp;
-        if (index >= 0 && index < _length)
-            if (cl::Sprite* s = curPageStep->GetChild(static_cast<std::size_t>(index)).GetSprite())
-                s->texture = stepSprite[1];
+        if (index >= 0 && index < _length) SetSprite(curPageStep->GetChild(static_cast<std::size_t>(index)), stepSprite[1]);
         PlaySound(AudioManager::SoundStep);
     }
 }
@@ -120,7 +106,7 @@ void SelectLevel::AfterRefresh(int page)
             }
             btnBigLevel->SetActive(true);
             btnBigLevel->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
-            if (cl::Sprite* s = btnBigLevel->GetSprite()) s->texture = sprBtnBig[static_cast<std::size_t>(page)];
+            SetSprite(*btnBigLevel, sprBtnBig[static_cast<std::size_t>(page)]);
             objPanelBtnBig->SetActive(false);
             if (page == 9) big120->SetActive(true);
         }
@@ -281,7 +267,7 @@ void SelectLevel::ChangeState(int _state)
         if (p == 9) big121->SetActive(true);
         if (p <= 13 && nextChapterOpens) {
             const auto next = static_cast<std::size_t>(p + 1);
-            if (cl::Sprite* s = btnBig[next]->GetSprite()) s->texture = sprBig[next][static_cast<std::size_t>(gc.curModel + 1)];
+            SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(gc.curModel + 1)]);
         }
         PlaySound(AudioManager::SoundBigLevel);
         break;

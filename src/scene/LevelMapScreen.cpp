@@ -27,7 +27,7 @@ using K = NodeKit;
 constexpr float TopBarY = 604.0f;
 constexpr float BottomRowY = -576.0f;
 constexpr cl::Vec3 TabAt{290.0f, 522.0f, 0.0f};
-constexpr float ChaptersAbove = 200.0f;   // the strip's centre over its tab
+constexpr float ChaptersAbove = 225.0f;   // the strip's centre over its tab
 constexpr float MarkerSize = 150.0f;
 constexpr cl::Vec2 Page9Decoration{-190.0f, 390.0f};
 constexpr float Big121Rest = 120.0f;
@@ -51,6 +51,17 @@ cl::Particles& Emitter(cl::Node& node, const std::string& texture, float size, f
     p.endColor = end;
     p.endSizeFactor = 0.4f;
     p.Seed(seed);
+    return p;
+}
+
+// Particles rising in a cone from their node.
+cl::Particles& Rising(cl::Node& node, const std::string& texture, float size, float speed, float lifetime, float rate,
+                      cl::Color start, cl::Color end, std::uint64_t seed, float spread, int most)
+{
+    cl::Particles& p = Emitter(node, texture, size, speed, lifetime, rate, start, end, seed);
+    p.direction = 90.0f;
+    p.spread = spread;
+    p.maxParticles = most;
     return p;
 }
 
@@ -105,11 +116,8 @@ void BuildBackground(cl::Node& root, SelectLevel& map)
     }
     // Page 5's crystals give off a slow shimmer of their own.
     cl::Node& chuan = K::Group(effects, "effChuan", {0.0f, -300.0f, 0.0f}, false);
-    cl::Particles& shimmer = Emitter(chuan, "board/eff4", 34.0f, 60.0f, 3.0f, 5.0f, cl::Color::Hex(0xc9f4ff, 0.9f),
-                                     cl::Color::Hex(0xa98bff, 0.0f), 3200u);
-    shimmer.direction = 90.0f;
-    shimmer.spread = 70.0f;
-    shimmer.maxParticles = 20;
+    Rising(chuan, "board/eff4", 34.0f, 60.0f, 3.0f, 5.0f, cl::Color::Hex(0xc9f4ff, 0.9f), cl::Color::Hex(0xa98bff, 0.0f),
+           3200u, 70.0f, 20);
     map.effChuan = &chuan;
 }
 
@@ -136,14 +144,9 @@ void BuildAmbient(cl::Node& root, SelectLevel& map)
     // 2 mushrooms: their caps glow in turn.
     AmbientPiece(*groups[2], "Glow0", "map/mush_glow", {260.0f, 220.0f}, {-280.0f, -90.0f, 0.0f}, "Map-Glow");
     AmbientPiece(*groups[2], "Glow1", "map/mush_glow", {280.0f, 240.0f}, {216.0f, -300.0f, 0.0f}, "Map-GlowLate");
-    // 3 lanterns: they sway on their string.
-    for (int i = 0; i < 4; ++i) {
-        const float x = -270.0f + 180.0f * static_cast<float>(i);
-        cl::Node& lantern = AmbientPiece(*groups[3], Index("Lantern", static_cast<std::size_t>(i)), "map/lantern",
-                                         {54.0f, 96.0f}, {x, 470.0f - (i % 2 == 0 ? 0.0f : 26.0f), 0.0f},
-                                         i % 2 == 0 ? "Map-Sway" : "Map-SwayLate");
-        lantern.GetSprite()->pivot = {0.5f, 1.0f};
-    }
+    // 3 lanterns: sky lanterns rise along the edges.
+    AmbientPiece(*groups[3], "Lantern0", "map/sky_lantern", {40.0f, 54.0f}, {-330.0f, -560.0f, 0.0f}, "Map-Rise");
+    AmbientPiece(*groups[3], "Lantern1", "map/sky_lantern", {34.0f, 46.0f}, {334.0f, -600.0f, 0.0f}, "Map-RiseLate");
     // 4 crystals: a gleam runs up them.
     AmbientPiece(*groups[4], "Gleam0", "map/gleam", {90.0f, 90.0f}, {-320.0f, -30.0f, 0.0f}, "Map-Gleam");
     AmbientPiece(*groups[4], "Gleam1", "map/gleam", {80.0f, 80.0f}, {300.0f, -40.0f, 0.0f}, "Map-GleamLate");
@@ -340,11 +343,8 @@ void BuildHardFrame(cl::Node& root, SelectLevel& map)
     cl::Node& buff = K::Group(root, "objBuff", {}, false);
     K::Picture(buff, "Frame", "map/hard_frame", {cl::CanvasWidth, cl::CanvasHeight});
     cl::Node& embers = K::Group(buff, "Embers", {0.0f, -620.0f, 0.0f});
-    cl::Particles& p = Emitter(embers, "board/spark", 22.0f, 90.0f, 5.0f, 5.0f, cl::Color::Hex(0xffa24d, 0.9f),
-                               cl::Color::Hex(0xff6b6b, 0.0f), 3400u);
-    p.direction = 90.0f;
-    p.spread = 50.0f;
-    p.maxParticles = 30;
+    Rising(embers, "board/spark", 22.0f, 90.0f, 5.0f, 5.0f, cl::Color::Hex(0xffa24d, 0.9f), cl::Color::Hex(0xff6b6b, 0.0f),
+           3400u, 50.0f, 30);
     map.objBuff = &buff;
 }
 
@@ -366,7 +366,7 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
     cl::Node& back = K::Picture(chapters, "Back", "map/strip_back", {cl::CanvasWidth, 250.0f}, {0.0f, -6.0f, 0.0f});
     // Taps on the strip's backing stop there; drags still slide the strip.
     back.AddPointerTarget({cl::CanvasWidth, 250.0f}).onClick = [](const cl::PointerEvent&) {};
-    cl::Node& view = K::Group(chapters, "StripView", {0.0f, 20.0f, 0.0f});
+    cl::Node& view = K::Group(chapters, "StripView", {0.0f, 16.0f, 0.0f});
     view.SetLocalScale(LevelMapScreen::StripScale);
     cl::Node& strip = K::Group(view, "bigBtnPanel");
     map.bigBtnPanel = &strip;
@@ -387,8 +387,8 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
         map.btnBig[k] = &card;
     }
     // The handle under the chapters.
-    K::Picture(chapters, "Track", "map/drag_track", {560.0f, 16.0f}, {0.0f, -100.0f, 0.0f});
-    cl::Node& handle = K::Picture(chapters, "btnDrag", "map/drag_knob", {70.0f, 30.0f}, {0.0f, -100.0f, 0.0f});
+    K::Picture(chapters, "Track", "map/drag_track", {560.0f, 16.0f}, {0.0f, -92.0f, 0.0f});
+    cl::Node& handle = K::Picture(chapters, "btnDrag", "map/drag_knob", {70.0f, 30.0f}, {0.0f, -92.0f, 0.0f});
     SelectDrag& drag = handle.AddBehaviour<SelectDrag>();
     drag.map = &map;
     cl::PointerTarget& grip = handle.AddPointerTarget({100.0f, 56.0f});

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 
 #include "TestApp.h"
+#include "TestBoards.h"
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "levelmap/ButtonLevel.h"
@@ -17,16 +17,6 @@
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
 
-struct Cell {
-    int line, row, code;
-};
-Grid7x5 MakeGrid(std::initializer_list<Cell> cells, int fill = -1);
-// (4, 2) fires two cells up into the core at (2, 2): won perfectly once it is turned.
-Grid7x5 PerfectBoard();
-// The same with a unit in a corner the chain never reaches.
-Grid7x5 ImperfectBoard();
-// A board of the hard mode: every empty cell holds a stone.
-Grid7x5 HardBoard(const Grid7x5& board);
 
 class MapPlay : public ::testing::Test {
 protected:
