@@ -267,7 +267,7 @@ void BuildStarNeed(cl::Node& root, SelectLevel& map)
     map.imgStar = &K::Picture(need, "imgStar", "map/star_plaque", {300.0f, 100.0f});
     map.imgStar->GetSprite()->pivot = {250.0f / 300.0f, 0.5f};
     map.text1 = &K::Label(need, "text1", "0", 56.0f, {}, {1.0f, 1.0f, 1.0f, 1.0f}, cl::TextAlign::Center, {160.0f, 80.0f});
-    map.text0 = &K::Label(need, "text0", "/0", 34.0f, {}, K::DarkText, cl::TextAlign::Center, {90.0f, 50.0f});
+    map.text0 = &K::Label(need, "text0", "/0", 40.0f, {}, K::DarkText, cl::TextAlign::Center, {90.0f, 56.0f});
 }
 
 // ---------------------------------------------------------------- around the page
@@ -412,9 +412,9 @@ void BuildGuides(cl::Node& root, SelectLevel& map)
     hand.SetRotationZ(90.0f);
     hand.AddBehaviour<cl::ClipPlayer>().Play("Guide-Hand");
     map.objGuid = &guide;
-    cl::Node& text = K::Label(root, "textGuid", "", 32.0f, {}, K::Text, cl::TextAlign::Center, {560.0f, 110.0f});
+    cl::Node& text = K::Label(root, "textGuid", "", 26.0f, {}, K::Text, cl::TextAlign::Center, {640.0f, 80.0f});
     text.sortOrder = TextLayer;
-    cl::Node& back = K::Picture(text, "Back", "ui/tips_back", {600.0f, 120.0f});
+    cl::Node& back = K::Picture(text, "Back", "ui/tips_back", {680.0f, 96.0f});
     back.sortOrder = TextLayer - 1;
     text.SetActive(false);
     map.textGuid = &text;
@@ -509,18 +509,19 @@ StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
     return panel;
 }
 
-// The home view's root, which opens in the map's place: the energy with its countdown and the way
-// back to the map.
+// The home view's root, which opens in the map's place, with its way back to the map. Its energy
+// labels, kept by the screen manager's tick, show once the home fills them.
 void BuildHome(cl::Node& canvas, UIManager& ui)
 {
     cl::Node& home = K::Group(canvas, "ViewHome", {}, false);
     SceneBuilder::AddBackdrop(home).AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     K::Label(home, "Title", "The king's home", 48.0f, {0.0f, 380.0f, 0.0f}, K::Gold, cl::TextAlign::Center, {600.0f, 70.0f});
-    K::Picture(home, "EnergyIcon", "ui/energy", {54.0f, 54.0f}, {-160.0f, TopBarY, 0.0f});
-    ui.textATP[1] = &K::Label(home, "textATP", "100", 34.0f, {-82.0f, TopBarY + 10.0f, 0.0f}, K::Text,
-                              cl::TextAlign::Left, {100.0f, 44.0f});
-    ui.textATPTime[1] = &K::Label(home, "textATPTime", "00:60", 20.0f, {-82.0f, TopBarY - 20.0f, 0.0f},
-                                  K::SecondaryText, cl::TextAlign::Left, {100.0f, 28.0f});
+    ui.textATP[1] = &K::Label(home, "textATP", "", 34.0f, {-82.0f, TopBarY + 10.0f, 0.0f}, K::Text, cl::TextAlign::Left,
+                              {100.0f, 44.0f});
+    ui.textATP[1]->SetActive(false);
+    ui.textATPTime[1] = &K::Label(home, "textATPTime", "", 20.0f, {-82.0f, TopBarY - 20.0f, 0.0f}, K::SecondaryText,
+                                  cl::TextAlign::Left, {100.0f, 28.0f});
+    ui.textATPTime[1]->SetActive(false);
     cl::Node& back = K::Button(home, "btnBack", "ui/button_round", {86.0f, 86.0f}, {-300.0f, BottomRowY, 0.0f}, "",
                                [&ui, &home] {
                                    home.SetActive(false);
