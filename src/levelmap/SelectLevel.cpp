@@ -174,7 +174,11 @@ void SelectLevel::InitData(int _type)
         InitCicleImage(currentPage, 0);
         ld.playGameTime += 1;
     }
-    btnDrag->ChangePositon(static_cast<float>(currentPage) * 0.5f);
+    // The handle goes where the page is, and the strip shows the page's chapter as a chapter
+    // change leaves it (placing the strip from the handle would show chapters further on).
+    btnDrag->ChangePositon2(static_cast<float>(currentPage) * 0.5f);
+    Tweens().Kill(*bigBtnPanel);
+    bigBtnPanel->SetLocalPosition({MapPages::StripX(currentPage, testNum), 0.0f, 0.0f});
     if ((gc.hasNew || gc.hasWan) && playState == 0 && !imgR0->ActiveSelf()) LowerStripAtOnce();
 
     InitBigBtnSprite();

@@ -31,7 +31,8 @@ constexpr float ChaptersAbove = 225.0f;   // the strip's centre over its tab
 constexpr float MarkerSize = 150.0f;
 constexpr cl::Vec2 Page9Decoration{-190.0f, 390.0f};
 constexpr float Big121Rest = 120.0f;
-constexpr int TextLayer = 6;   // guide text over its backing
+constexpr int TextLayer = 6;    // guide text over its backing
+constexpr int PanelLayer = 7;   // the map's own panels, over the guide
 
 std::string Index(const std::string& name, std::size_t i) { return name + std::to_string(i); }
 
@@ -433,6 +434,7 @@ void BuildMasks(cl::Node& root, SelectLevel& map)
 void BuildMeter(cl::Node& root, SelectLevel& map)
 {
     cl::Node& panel = K::Overlay(root, "panelZhihui", 0.55f);
+    panel.sortOrder = PanelLayer;
     panel.GetChild(0).GetPointerTarget()->onClick = [&map](const cl::PointerEvent&) { map.ClickZhihui(); };
     K::Picture(panel, "Card", "panels/card_settings", {560.0f, 740.0f});
     K::Label(panel, "Title", "Forest wisdom", 44.0f, {0.0f, 310.0f, 0.0f});
@@ -472,6 +474,7 @@ void BuildMeter(cl::Node& root, SelectLevel& map)
 StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
 {
     cl::Node& panelRoot = K::Overlay(root, "panelStartGame");
+    panelRoot.sortOrder = PanelLayer;
     StartGamePanel& panel = panelRoot.AddBehaviour<StartGamePanel>();
     panel.map = &map;
     panel.ui = &ui;

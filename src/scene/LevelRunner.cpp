@@ -33,6 +33,7 @@ void LevelRunner::Open()
     ui->HideLogo();
     // Nor the map's timed steps, such as a new player's first level starting by itself.
     map->CancelInvoke();
+    map->HideBlack();
     for (cl::Node* screen : {ui->selectLevel, ui->winPanel, ui->losePanel, ui->pausePanel})
         screen->SetActive(false);
 

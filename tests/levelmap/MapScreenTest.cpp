@@ -310,6 +310,16 @@ TEST_F(MapScreenTest, TheStripDragIsClampedAtBothEndsAndFlings)
     EXPECT_NEAR(stripX(), held, 0.001f);
     map.isPlayMov = false;
 
+    // Each time the map shows, the strip shows the chapter of the page.
+    for (int page : {0, 1, 7, 12, 14}) {
+        SCOPED_TRACE(page);
+        GC().playPage = page;
+        UI().ShowOrHideUI(UIStep::SelectLevel, true);
+        const float x = map.imgChoose[static_cast<std::size_t>(page)]->CanvasPosition().x;
+        EXPECT_GT(x, -cl::CanvasWidth / 2.0f);
+        EXPECT_LT(x, cl::CanvasWidth / 2.0f);
+    }
+
     // The handle at its right end puts the strip at its last chapters.
     map.btnDrag->ChangePositon(5.2f);
     EXPECT_NEAR(map.bigBtnPanel->LocalPosition().x, -4320.0f, 0.01f);
