@@ -91,6 +91,24 @@ cl::Node& Attention(cl::Node& parent, const std::string& name, cl::Vec3 at, floa
     return node;
 }
 
+// A night band across the canvas with a warm rim along its foot.
+cl::Node& Band(cl::Node& parent, const std::string& name, float height, cl::Vec3 at, float alpha)
+{
+    cl::Node& band = parent.AddChild(name);
+    cl::Shape fill;
+    fill.size = {cl::CanvasWidth, height};
+    band.SetShape(fill);
+    band.color = cl::Color::Hex(0x0b0f24, alpha);
+    band.SetLocalPosition(at);
+    cl::Node& rim = band.AddChild("Rim");
+    cl::Shape line;
+    line.size = {cl::CanvasWidth, 3.0f};
+    rim.SetShape(line);
+    rim.color = cl::Color::Hex(0xffd98a, 0.45f);
+    rim.SetLocalPosition({0.0f, -height / 2.0f + 1.5f, 0.0f});
+    return band;
+}
+
 // ---------------------------------------------------------------- page art
 
 void BuildBackground(cl::Node& root, SelectLevel& map)
@@ -276,7 +294,7 @@ void BuildStarNeed(cl::Node& root, SelectLevel& map)
 void BuildTopBar(cl::Node& root, SelectLevel& map)
 {
     cl::Node& bar = K::Group(root, "TopBar");
-    K::Picture(bar, "Band", "map/topbar", {cl::CanvasWidth, 100.0f}, {0.0f, TopBarY - 10.0f, 0.0f});
+    Band(bar, "Band", 84.0f, {0.0f, TopBarY - 4.0f, 0.0f}, 0.85f);
     map.imgStarLeft = &K::Picture(bar, "imgStarLeft", "ui/star", {56.0f, 56.0f}, {-318.0f, TopBarY, 0.0f});
     map.imgStarUp = &K::Group(bar, "imgStarUp", {-318.0f, TopBarY, 0.0f});
     map.textStarNum = &K::Label(bar, "textStarNum", "0", 36.0f, {-236.0f, TopBarY, 0.0f}, K::Text, cl::TextAlign::Left,
@@ -364,7 +382,7 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
 
     cl::Node& chapters = K::Group(tab, "Chapters", {-TabAt.x, ChaptersAbove, 0.0f});
     chapters.SetSiblingIndex(0);   // under the tab
-    cl::Node& back = K::Picture(chapters, "Back", "map/strip_back", {cl::CanvasWidth, 250.0f}, {0.0f, -6.0f, 0.0f});
+    cl::Node& back = Band(chapters, "Back", 250.0f, {0.0f, -6.0f, 0.0f}, 0.94f);
     // Taps on the strip's backing stop there; drags still slide the strip.
     back.AddPointerTarget({cl::CanvasWidth, 250.0f}).onClick = [](const cl::PointerEvent&) {};
     cl::Node& view = K::Group(chapters, "StripView", {0.0f, 16.0f, 0.0f});
