@@ -660,8 +660,6 @@ void SelectLevel::OnWaypointChange2() { Tweens().Scale(*imgStarLeft, 1.0f, 0.2f)
 
 bool SelectLevel::CloudShown() const { return ui->panelCloud->ActiveSelf(); }
 
-int SelectLevel::PageOfFrontier() const { return PageOfLevel(curMaxLevel); }
-
 // ---------------------------------------------------------------- every frame
 
 void SelectLevel::Update(float dt)

@@ -252,7 +252,6 @@ public:
     // The cloud transition covers the screen.
     bool CloudShown() const;
     bool UnlockPending() const;   // a page-end unlock waits for its sequence
-    int PageOfFrontier() const;
 
 private:
     static void PlaySound(int id);
@@ -268,7 +267,7 @@ private:
     void PageEndMarker(int page);
     void AfterRefresh(int page);
     void StepSequence(float dt);
-    void LaunchStar(int page);
+    void LaunchStar();
     cl::Node& ShownMarker() const;
     void PressScale(cl::Node& node, float down, float rest, const char* resetName);
     void OpenOverlay(cl::Node* overlay, bool hideMap);

@@ -91,7 +91,7 @@ void SelectLevel::AfterRefresh(int page)
     stepTime = {0.2f, 0.2f, 0.2f, gc.hasWan ? 0.5f : 0.1f, 1.5f, 1.5f, 1.2f};
     if (gc.hasWan) {
         gc.hasWan = false;
-        LaunchStar(page);
+        LaunchStar();
     }
     if (gc.hasNew && playState == 0) {
         isPlayMov = true;
@@ -130,9 +130,8 @@ void SelectLevel::PlayClear(int page)
     PlaySound(AudioManager::SoundClear);
 }
 
-void SelectLevel::LaunchStar(int page)
+void SelectLevel::LaunchStar()
 {
-    (void)page;
     const ButtonLevel* from = PageButton(OnPage(GameController::GetInstance().currentLevel));
     if (!from) return;
     StarLevel& star = starTemplate(*panelStar);
