@@ -261,7 +261,9 @@ void SelectLevel::StarRequirement()
     const int owned = LocalData::GetInstance().starNum;
     const int need = GameController::GetInstance().starNum[static_cast<std::size_t>(currentPage)];
     SetText(*text1, std::to_string(owned));
-    SetText(*text0, "/" + std::to_string(need));
+    std::string requirement = "/";
+    requirement += std::to_string(need);
+    SetText(*text0, requirement);
     text1->color = owned < need ? Red : White;
 }
 

@@ -49,7 +49,9 @@ void StartGamePanel::InitData()
     isClick = true;
     PlaySound(AudioManager::SoundUIShow);
     atpNum = Cost;
-    SetText(*textAtp, "-" + std::to_string(atpNum));
+    std::string cost = "-";
+    cost += std::to_string(atpNum);
+    SetText(*textAtp, cost);
 
     // The potion's pulse, a hint to use one, plays only when energy is short and one is owned.
     tween.Kill();

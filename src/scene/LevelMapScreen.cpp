@@ -475,7 +475,9 @@ void BuildMeter(cl::Node& root, SelectLevel& map)
         map.textZhSmall[i] = &K::Label(meter, Index("textZhSmall", i), "0", 28.0f, {98.0f, y, 0.0f}, K::Text,
                                        cl::TextAlign::Left, {130.0f, 40.0f});
         if (i == 0) continue;
-        cl::Node& reward = K::Label(meter, Index("reward", i), "+" + std::to_string(WinPanel::StarNumArr[i]), 26.0f,
+        std::string stars = "+";
+        stars += std::to_string(WinPanel::StarNumArr[i]);
+        cl::Node& reward = K::Label(meter, Index("reward", i), stars, 26.0f,
                                     {214.0f, y, 0.0f}, K::Gold, cl::TextAlign::Left, {70.0f, 36.0f});
         K::Picture(reward, "Star", "ui/star", {30.0f, 30.0f}, {-44.0f, 0.0f, 0.0f});
     }
