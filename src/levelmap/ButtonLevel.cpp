@@ -92,7 +92,7 @@ ButtonLevel& ButtonLevel::Create(cl::Node& parent, SelectLevel& map)
     glow.groupAlpha = 0.0f;
     button.aniBlack = &black.AddBehaviour<cl::ClipPlayer>();
     button.textLevel = &Label(root, "textLevel", 45.0f, {0.0f, 3.0f, 0.0f}, Cream);
-    cl::Node& star = Picture(root, "aniStar", "map/star_todo", {50.0f, 50.0f}, {44.0f, 44.0f, 0.0f});
+    cl::Node& star = Picture(root, "aniStar", "map/star_earn", {50.0f, 50.0f}, {44.0f, 44.0f, 0.0f});
     button.aniStar = &star.AddBehaviour<cl::ClipPlayer>();
     button.textBack = &Label(root, "textBack", 34.0f, {2.0f, ScoreY - 3.0f, 0.0f}, Shade);
     button.textUp = &Label(root, "textUp", 34.0f, {0.0f, ScoreY, 0.0f}, Cream);
