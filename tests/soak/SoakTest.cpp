@@ -3,7 +3,8 @@
 // reaches whatever screens the game has, and in between plays level runs on the board (random
 // levels, both modes). Every frame the invariants are checked:
 //   energy, coins, stars and item counts are not negative; every index is in range;
-//   exactly one screen step is current and its screen is shown;
+//   exactly one screen step is current and its screen is shown (or the view or cloud that stands
+//   in for the map);
 //   each save leaves the store equal to the progress record for every key it wrote;
 //   the scene holds the same number of nodes after every decided level run (no node leak).
 // CHAINLIGHT_SOAK_FRAMES sets the length (36000 frames, ten minutes of game time, by default),
@@ -214,10 +215,12 @@ std::string Broken() {
                                  ui->pausePanel, ui->winPanel, ui->losePanel, ui->shopPanel};
     // The level tool records a decided run as the step Win or Lose without opening its panel.
     const bool toolResult = !ui->playsForProgress && (ui->currentUIStep == UIStep::Win || ui->currentUIStep == UIStep::Lose);
-    // The home and the book take the map's place and keep its step.
-    const bool mapOverlay = ui->currentUIStep == UIStep::SelectLevel &&
-                            ((ui->viewHome && ui->viewHome->ActiveSelf()) || (ui->viewBook && ui->viewBook->ActiveSelf()));
-    if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult && !mapOverlay)
+    // The map's step stays current while the home or the book shows in the map's place, and while
+    // the cloud covers the map being swapped for a board.
+    const auto shown = [](const cl::Node* n) { return n && n->ActiveInHierarchy(); };
+    const bool mapOverlay = ui->currentUIStep == UIStep::SelectLevel && (shown(ui->viewHome) || shown(ui->viewBook));
+    const bool mapGivenWay = mapOverlay || (ui->currentUIStep == UIStep::SelectLevel && shown(ui->panelCloud));
+    if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult && !mapGivenWay)
         return "the screen of the current step " + std::to_string(step) + " is hidden";
     if (mapOverlay && ui->selectLevel->ActiveSelf()) return "an overlay and the map it replaces are both shown";
     return "";
