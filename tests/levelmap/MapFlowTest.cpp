@@ -243,7 +243,8 @@ TEST_F(MapFlow, TheSecondLevelWonFirstShowsTheHomeGuideInsteadOfAPanel)
     EXPECT_FALSE(UI().selectLevel->ActiveSelf());
     EXPECT_TRUE(UI().viewHome->ActiveSelf());
     EXPECT_EQ(Step(), UIStep::SelectLevel);
+    app.RunFor(1.0f);
     app.Tap("Canvas/ViewHome/btnBack");
-    EXPECT_FALSE(UI().viewHome->ActiveSelf());
+    ASSERT_TRUE(app.RunUntil([&] { return !UI().viewHome->ActiveSelf(); }, 1.0f));
     EXPECT_TRUE(UI().selectLevel->ActiveSelf());
 }
