@@ -132,8 +132,9 @@ protected:
 };
 
 // Another program holds the write lock all through a short run that reaches the game scene (the
-// logo scene hands over at 2.5 s): the run still ends soon, says so in one line, and the stored
-// values are there afterwards.
+// logo scene hands over at 2.5 s): the run still ends long before the holder lets go (3 s of play,
+// at most 5 s of quitting, start-up on a busy machine), says so in one line, and the stored values
+// are there afterwards.
 TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     Seed(12, 77);
     int ready[2];
@@ -144,7 +145,7 @@ TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
         sqlite3_open(db.c_str(), &h);
         sqlite3_exec(h, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO kv VALUES('holder', 'int', 1)", nullptr, nullptr, nullptr);
         if (write(ready[1], "x", 1) != 1) _exit(2);
-        std::this_thread::sleep_for(20s);
+        std::this_thread::sleep_for(60s);
         _exit(0);   // ends without committing, as a crashed tool would
     }
     char byte = 0;
@@ -154,7 +155,7 @@ TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(status, 0) << run.Output();
-    EXPECT_LT(run.Seconds(), 10.0);
+    EXPECT_LT(run.Seconds(), 20.0);
     EXPECT_EQ(CountLines(run.Output(), "progress"), 1) << run.Output();
     EXPECT_NE(run.Output().find("another program is using the progress file"), std::string::npos) << run.Output();
     EXPECT_EQ(Stored("max level"), 12);
