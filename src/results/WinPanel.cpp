@@ -175,7 +175,11 @@ void WinPanel::InitTextNum()
     const int score = WisdomScore(IsPerfect(), hard, gc.gameTotalSignNum, board->gameTime);
     numText[0] = score;
     auto& best = hard ? ld.zhihuiNumHard : ld.zhihuiNumNormal;
-    if (IsLevel(L) && best[static_cast<std::size_t>(L)] < score) best[static_cast<std::size_t>(L)] = score;
+    // The map counts its wisdom total up by what this run added to the level's best.
+    if (IsLevel(L) && best[static_cast<std::size_t>(L)] < score) {
+        gc.zhihuiAdd = score - best[static_cast<std::size_t>(L)];
+        best[static_cast<std::size_t>(L)] = score;
+    }
     const int total = ld.GetZhihuiNum();
     numCur0 = 0;
     numEnd0 = total;

@@ -210,6 +210,7 @@ TEST_F(Results, SmallDifferencesCountInStepsOfOne)
     app.RunFor(80.0f);   // 40 s and more past the allowance (36 s for three units)
     WinRun();
     EXPECT_EQ(Win().numEnd0, 30);
+    EXPECT_EQ(GC().zhihuiAdd, 30) << "the map counts the new wisdom up";
     ASSERT_TRUE(app.RunUntil([&] { return Win().stateNumChange == 1; }, 4.0f));
     EXPECT_EQ(Win().num0, 1);
     EXPECT_EQ(Win().num1, 1);
