@@ -226,3 +226,5 @@ int WebApp::Step() const {
     UIManager* ui = UIManager::GetInstance();
     return ui && impl_->progressLoaded ? static_cast<int>(ui->currentUIStep) : -1;
 }
+
+int WebApp::OpenLevel() const { return impl_->progressLoaded ? LocalData::GetInstance().maxOpenLevel : -1; }

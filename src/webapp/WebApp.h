@@ -34,6 +34,8 @@ public:
     void Save();
     // The current screen step, -1 before the game scene exists.
     int Step() const;
+    // The highest open level of the loaded progress (1 for a new player), -1 before it is loaded.
+    int OpenLevel() const;
     std::int64_t Frames() const { return frame_; }
     bool Quitting() const { return quit_; }
 

@@ -26,6 +26,7 @@ EMSCRIPTEN_KEEPALIVE void chainlight_save() {
     if (game) game->Save();
 }
 EMSCRIPTEN_KEEPALIVE int chainlight_step() { return game ? game->Step() : -1; }
+EMSCRIPTEN_KEEPALIVE int chainlight_open_level() { return game ? game->OpenLevel() : -1; }
 EMSCRIPTEN_KEEPALIVE double chainlight_frames() { return game ? static_cast<double>(game->Frames()) : 0.0; }
 }
 
