@@ -129,7 +129,8 @@ void WebRenderer::Draw(const DrawList& items) {
     // Straight alpha, as the desktop renderer blends.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawItem& item : items) {
+    for (std::size_t i = FirstVisible(items); i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (!item.drawable || Byte(item.color.a) == 0) continue;
         const int parts = submitted_;
         const Affine2 m = toPixels_ * item.transform;
@@ -142,12 +143,33 @@ void WebRenderer::Draw(const DrawList& items) {
     text_.EndFrame();
 }
 
+// Everything before the last opaque picture that covers the whole letterbox is hidden by it.
+std::size_t WebRenderer::FirstVisible(const DrawList& items) {
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (CoversCanvas(items[i])) return i;
+    return 0;
+}
+
+bool WebRenderer::CoversCanvas(const DrawItem& item) {
+    const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
+    if (!s || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255) return false;
+    const Affine2 m = toPixels_ * item.transform;
+    if (m.b != 0.0f || m.c != 0.0f) return false;
+    const Vec2 p = m.Apply(DrawGeometry::SpriteLocal(*s, 0, 0)), q = m.Apply(DrawGeometry::SpriteLocal(*s, 1, 1));
+    const WebCanvas::Viewport& view = canvas_.View();
+    if (std::min(p.x, q.x) > view.x || std::min(p.y, q.y) > view.y || std::max(p.x, q.x) < view.x + view.w ||
+        std::max(p.y, q.y) < view.y + view.h)
+        return false;
+    const WebResources::Texture& tex = resources_.Get(s->texture);
+    return tex.id && tex.opaque;
+}
+
 void WebRenderer::Add(Vec2 local, const Affine2& m, const Color& c, float u, float v) {
     const Vec2 p = m.Apply(local);
     part_.push_back(Vertex{p.x, p.y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
 }
 
-void WebRenderer::Submit(unsigned texture) {
+void WebRenderer::Submit(unsigned texture, bool blend) {
     if (part_.empty()) return;
     float x0 = part_[0].x, x1 = x0, y0 = part_[0].y, y1 = y0;
     for (const Vertex& v : part_) {
@@ -161,8 +183,9 @@ void WebRenderer::Submit(unsigned texture) {
         return;
     }
     ++submitted_;
-    if (texture != batchTexture_ || batch_.size() + part_.size() > MaxBatch) Flush();
+    if (texture != batchTexture_ || blend != batchBlend_ || batch_.size() + part_.size() > MaxBatch) Flush();
     batchTexture_ = texture;
+    batchBlend_ = blend;
     batch_.insert(batch_.end(), part_.begin(), part_.end());
     part_.clear();
 }
@@ -170,6 +193,8 @@ void WebRenderer::Submit(unsigned texture) {
 void WebRenderer::Flush() {
     if (batch_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    if (batchBlend_) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
@@ -182,17 +207,42 @@ void WebRenderer::Flush() {
 void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) {
     const WebResources::Texture& tex = resources_.Get(s.texture);
     if (!tex.id || s.size.x == 0.0f || s.size.y == 0.0f) return;
+    if (tex.Empty()) return;
     part_.clear();
     if (s.type == ImageType::Simple || s.fillAmount >= 1.0f) {
-        for (int i : DrawGeometry::QuadOrder) {
-            const float u = DrawGeometry::QuadCorners[i][0], v = DrawGeometry::QuadCorners[i][1];
-            Add(DrawGeometry::SpriteLocal(s, u, v), m, c, u, v);
+        // Only the parts of the picture that can show: its fully transparent parts cost fill
+        // rate and draw nothing.
+        if (tex.cells.empty()) {
+            Quad(s, m, c, tex.u0, tex.v0, tex.u1, tex.v1);
+        } else {
+            const float cu = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.width);
+            const float cv = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.height);
+            for (int y = 0; y < tex.cellsY; ++y) {
+                const std::uint8_t* row = tex.cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.cellsX);
+                for (int x = 0; x < tex.cellsX;) {
+                    if (!row[x]) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x + 1;
+                    while (end < tex.cellsX && row[end]) ++end;
+                    Quad(s, m, c, std::max(tex.u0, static_cast<float>(x) * cu), std::max(tex.v0, static_cast<float>(y) * cv),
+                         std::min(tex.u1, static_cast<float>(end) * cu), std::min(tex.v1, static_cast<float>(y + 1) * cv));
+                    x = end;
+                }
+            }
         }
     } else {
         DrawGeometry::RadialFill(s, steps_, uvs_);
         for (const Vec2& uv : uvs_) Add(DrawGeometry::SpriteLocal(s, uv.x, uv.y), m, c, uv.x, uv.y);
     }
-    Submit(tex.id);
+    Submit(tex.id, !(tex.opaque && Byte(c.a) == 255));
+}
+
+void WebRenderer::Quad(const Sprite& s, const Affine2& m, const Color& c, float u0, float v0, float u1, float v1) {
+    if (u1 <= u0 || v1 <= v0) return;
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i : DrawGeometry::QuadOrder) Add(DrawGeometry::SpriteLocal(s, us[i], vs[i]), m, c, us[i], vs[i]);
 }
 
 void WebRenderer::Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c) {
@@ -224,7 +274,7 @@ void WebRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
     const bool outline = s.outlineColor.a > 0.0f && s.outlineWidth > 0.0f;
     DrawGeometry::ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, ptsA_);
     Fan(ptsA_, DrawGeometry::ShapeCentre(s), m, c);
-    Submit(white_);
+    Submit(white_, Byte(c.a) != 255);
     if (!outline) return;
     // The rim lies on the shape's edge, inside its bounds.
     DrawGeometry::ShapeOutline(s, 0.0f, pixelScale, ptsA_);
@@ -232,7 +282,7 @@ void WebRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
     Color oc = s.outlineColor;
     oc.a *= c.a;
     Ring(ptsA_, ptsB_, m, oc);
-    Submit(white_);
+    Submit(white_, Byte(oc.a) != 255);
 }
 
 void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
@@ -257,7 +307,7 @@ void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top - h}, {left, top - h}};
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i : DrawGeometry::QuadOrder) Add(q[i], mm, c, uv[i].x, uv[i].y);
-    Submit(r->texture);
+    Submit(r->texture, true);
 }
 
 } // namespace cl

@@ -7,6 +7,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -35,6 +36,49 @@ std::string WebResources::TexturePath(const std::string& name) const {
     return assetsDir_ + "art/" + Resources::ArtFileOf(name) + ".png";
 }
 
+// What the renderer may leave out: the fully transparent parts, and blending of opaque pictures.
+// A pixel that is not fully transparent makes its own cell, and every cell within one pixel of
+// it, one that can show (linear filtering reaches one pixel over).
+void WebResources::Measure(const Image& picture, Texture& t) {
+    constexpr int MinCelledSide = 256;
+    const int w = picture.width, h = picture.height, c = Texture::Cell;
+    const bool celled = w >= MinCelledSide && h >= MinCelledSide;
+    if (celled) {
+        t.cellsX = (w + c - 1) / c;
+        t.cellsY = (h + c - 1) / c;
+        t.cells.assign(static_cast<std::size_t>(t.cellsX) * static_cast<std::size_t>(t.cellsY), 0);
+    }
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4u;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t a = row[x * 4 + 3];
+            if (a != 255) opaque = false;
+            if (a == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            if (!celled) continue;
+            for (int cy = std::max(y - 1, 0) / c; cy <= std::min(y + 1, h - 1) / c; ++cy)
+                for (int cx = std::max(x - 1, 0) / c; cx <= std::min(x + 1, w - 1) / c; ++cx)
+                    t.cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(t.cellsX) + static_cast<std::size_t>(cx)] = 1;
+        }
+    }
+    t.opaque = opaque;
+    if (opaque) t.cells.clear();   // drawn whole, without blending
+    if (x1 < 0) {
+        t.u0 = t.u1 = t.v0 = t.v1 = 0;
+        return;
+    }
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    t.u0 = static_cast<float>(std::max(x0 - 1, 0)) / fw;
+    t.v0 = static_cast<float>(std::max(y0 - 1, 0)) / fh;
+    t.u1 = static_cast<float>(std::min(x1 + 2, w)) / fw;
+    t.v1 = static_cast<float>(std::min(y1 + 2, h)) / fh;
+}
+
 WebResources::Entry& WebResources::Load(const std::string& name) {
     Entry& e = textures_[name];
     if (e.loaded) return e;
@@ -52,6 +96,7 @@ WebResources::Entry& WebResources::Load(const std::string& name) {
     if (!PngCodec::DecodeFile(path, picture)) return fail("damaged texture '" + name + "' (" + path + "): not a PNG picture it can read");
     e.texture.width = picture.width;
     e.texture.height = picture.height;
+    Measure(picture, e.texture);
     if (canvas_) {
         glGenTextures(1, &e.texture.id);
         glBindTexture(GL_TEXTURE_2D, e.texture.id);

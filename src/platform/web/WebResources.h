@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+#include <cstdint>
 
 namespace cl {
 
@@ -21,6 +23,16 @@ public:
     struct Texture {
         unsigned id = 0;                      // the WebGL texture, 0 for none
         int width = 0, height = 0;
+        bool opaque = false;                  // every pixel fully opaque
+        // The part that can show, in texture coordinates (0 … 1, v down): the pixels that are not
+        // fully transparent, widened by one for the filtering at its edge. Empty for a picture
+        // with nothing to show.
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        bool Empty() const { return u1 <= u0 || v1 <= v0; }
+        // Large pictures: which cells of Cell × Cell pixels can show (row by row), the same way.
+        static constexpr int Cell = 32;
+        int cellsX = 0, cellsY = 0;
+        std::vector<std::uint8_t> cells;   // empty for a picture drawn whole
     };
 
     WebResources(std::string assetsDir, const WebCanvas* canvas);
@@ -53,6 +65,7 @@ private:
         std::string why;   // "" when the picture loaded
     };
     Entry& Load(const std::string& name);
+    static void Measure(const Image& picture, Texture& texture);
 
     std::string assetsDir_;
     const WebCanvas* canvas_;
