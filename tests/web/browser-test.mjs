@@ -107,7 +107,6 @@ try {
   figures.firstFrameMs = await page.evaluate(() => window.chainlightFirstFrame);
   await waitFor('the level map', async () => (await step()) === UIStep.SelectLevel, 15);
   console.log(`map shown ${((Date.now() - started) / 1000).toFixed(1)} s after navigation; first frame after ${figures.firstFrameMs.toFixed(0)} ms`);
-  if (shotsDir) { await sleep(1.0); await page.screenshot({ path: path.join(shotsDir, 'web-map.png') }); }
 
   // A new player's first level starts by itself.
   await waitFor('level 1 starting by itself', async () => (await step()) === UIStep.Game, 10);
@@ -129,6 +128,7 @@ try {
   if (open !== 2) fail(`after the reload the open level is ${open}, not 2`);
   await sleep(4.5);
   if ((await step()) === UIStep.Game) fail('after the reload level 1 started again as for a new player');
+  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-map.png') });
   console.log('after the reload level 2 is open and level 1 does not start again');
 
   if (measure) {
