@@ -1,7 +1,7 @@
 // Plays the page in the system's headless Chromium over its DevTools protocol, as a new player:
 // waits for the map, plays level 1 with pointer events at the canvas points the headless game
 // proved winning, checks the win and the progress stored in the browser, reloads the page and
-// finds level 2 open. With --shots DIR it saves the map and a board as PNG; with --measure it
+// finds level 2 open, and starts it once more with the network gone. With --shots DIR it saves the map and a board as PNG; with --measure it
 // also reports the page's budgets (download size gzipped, first frame, frame rate of the busiest
 // hard board).
 //   node browser-test.mjs --page DIR --taps PROGRAM [--shots DIR] [--measure]
@@ -130,6 +130,17 @@ try {
   if ((await step()) === UIStep.Game) fail('after the reload level 1 started again as for a new player');
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-map.png') });
   console.log('after the reload level 2 is open and level 1 does not start again');
+
+  // After one visit the service worker keeps every file: with the network gone the game starts.
+  await waitFor('the service worker', () => page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && navigator.serviceWorker.controller);
+  }), 30);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await waitFor('the level map with the network gone', async () => (await step()) === UIStep.SelectLevel, 20);
+  await page.setOfflineMode(false);
+  console.log('with the network gone a reload still starts the game');
 
   if (measure) {
     let bytes = 0, gzipped = 0;
