@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, skipping those already present.
-# With --fuzz, also what scripts/fuzz.sh needs.
+# With --fuzz, also what scripts/fuzz.sh needs; with --web, what the browser build and its test
+# need (emscripten, stb, the asset converters, node with npm, Chromium).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,11 @@ packages=(
 # scripts/fuzz.sh builds the fuzz targets with libFuzzer, which comes with clang.
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn libstb-dev pngquant vorbis-tools python3 chromium)
+  # npm for the browser test's DevTools driver, unless a node with its own npm is installed.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

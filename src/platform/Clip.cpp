@@ -1,10 +1,11 @@
 #include "platform/Clip.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <optional>
 #include <sstream>
 
@@ -29,9 +30,14 @@ std::vector<std::string_view> Words(std::string_view line) {
 std::optional<float> Number(std::string_view s) {
     if (s.empty()) return std::nullopt;
     if (s.front() == '+') s.remove_prefix(1);
+    // A stream in the classic locale rather than std::from_chars, whose floating-point form the
+    // browser build's C++ library lacks; the whole token must be the number.
+    if (std::isspace(static_cast<unsigned char>(s.front()))) return std::nullopt;
+    std::istringstream in{std::string(s)};
+    in.imbue(std::locale::classic());
     float v = 0.0f;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    in >> v;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

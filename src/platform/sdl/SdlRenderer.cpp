@@ -3,6 +3,7 @@
 #include "SdlResources.h"
 #include "SdlText.h"
 #include "SdlWindow.h"
+#include "platform/DrawGeometry.h"
 
 #include <SDL.h>
 
@@ -25,33 +26,11 @@ constexpr int Block = 8;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// Point where a ray from the centre of the unit square at `degrees` leaves it (square −0.5 … 0.5).
-Vec2 SquareEdge(float degrees) {
-    const float r = degrees * DegToRad;
-    const float x = std::cos(r), y = std::sin(r);
-    const float k = 0.5f / std::max(std::fabs(x), std::fabs(y));
-    return {x * k, y * k};
-}
-
-float OriginAngle(FillOrigin o) {
-    switch (o) {
-    case FillOrigin::Right: return 0.0f;
-    case FillOrigin::Top: return 90.0f;
-    case FillOrigin::Left: return 180.0f;
-    case FillOrigin::Bottom: return 270.0f;
-    }
-    return 90.0f;
-}
-
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
     return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
            a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
            a.color.b == b.color.b && a.color.a == b.color.a;
 }
-
-// The corners of a sprite quad, in the order its six vertices list them (two triangles 0 1 2, 0 2 3).
-constexpr float QuadCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-constexpr int QuadOrder[6] = {0, 1, 2, 0, 2, 3};
 
 } // namespace
 
@@ -223,45 +202,22 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
     const bool fast = mode_ == Mode::Fast;
     if (fast && coverage->Empty()) return;
     const bool opaque = fast && coverage->Opaque() && Byte(c.a) == 255;
-    const float left = -s.pivot.x * s.size.x, bottom = -s.pivot.y * s.size.y;
-    // Local point of the quad for a texture coordinate (u right, v down in the picture).
-    const auto local = [&](float u, float v) {
-        const float fu = s.flipX ? 1.0f - u : u, fv = s.flipY ? 1.0f - v : v;
-        return Vec2{left + fu * s.size.x, bottom + (1.0f - fv) * s.size.y};
-    };
+    const auto local = [&](float u, float v) { return DrawGeometry::SpriteLocal(s, u, v); };
     part_.clear();
     if (s.type == ImageType::Simple || s.fillAmount >= 1.0f) {
-        for (int i : QuadOrder) Vertex(local(QuadCorners[i][0], QuadCorners[i][1]), m, c, QuadCorners[i][0], QuadCorners[i][1]);
+        for (int i : DrawGeometry::QuadOrder) {
+            const float u = DrawGeometry::QuadCorners[i][0], v = DrawGeometry::QuadCorners[i][1];
+            Vertex(local(u, v), m, c, u, v);
+        }
         SDL_Texture* scaled = fast && window_.Software() ? ScaledCopyFor(tex) : nullptr;
         if (scaled) ++stats_.scaledCopies;
         if (!scaled && fast && window_.Software() && DrawVisibleBlocks(tex, *coverage, m, s, opaque)) return;
         Submit(scaled ? scaled : tex, opaque);
         return;
     }
-    const float amount = std::clamp(s.fillAmount, 0.0f, 1.0f);
-    if (amount <= 0.0f) return;
-    // Radial fill: a fan from the centre over the swept part of the square, with a point at every
-    // square corner inside the sweep so the edges stay straight.
-    const float start = OriginAngle(s.fillOrigin);
-    const float sweep = 360.0f * amount * (s.fillClockwise ? -1.0f : 1.0f);
-    steps_.assign(1, start);
-    for (int k = 0; k < 8; ++k) {
-        const float corner = 45.0f + 90.0f * static_cast<float>(k % 4) + (k >= 4 ? 360.0f : 0.0f);
-        for (float cand : {corner, corner - 360.0f, corner - 720.0f}) {
-            const float t = (cand - start) / sweep;
-            if (t > 0.0f && t < 1.0f) steps_.push_back(cand);
-        }
-    }
-    steps_.push_back(start + sweep);
-    std::sort(steps_.begin() + 1, steps_.end() - 1, [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
-    steps_.erase(std::unique(steps_.begin(), steps_.end()), steps_.end());
-    const auto uvOf = [](Vec2 sq) { return Vec2{sq.x + 0.5f, 0.5f - sq.y}; };
-    for (std::size_t i = 0; i + 1 < steps_.size(); ++i) {
-        const Vec2 a = uvOf(SquareEdge(steps_[i])), b = uvOf(SquareEdge(steps_[i + 1]));
-        Vertex(local(0.5f, 0.5f), m, c, 0.5f, 0.5f);
-        Vertex(local(a.x, a.y), m, c, a.x, a.y);
-        Vertex(local(b.x, b.y), m, c, b.x, b.y);
-    }
+    DrawGeometry::RadialFill(s, steps_, uvs_);
+    if (uvs_.empty()) return;
+    for (const Vec2& uv : uvs_) Vertex(local(uv.x, uv.y), m, c, uv.x, uv.y);
     Submit(tex, opaque);
 }
 
@@ -416,42 +372,6 @@ void SdlRenderer::DropOldScaledCopies() {
     }
 }
 
-void SdlRenderer::ShapeOutline(const Shape& s, float inset, float pixelScale, std::vector<Vec2>& out) const {
-    out.clear();
-    const float w = std::max(s.size.x - 2 * inset, 0.0f);
-    const float h = std::max((s.kind == ShapeKind::Circle ? s.size.x : s.size.y) - 2 * inset, 0.0f);
-    const float cx = (0.5f - s.pivot.x) * s.size.x;
-    const float cy = (0.5f - s.pivot.y) * (s.kind == ShapeKind::Circle ? s.size.x : s.size.y);
-    // Segments per quarter turn from the outer radius on screen, so inner and outer rims match.
-    const auto segments = [&](float radius) {
-        return std::clamp(static_cast<int>(std::sqrt(std::max(radius * pixelScale, 1.0f)) * 1.5f), 3, 24);
-    };
-    if (s.kind == ShapeKind::Rect || (s.kind == ShapeKind::RoundedRect && s.cornerRadius <= 0.0f)) {
-        out = {{cx - w / 2, cy - h / 2}, {cx + w / 2, cy - h / 2}, {cx + w / 2, cy + h / 2}, {cx - w / 2, cy + h / 2}};
-        return;
-    }
-    if (s.kind == ShapeKind::Circle) {
-        const float r = w / 2;
-        const int n = segments(s.size.x / 2) * 4;
-        for (int i = 0; i < n; ++i) {
-            const float a = 2 * Pi * static_cast<float>(i) / static_cast<float>(n);
-            out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-        }
-        return;
-    }
-    const float r = std::max(std::min({s.cornerRadius - inset, w / 2, h / 2}), 0.0f);
-    const int n = segments(s.cornerRadius);
-    const Vec2 centres[4] = {{cx + w / 2 - r, cy - h / 2 + r}, {cx + w / 2 - r, cy + h / 2 - r},
-                             {cx - w / 2 + r, cy + h / 2 - r}, {cx - w / 2 + r, cy - h / 2 + r}};
-    for (int q = 0; q < 4; ++q) {
-        const float base = -Pi / 2 + static_cast<float>(q) * Pi / 2;
-        for (int i = 0; i <= n; ++i) {
-            const float a = base + (Pi / 2) * static_cast<float>(i) / static_cast<float>(n);
-            out.push_back({centres[q].x + r * std::cos(a), centres[q].y + r * std::sin(a)});
-        }
-    }
-}
-
 void SdlRenderer::Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c) {
     for (std::size_t i = 0; i < pts.size(); ++i) {
         Vertex(centre, m, c);
@@ -477,17 +397,17 @@ void SdlRenderer::Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& 
 void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
     const float pixelScale = m.UniformScale();
     const float h = s.kind == ShapeKind::Circle ? s.size.x : s.size.y;
-    const Vec2 centre{(0.5f - s.pivot.x) * s.size.x, (0.5f - s.pivot.y) * h};
+    const Vec2 centre = DrawGeometry::ShapeCentre(s);
     const bool fast = mode_ == Mode::Fast;
     part_.clear();
     const bool outline = s.outlineColor.a > 0.0f && s.outlineWidth > 0.0f;
-    ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, ptsA_);
+    DrawGeometry::ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, ptsA_);
     Fan(ptsA_, centre, m, c);
     Submit(nullptr, fast && Byte(c.a) == 255);
     if (!outline) return;
     // The rim lies on the shape's edge, inside its bounds.
-    ShapeOutline(s, 0.0f, pixelScale, ptsA_);
-    ShapeOutline(s, std::min(s.outlineWidth, std::min(s.size.x, h) * 0.5f), pixelScale, ptsB_);
+    DrawGeometry::ShapeOutline(s, 0.0f, pixelScale, ptsA_);
+    DrawGeometry::ShapeOutline(s, std::min(s.outlineWidth, std::min(s.size.x, h) * 0.5f), pixelScale, ptsB_);
     Color oc = s.outlineColor;
     oc.a *= c.a;
     Ring(ptsA_, ptsB_, m, oc);
@@ -515,7 +435,7 @@ void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     part_.clear();
     const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top - h}, {left, top - h}};
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i : QuadOrder) Vertex(q[i], mm, c, uv[i].x, uv[i].y);
+    for (int i : DrawGeometry::QuadOrder) Vertex(q[i], mm, c, uv[i].x, uv[i].y);
     Submit(r->texture, false);
 }
 

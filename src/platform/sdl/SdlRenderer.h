@@ -80,8 +80,6 @@ private:
     void DrawSprite(const Sprite& s, const Affine2& m, const Color& c);
     void DrawShape(const Shape& s, const Affine2& m, const Color& c);
     void DrawText(const Text& t, const Affine2& m, const Color& c);
-    // Outline polygon points (local units) of a shape's fill, inset by `inset`.
-    void ShapeOutline(const Shape& s, float inset, float pixelScale, std::vector<Vec2>& out) const;
     void Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c);
     void Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine2& m, const Color& c);
     void Vertex(Vec2 local, const Affine2& m, const Color& c, float u = 0, float v = 0);
@@ -112,6 +110,7 @@ private:
     bool batchBlend_ = true;
     std::vector<Vec2> ptsA_, ptsB_;
     std::vector<float> steps_;
+    std::vector<Vec2> uvs_;
     std::vector<Rect> runs_;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     std::size_t scaledBytes_ = 0;

@@ -1,6 +1,7 @@
 #include "SdlText.h"
 
 #include "platform/Log.h"
+#include "platform/TextLayout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -12,27 +13,6 @@
 
 namespace cl {
 namespace {
-
-// Decodes one UTF-8 code point at text[i], advancing i; malformed bytes become U+FFFD.
-std::uint32_t NextCodePoint(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-        ++i;
-        return 0xfffd;
-    }
-    std::uint32_t cp = extra == 0 ? c : (c & (0x3f >> extra));
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xc0) != 0x80) {
-            ++i;
-            return 0xfffd;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3f);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
 
 // A piece of one line in one face and size.
 struct Piece {
@@ -113,7 +93,7 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
         std::size_t i = 0;
         while (i < run.text.size()) {
             const std::size_t start = i;
-            const std::uint32_t cp = NextCodePoint(run.text, i);
+            const std::uint32_t cp = TextLayout::NextCodePoint(run.text, i);
             if (cp == '\n') {
                 lines.emplace_back();
                 continue;
@@ -190,51 +170,18 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
 }
 
 std::vector<TextRun> SdlText::Wrap(std::vector<TextRun> runs, float pixelsPerUnit, float maxPixels) {
-    int x = 0;                       // pixels on the current line
-    TextRun* spaceRun = nullptr;     // the last space a line may break at
-    std::size_t spaceAt = 0;
-    for (TextRun& run : runs) {
-        TTF_Font* font = Font(false, static_cast<int>(std::lround(run.fontSize * pixelsPerUnit)));
-        if (!font) continue;
-        std::size_t i = 0;
-        while (i < run.text.size()) {
-            const char c = run.text[i];
-            if (c == '\n' || c == ' ') {
-                int w = 0;
-                if (c == ' ' && TTF_SizeUTF8(font, " ", &w, nullptr) == 0) x += w;
-                if (c == '\n') x = 0;
-                spaceRun = c == ' ' ? &run : nullptr;
-                spaceAt = i++;
-                continue;
-            }
-            const std::size_t end = std::min(run.text.find_first_of(" \n", i), run.text.size());
-            int w = 0;
-            TTF_SizeUTF8(font, run.text.substr(i, end - i).c_str(), &w, nullptr);
-            if (x > 0 && static_cast<float>(x + w) > maxPixels && spaceRun) {
-                spaceRun->text[spaceAt] = '\n';
-                x = 0;
-            }
-            x += w;
-            spaceRun = nullptr;
-            i = end;
-        }
-    }
-    return runs;
+    return TextLayout::Wrap(std::move(runs), pixelsPerUnit, maxPixels, [this](int size, const std::string& text, int& width) {
+        TTF_Font* font = Font(false, size);
+        if (!font) return false;
+        width = 0;
+        return text.empty() || TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0;
+    });
 }
 
 const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
                                          float wrapWidth) {
     if (!ready_ || runs.empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
-    std::string key;
-    key.reserve(64);
-    key += static_cast<char>('0' + static_cast<int>(align));
-    if (wrapWidth > 0.0f) key.append("w").append(std::to_string(std::lround(wrapWidth * pixelsPerUnit)));
-    for (const TextRun& r : runs) {
-        char size[24];
-        std::snprintf(size, sizeof size, "|%d|", static_cast<int>(std::lround(r.fontSize * pixelsPerUnit)));
-        key += size;
-        key += r.text;
-    }
+    const std::string key = TextLayout::CacheKey(runs, align, pixelsPerUnit, wrapWidth);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         const Rendered built = wrapWidth > 0.0f ? Build(Wrap(runs, pixelsPerUnit, wrapWidth * pixelsPerUnit), align, pixelsPerUnit)

@@ -1,0 +1,82 @@
+#include "platform/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace cl {
+
+std::uint32_t TextLayout::NextCodePoint(const std::string& text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+        ++i;
+        return 0xfffd;
+    }
+    std::uint32_t cp = extra == 0 ? c : (c & (0x3f >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) {
+            ++i;
+            return 0xfffd;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3f);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+int TextLayout::PixelSize(const TextRun& run, float pixelsPerUnit) {
+    return static_cast<int>(std::lround(run.fontSize * pixelsPerUnit));
+}
+
+std::string TextLayout::CacheKey(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit, float wrapWidth) {
+    std::string key;
+    key.reserve(64);
+    key += static_cast<char>('0' + static_cast<int>(align));
+    if (wrapWidth > 0.0f) key.append("w").append(std::to_string(std::lround(wrapWidth * pixelsPerUnit)));
+    for (const TextRun& r : runs) {
+        char size[24];
+        std::snprintf(size, sizeof size, "|%d|", PixelSize(r, pixelsPerUnit));
+        key += size;
+        key += r.text;
+    }
+    return key;
+}
+
+std::vector<TextRun> TextLayout::Wrap(std::vector<TextRun> runs, float pixelsPerUnit, float maxPixels,
+                                      const Measure& measure) {
+    int x = 0;                       // pixels on the current line
+    TextRun* spaceRun = nullptr;     // the last space a line may break at
+    std::size_t spaceAt = 0;
+    for (TextRun& run : runs) {
+        const int size = PixelSize(run, pixelsPerUnit);
+        int probe = 0;
+        if (!measure(size, "", probe)) continue;
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            const char c = run.text[i];
+            if (c == '\n' || c == ' ') {
+                int w = 0;
+                if (c == ' ' && measure(size, " ", w)) x += w;
+                if (c == '\n') x = 0;
+                spaceRun = c == ' ' ? &run : nullptr;
+                spaceAt = i++;
+                continue;
+            }
+            const std::size_t end = std::min(run.text.find_first_of(" \n", i), run.text.size());
+            int w = 0;
+            measure(size, run.text.substr(i, end - i), w);
+            if (x > 0 && static_cast<float>(x + w) > maxPixels && spaceRun) {
+                spaceRun->text[spaceAt] = '\n';
+                x = 0;
+            }
+            x += w;
+            spaceRun = nullptr;
+            i = end;
+        }
+    }
+    return runs;
+}
+
+} // namespace cl

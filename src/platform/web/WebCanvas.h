@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+namespace cl {
+
+// The page's canvas and its WebGL context. The 720 × 1280 game canvas (origin at the centre,
+// y up) is letterboxed to 9:16 inside the element's size on the page times the device pixel
+// ratio, over a dark surround, so it is drawn at the screen's real pixel size.
+class WebCanvas {
+public:
+    static constexpr float CanvasWidth = 720.0f;
+    static constexpr float CanvasHeight = 1280.0f;
+
+    struct Viewport { float x = 0, y = 0, w = 0, h = 0; };  // in drawing-buffer pixels
+
+    WebCanvas() = default;
+    ~WebCanvas();
+    WebCanvas(const WebCanvas&) = delete;
+    WebCanvas& operator=(const WebCanvas&) = delete;
+
+    // Opens a WebGL 1 context on the element; false with the reason.
+    bool Open(const std::string& selector, std::string& error);
+
+    // Follows the element's size and the pixel ratio; call once per frame.
+    void UpdateSize();
+    const Viewport& View() const { return view_; }
+    int OutputWidth() const { return outputW_; }
+    int OutputHeight() const { return outputH_; }
+    float PixelsPerUnit() const { return view_.w / CanvasWidth; }
+
+    // Canvas point → drawing-buffer pixel.
+    void CanvasToPixel(float cx, float cy, float& px, float& py) const;
+    // Point in the page's CSS pixels, relative to the element's top left corner → canvas.
+    void CssPointToCanvas(float x, float y, float& cx, float& cy) const;
+
+    // Clears to the surround colour and the letterbox to the canvas colour.
+    void BeginFrame();
+
+private:
+    std::string selector_;
+    int context_ = 0;
+    int outputW_ = 0, outputH_ = 0;
+    double cssW_ = 0, cssH_ = 0;
+    Viewport view_;
+};
+
+} // namespace cl

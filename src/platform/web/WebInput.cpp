@@ -1,0 +1,136 @@
+#include "WebInput.h"
+
+#include "WebCanvas.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+// clang-format off
+// The element's top left corner in the page's client coordinates.
+EM_JS(void, cl_element_origin, (const char* selector, double* x, double* y), {
+    var element = document.querySelector(UTF8ToString(selector));
+    var r = element ? element.getBoundingClientRect() : { left: 0, top: 0 };
+    HEAPF64[x >> 3] = r.left;
+    HEAPF64[y >> 3] = r.top;
+});
+// clang-format on
+
+namespace cl {
+namespace {
+
+EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* user) {
+    return static_cast<WebInput*>(user)->OnMouse(type, *e);
+}
+EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* user) {
+    return static_cast<WebInput*>(user)->OnTouch(type, *e);
+}
+EM_BOOL KeyCallback(int, const EmscriptenKeyboardEvent* e, void* user) { return static_cast<WebInput*>(user)->OnKey(*e); }
+
+Key KeyOfName(const char* key) {
+    struct Named { const char* name; Key key; };
+    static constexpr Named keys[] = {{"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+                                     {"ArrowDown", Key::Down}, {"Enter", Key::Enter},      {"Escape", Key::Escape},
+                                     {"p", Key::P},            {"P", Key::P}};
+    for (const Named& n : keys)
+        if (std::strcmp(key, n.name) == 0) return n.key;
+    return Key::Count;
+}
+
+} // namespace
+
+WebInput::WebInput(WebCanvas& canvas, std::string selector) : canvas_(canvas), selector_(std::move(selector)) {
+    const char* target = selector_.c_str();
+    emscripten_set_mousedown_callback(target, this, true, MouseCallback);
+    // Moves and the release follow the pointer off the canvas.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, MouseCallback);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, MouseCallback);
+    emscripten_set_touchstart_callback(target, this, true, TouchCallback);
+    emscripten_set_touchmove_callback(target, this, true, TouchCallback);
+    emscripten_set_touchend_callback(target, this, true, TouchCallback);
+    emscripten_set_touchcancel_callback(target, this, true, TouchCallback);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, KeyCallback);
+}
+
+WebInput::~WebInput() {
+    const char* target = selector_.c_str();
+    emscripten_set_mousedown_callback(target, nullptr, true, nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_touchstart_callback(target, nullptr, true, nullptr);
+    emscripten_set_touchmove_callback(target, nullptr, true, nullptr);
+    emscripten_set_touchend_callback(target, nullptr, true, nullptr);
+    emscripten_set_touchcancel_callback(target, nullptr, true, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+}
+
+std::vector<WebInput::Input> WebInput::Take() {
+    std::vector<Input> out;
+    out.swap(queue_);
+    return out;
+}
+
+void WebInput::Pointer(Input::Kind kind, double clientX, double clientY) {
+    double ox = 0, oy = 0;
+    cl_element_origin(selector_.c_str(), &ox, &oy);
+    Input in;
+    in.kind = kind;
+    canvas_.CssPointToCanvas(static_cast<float>(clientX - ox), static_cast<float>(clientY - oy), in.canvas.x, in.canvas.y);
+    queue_.push_back(in);
+}
+
+bool WebInput::OnMouse(int type, const EmscriptenMouseEvent& e) {
+    if (activeTouch_ >= 0) return false;
+    switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (e.button != 0 || pointerDown_) return false;
+        pointerDown_ = mouseDown_ = true;
+        Pointer(Input::Kind::PointerDown, e.clientX, e.clientY);
+        return true;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (e.button != 0 || !mouseDown_) return false;
+        pointerDown_ = mouseDown_ = false;
+        Pointer(Input::Kind::PointerUp, e.clientX, e.clientY);
+        return true;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        Pointer(Input::Kind::PointerMove, e.clientX, e.clientY);
+        return false;   // the page keeps its own hover behaviour
+    default: return false;
+    }
+}
+
+bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& e) {
+    for (int i = 0; i < e.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e.touches[i];
+        if (!t.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (pointerDown_) continue;   // one pointer: later fingers are ignored
+            activeTouch_ = t.identifier;
+            pointerDown_ = true;
+            Pointer(Input::Kind::PointerDown, t.clientX, t.clientY);
+        } else if (t.identifier == activeTouch_) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                Pointer(Input::Kind::PointerMove, t.clientX, t.clientY);
+            } else {
+                activeTouch_ = -1;
+                pointerDown_ = false;
+                Pointer(Input::Kind::PointerUp, t.clientX, t.clientY);
+            }
+        }
+    }
+    return true;   // no scrolling, zooming or mouse events made up from the touch
+}
+
+bool WebInput::OnKey(const EmscriptenKeyboardEvent& e) {
+    if (e.repeat) return false;
+    const Key key = KeyOfName(e.key);
+    if (key == Key::Count) return false;
+    Input in;
+    in.kind = Input::Kind::KeyDown;
+    in.key = key;
+    queue_.push_back(in);
+    return true;
+}
+
+} // namespace cl

@@ -1,0 +1,313 @@
+#include "WebRenderer.h"
+
+#include "WebCanvas.h"
+#include "WebResources.h"
+#include "WebText.h"
+#include "platform/DrawGeometry.h"
+#include "platform/Log.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace cl {
+namespace {
+
+// Geometry this far outside the letterbox draws nothing.
+constexpr float CullMargin = 2.0f;
+// Vertices of one draw call at most (a batch that grows past it is sent and a new one started).
+constexpr std::size_t MaxBatch = 6 * 4096;
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+const char* VertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec2 uScale;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x * uScale.x - 1.0, 1.0 - aPosition.y * uScale.y, 0.0, 1.0);
+}
+)";
+
+const char* FragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUv) * vColor;
+}
+)";
+
+unsigned Compile(unsigned kind, const char* source) {
+    const unsigned shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log(std::string("renderer: a shader does not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+WebRenderer::WebRenderer(WebCanvas& canvas, WebResources& resources, WebText& text)
+    : canvas_(canvas), resources_(resources), text_(text) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, VertexShader), fs = Compile(GL_FRAGMENT_SHADER, FragmentShader);
+    if (vs && fs) {
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glBindAttribLocation(program_, 0, "aPosition");
+        glBindAttribLocation(program_, 1, "aUv");
+        glBindAttribLocation(program_, 2, "aColor");
+        glLinkProgram(program_);
+        GLint ok = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            Log("renderer: the shaders do not link");
+            glDeleteProgram(program_);
+            program_ = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!program_) return;
+    glUseProgram(program_);
+    scaleLocation_ = glGetUniformLocation(program_, "uScale");
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glGenBuffers(1, &buffer_);
+    // Shapes sample one white texel, so every item goes through the same shader and batches.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+}
+
+WebRenderer::~WebRenderer() {
+    if (white_) glDeleteTextures(1, &white_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void WebRenderer::Draw(const DrawList& items) {
+    stats_ = {};
+    stats_.items = static_cast<int>(items.size());
+    if (!program_ || canvas_.PixelsPerUnit() <= 0.0f) return;
+    const float s = canvas_.PixelsPerUnit();
+    float ox = 0, oy = 0;
+    canvas_.CanvasToPixel(0, 0, ox, oy);
+    toPixels_ = Affine2{s, 0, 0, -s, ox, oy};
+    const WebCanvas::Viewport& view = canvas_.View();
+    clipX0_ = view.x - CullMargin;
+    clipY0_ = view.y - CullMargin;
+    clipX1_ = view.x + view.w + CullMargin;
+    clipY1_ = view.y + view.h + CullMargin;
+
+    glUseProgram(program_);
+    glUniform2f(scaleLocation_, 2.0f / static_cast<float>(canvas_.OutputWidth()), 2.0f / static_cast<float>(canvas_.OutputHeight()));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glEnable(GL_BLEND);
+    // Straight alpha, as the desktop renderer blends.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (std::size_t i = FirstVisible(items); i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.drawable || Byte(item.color.a) == 0) continue;
+        const int parts = submitted_;
+        const Affine2 m = toPixels_ * item.transform;
+        if (const auto* sprite = std::get_if<Sprite>(item.drawable)) DrawSprite(*sprite, m, item.color);
+        else if (const auto* shape = std::get_if<Shape>(item.drawable)) DrawShape(*shape, m, item.color);
+        else if (const auto* text = std::get_if<Text>(item.drawable)) DrawText(*text, m, item.color);
+        if (submitted_ != parts) ++stats_.drawn;
+    }
+    Flush();
+    text_.EndFrame();
+}
+
+// Everything before the last opaque picture that covers the whole letterbox is hidden by it.
+std::size_t WebRenderer::FirstVisible(const DrawList& items) {
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (CoversCanvas(items[i])) return i;
+    return 0;
+}
+
+bool WebRenderer::CoversCanvas(const DrawItem& item) {
+    const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
+    if (!s || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255) return false;
+    const Affine2 m = toPixels_ * item.transform;
+    if (m.b != 0.0f || m.c != 0.0f) return false;
+    const Vec2 p = m.Apply(DrawGeometry::SpriteLocal(*s, 0, 0)), q = m.Apply(DrawGeometry::SpriteLocal(*s, 1, 1));
+    const WebCanvas::Viewport& view = canvas_.View();
+    if (std::min(p.x, q.x) > view.x || std::min(p.y, q.y) > view.y || std::max(p.x, q.x) < view.x + view.w ||
+        std::max(p.y, q.y) < view.y + view.h)
+        return false;
+    const WebResources::Texture& tex = resources_.Get(s->texture);
+    return tex.id && tex.opaque;
+}
+
+void WebRenderer::Add(Vec2 local, const Affine2& m, const Color& c, float u, float v) {
+    const Vec2 p = m.Apply(local);
+    part_.push_back(Vertex{p.x, p.y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+}
+
+void WebRenderer::Submit(unsigned texture, bool blend) {
+    if (part_.empty()) return;
+    float x0 = part_[0].x, x1 = x0, y0 = part_[0].y, y1 = y0;
+    for (const Vertex& v : part_) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    if (x1 < clipX0_ || y1 < clipY0_ || x0 > clipX1_ || y0 > clipY1_) {
+        part_.clear();
+        return;
+    }
+    ++submitted_;
+    if (texture != batchTexture_ || blend != batchBlend_ || batch_.size() + part_.size() > MaxBatch) Flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batch_.insert(batch_.end(), part_.begin(), part_.end());
+    part_.clear();
+}
+
+void WebRenderer::Flush() {
+    if (batch_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    if (batchBlend_) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++stats_.calls;
+    batch_.clear();
+}
+
+void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) {
+    const WebResources::Texture& tex = resources_.Get(s.texture);
+    if (!tex.id || s.size.x == 0.0f || s.size.y == 0.0f) return;
+    if (tex.Empty()) return;
+    part_.clear();
+    if (s.type == ImageType::Simple || s.fillAmount >= 1.0f) {
+        // Only the parts of the picture that can show: its fully transparent parts cost fill
+        // rate and draw nothing.
+        if (tex.cells.empty()) {
+            Quad(s, m, c, tex.u0, tex.v0, tex.u1, tex.v1);
+        } else {
+            const float cu = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.width);
+            const float cv = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.height);
+            for (int y = 0; y < tex.cellsY; ++y) {
+                const std::uint8_t* row = tex.cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.cellsX);
+                for (int x = 0; x < tex.cellsX;) {
+                    if (!row[x]) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x + 1;
+                    while (end < tex.cellsX && row[end]) ++end;
+                    Quad(s, m, c, std::max(tex.u0, static_cast<float>(x) * cu), std::max(tex.v0, static_cast<float>(y) * cv),
+                         std::min(tex.u1, static_cast<float>(end) * cu), std::min(tex.v1, static_cast<float>(y + 1) * cv));
+                    x = end;
+                }
+            }
+        }
+    } else {
+        DrawGeometry::RadialFill(s, steps_, uvs_);
+        for (const Vec2& uv : uvs_) Add(DrawGeometry::SpriteLocal(s, uv.x, uv.y), m, c, uv.x, uv.y);
+    }
+    Submit(tex.id, !(tex.opaque && Byte(c.a) == 255));
+}
+
+void WebRenderer::Quad(const Sprite& s, const Affine2& m, const Color& c, float u0, float v0, float u1, float v1) {
+    if (u1 <= u0 || v1 <= v0) return;
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i : DrawGeometry::QuadOrder) Add(DrawGeometry::SpriteLocal(s, us[i], vs[i]), m, c, us[i], vs[i]);
+}
+
+void WebRenderer::Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c) {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        Add(centre, m, c);
+        Add(pts[i], m, c);
+        Add(pts[(i + 1) % pts.size()], m, c);
+    }
+}
+
+void WebRenderer::Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine2& m, const Color& c) {
+    if (outer.size() != inner.size()) return;
+    const std::size_t n = outer.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        Add(outer[i], m, c);
+        Add(outer[j], m, c);
+        Add(inner[j], m, c);
+        Add(outer[i], m, c);
+        Add(inner[j], m, c);
+        Add(inner[i], m, c);
+    }
+}
+
+void WebRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
+    const float pixelScale = m.UniformScale();
+    const float h = s.kind == ShapeKind::Circle ? s.size.x : s.size.y;
+    part_.clear();
+    const bool outline = s.outlineColor.a > 0.0f && s.outlineWidth > 0.0f;
+    DrawGeometry::ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, ptsA_);
+    Fan(ptsA_, DrawGeometry::ShapeCentre(s), m, c);
+    Submit(white_, Byte(c.a) != 255);
+    if (!outline) return;
+    // The rim lies on the shape's edge, inside its bounds.
+    DrawGeometry::ShapeOutline(s, 0.0f, pixelScale, ptsA_);
+    DrawGeometry::ShapeOutline(s, std::min(s.outlineWidth, std::min(s.size.x, h) * 0.5f), pixelScale, ptsB_);
+    Color oc = s.outlineColor;
+    oc.a *= c.a;
+    Ring(ptsA_, ptsB_, m, oc);
+    Submit(white_, Byte(oc.a) != 255);
+}
+
+void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
+    if (t.Runs().empty()) return;
+    const float pixelScale = m.UniformScale();
+    const WebText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, t.wrap ? t.box.x : 0.0f);
+    if (!r) return;
+    // The texture in canvas units, placed in the text's box by its alignment, centred vertically.
+    const float w = static_cast<float>(r->width) / pixelScale, h = static_cast<float>(r->height) / pixelScale;
+    float left = -w / 2;
+    if (t.align == TextAlign::Left) left = -t.box.x / 2;
+    else if (t.align == TextAlign::Right) left = t.box.x / 2 - w;
+    const float top = h / 2;
+    // Snap the origin to a whole pixel when the text is unrotated, so glyphs stay crisp.
+    Affine2 mm = m;
+    if (m.b == 0.0f && m.c == 0.0f) {
+        const Vec2 p = m.Apply({left, top});
+        mm.tx += std::round(p.x) - p.x;
+        mm.ty += std::round(p.y) - p.y;
+    }
+    part_.clear();
+    const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top - h}, {left, top - h}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i : DrawGeometry::QuadOrder) Add(q[i], mm, c, uv[i].x, uv[i].y);
+    Submit(r->texture, true);
+}
+
+} // namespace cl

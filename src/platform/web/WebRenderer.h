@@ -1,0 +1,76 @@
+#pragma once
+#include "platform/DrawList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace cl {
+
+class WebCanvas;
+class WebResources;
+class WebText;
+
+// Draws the scene's draw list with WebGL at the canvas's real pixel size. Every item is geometry
+// (a sprite a textured quad with any transform, a radial fill a triangle fan, shapes fans and
+// rings over a white texel, a text a quad of its cached texture), and consecutive items of one
+// texture go out in one draw call. What cannot show is left out: fully transparent items, those
+// off the canvas or under a later opaque picture that covers the canvas, and the transparent
+// margins of pictures; opaque pictures are drawn without blending.
+class WebRenderer {
+public:
+    struct FrameStats {
+        int items = 0;   // items in the list
+        int drawn = 0;   // items that reached the GPU
+        int calls = 0;   // draw calls
+    };
+
+    WebRenderer(WebCanvas& canvas, WebResources& resources, WebText& text);
+    ~WebRenderer();
+    WebRenderer(const WebRenderer&) = delete;
+    WebRenderer& operator=(const WebRenderer&) = delete;
+
+    // False when the shaders could not be built (the reason is logged).
+    bool Ready() const { return program_ != 0; }
+    void Draw(const DrawList& items);
+    const FrameStats& LastFrame() const { return stats_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;
+    };
+
+    std::size_t FirstVisible(const DrawList& items);
+    bool CoversCanvas(const DrawItem& item);
+    void DrawSprite(const Sprite& s, const Affine2& m, const Color& c);
+    void DrawShape(const Shape& s, const Affine2& m, const Color& c);
+    void DrawText(const Text& t, const Affine2& m, const Color& c);
+    // The part u0 … u1, v0 … v1 (texture coordinates) of a sprite's quad.
+    void Quad(const Sprite& s, const Affine2& m, const Color& c, float u0, float v0, float u1, float v1);
+    void Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c);
+    void Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine2& m, const Color& c);
+    void Add(Vec2 local, const Affine2& m, const Color& c, float u = 0.5f, float v = 0.5f);
+    // Hands the vertices of one item (part_) to the batch of its texture and blending.
+    void Submit(unsigned texture, bool blend);
+    void Flush();
+
+    WebCanvas& canvas_;
+    WebResources& resources_;
+    WebText& text_;
+    unsigned program_ = 0;
+    unsigned buffer_ = 0;
+    unsigned white_ = 0;
+    int scaleLocation_ = -1;
+    Affine2 toPixels_;
+    float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+    std::vector<Vertex> part_;
+    std::vector<Vertex> batch_;
+    unsigned batchTexture_ = 0;
+    bool batchBlend_ = true;
+    std::vector<Vec2> ptsA_, ptsB_, uvs_;
+    std::vector<float> steps_;
+    int submitted_ = 0;
+    FrameStats stats_;
+};
+
+} // namespace cl

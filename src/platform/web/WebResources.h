@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/Resources.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <cstdint>
+
+namespace cl {
+
+struct Image;
+class WebCanvas;
+
+// Textures, sounds and fonts by name from the asset folder packed with the page. Art is stored
+// as PNG at twice the canvas size ("units/kind01" is <assets>/art/units/kind01.png), decoded on
+// first use and kept as a WebGL texture; sounds are Ogg Vorbis files ("sfx/16" is
+// <assets>/sfx/16.ogg). A missing or damaged picture logs one line and draws nothing.
+class WebResources final : public Resources {
+public:
+    static constexpr float ArtScale = 2.0f;  // texture pixels per canvas unit
+
+    struct Texture {
+        unsigned id = 0;                      // the WebGL texture, 0 for none
+        int width = 0, height = 0;
+        bool opaque = false;                  // every pixel fully opaque
+        // The part that can show, in texture coordinates (0 … 1, v down): the pixels that are not
+        // fully transparent, widened by one for the filtering at its edge. Empty for a picture
+        // with nothing to show.
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        bool Empty() const { return u1 <= u0 || v1 <= v0; }
+        // Large pictures: which cells of Cell × Cell pixels can show (row by row), the same way.
+        static constexpr int Cell = 32;
+        int cellsX = 0, cellsY = 0;
+        std::vector<std::uint8_t> cells;   // empty for a picture drawn whole
+    };
+
+    WebResources(std::string assetsDir, const WebCanvas* canvas);
+    ~WebResources() override;
+    WebResources(const WebResources&) = delete;
+    WebResources& operator=(const WebResources&) = delete;
+
+    bool HasTexture(const std::string& name) override;
+    bool HasSound(const std::string& name) override;
+    bool TextureSize(const std::string& name, float& width, float& height) override;
+    bool ReadPicture(const std::string& name, Image& out) override;
+    void RequestScreen() override { screenAsked_ = true; }
+    bool TakeScreen(Image& out) override;
+    // After a frame is drawn: reads the drawn pixels when they were asked for.
+    void ReadScreenIfAsked();
+
+    // The texture of a name, loaded on first use; id 0 for a missing one (logged once).
+    const Texture& Get(const std::string& name);
+    // Loads the picture of a name; false with what is wrong with it.
+    bool Check(const std::string& name, std::string& why);
+
+    std::string TexturePath(const std::string& name) const;
+    std::string SoundPath(const std::string& name) const { return assetsDir_ + name + ".ogg"; }
+    std::string FontPath(const std::string& file) const { return assetsDir_ + "fonts/" + file; }
+
+private:
+    struct Entry {
+        Texture texture;
+        bool loaded = false;
+        std::string why;   // "" when the picture loaded
+    };
+    Entry& Load(const std::string& name);
+    static void Measure(const Image& picture, Texture& texture);
+
+    std::string assetsDir_;
+    const WebCanvas* canvas_;
+    std::unordered_map<std::string, Entry> textures_;
+    bool screenAsked_ = false;
+    std::unique_ptr<Image> screen_;
+};
+
+} // namespace cl

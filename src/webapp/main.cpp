@@ -1,0 +1,44 @@
+#include "WebApp.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+
+// clang-format off
+EM_JS(void, TellStartFailed, (const char* why), {
+    if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(why));
+});
+// clang-format on
+
+namespace {
+
+// The one game of the page; it lives until the page goes.
+std::unique_ptr<WebApp> game;
+
+void RunFrame() { game->Frame(); }
+
+} // namespace
+
+// Called by the page: when it is hidden or closed, and by its checks.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void chainlight_save() {
+    if (game) game->Save();
+}
+EMSCRIPTEN_KEEPALIVE int chainlight_step() { return game ? game->Step() : -1; }
+EMSCRIPTEN_KEEPALIVE int chainlight_open_level() { return game ? game->OpenLevel() : -1; }
+EMSCRIPTEN_KEEPALIVE double chainlight_frames() { return game ? static_cast<double>(game->Frames()) : 0.0; }
+}
+
+int main(int argc, char** argv) {
+    game = std::make_unique<WebApp>(WebOptions::Parse(argc, argv));
+    std::string error;
+    if (!game->Start(error)) {
+        std::fprintf(stderr, "chainlight: %s\n", error.c_str());
+        TellStartFailed(error.c_str());
+        return 3;
+    }
+    // One frame per animation frame of the browser; main returns and the page keeps running.
+    emscripten_set_main_loop(RunFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,55 @@
+// Prints the pointer taps that win level 1 for a new player, in canvas units, after playing them
+// on the headless game to prove they win:
+//   ready S        seconds from the board's opening (the step Game) until it takes taps
+//   tap X Y        one tap on an elf (the next comes 0.35 s later)
+//   launch X Y     the tap on the launch button
+// The browser test plays the same taps on the page. Exit status 0 only when the taps won.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestApp.h"
+#include "board/Game.h"
+#include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
+#include "screens/UIManager.h"
+
+int main() {
+    TestApp app;
+    UIManager& ui = *app.Screens();
+    app.RunFor(UIManager::HideLogoDelay + 0.1f);
+    if (!app.RunUntil([&] { return ui.currentUIStep == UIStep::Game; }, 6.0f)) {
+        std::fprintf(stderr, "level 1 did not start by itself\n");
+        return 1;
+    }
+    float ready = 0.0f;
+    while (ui.panelCloud->ActiveSelf() && ready < 5.0f) {
+        app.Step(1);
+        ready += TestApp::FrameTime;
+    }
+    app.RunFor(1.05f);   // the board's first second refuses taps
+    std::printf("ready %.2f\n", ready + 1.05f);
+
+    Game& g = *app.Board();
+    for (int line = 0; line < 7; ++line) {
+        for (int row = 0; row < 5; ++row) {
+            UnitCicle* u = g.UnitAt(line, row);
+            if (!u || !IsTurnableKind(KindOfSmallId(u->createID % 100).kind)) continue;
+            const int target = g.mapDataArrayWinIndex[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
+            for (int i = 0; i < 4 && target >= 0 && u->rotateState != target; ++i) {
+                const cl::Vec2 p = TestApp::TapPoint(u->GetNode());
+                std::printf("tap %.1f %.1f\n", p.x, p.y);
+                app.TapCanvas(p);
+                app.RunFor(0.35f);
+            }
+        }
+    }
+    const cl::Vec2 launch = TestApp::TapPoint(*g.buttonShoot);
+    std::printf("launch %.1f %.1f\n", launch.x, launch.y);
+    app.TapCanvas(launch);
+    const bool won = app.RunUntil([&] { return ui.currentUIStep == UIStep::Win || ui.currentUIStep == UIStep::Lose; }, 30.0f) &&
+                     ui.currentUIStep == UIStep::Win;
+    if (!won) std::fprintf(stderr, "the taps did not win level 1 on the headless game\n");
+    return won ? 0 : 1;
+}

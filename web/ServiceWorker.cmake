@@ -1,0 +1,15 @@
+# Writes ${PAGE_DIR}/sw.js from its template, with the cache named after the page's files.
+#   cmake -DPAGE_DIR=... -DTEMPLATE=.../sw.js.in -P ServiceWorker.cmake
+set(files index.html chainlight.js chainlight.wasm chainlight.data manifest.webmanifest icon-192.png icon-512.png)
+set(all "")
+foreach(f IN LISTS files)
+  file(SHA256 ${PAGE_DIR}/${f} sum)
+  string(APPEND all ${sum})
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING ${version} 0 16 CACHE_VERSION)
+set(FILE_LIST "")
+foreach(f IN LISTS files)
+  string(APPEND FILE_LIST "  './${f}',\n")
+endforeach()
+configure_file(${TEMPLATE} ${PAGE_DIR}/sw.js @ONLY)
