@@ -102,7 +102,8 @@ TEST_F(StartPanel, TooLittleEnergyAsksForTheAdvertWhoseRewardStartsTheRun)
     EXPECT_TRUE(Panel().isClick) << "the player may ask again";
 
     // Watched: +20, then the start spends 10.
-    Panel().RewardStart();
+    app.Host().Answer("SuccessRewardAd", "1");
+    app.Step(1);
     EXPECT_EQ(LD().ATP, 19);
     EXPECT_TRUE(CloudShown());
     app.RunFor(1.0f);
@@ -111,7 +112,8 @@ TEST_F(StartPanel, TooLittleEnergyAsksForTheAdvertWhoseRewardStartsTheRun)
     // A reward that comes back once the panel is gone only adds its energy.
     BackFromBoard();
     ASSERT_FALSE(PanelOpen());
-    Panel().RewardStart();
+    app.Host().Answer("SuccessRewardAd", "1");
+    app.Step(1);
     EXPECT_EQ(LD().ATP, 39);
     EXPECT_FALSE(CloudShown());
     EXPECT_EQ(Step(), UIStep::SelectLevel);
