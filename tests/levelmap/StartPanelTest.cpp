@@ -119,6 +119,22 @@ TEST_F(StartPanel, TooLittleEnergyAsksForTheAdvertWhoseRewardStartsTheRun)
     EXPECT_EQ(Step(), UIStep::SelectLevel);
 }
 
+// A level that costs more than the energy with the reward: the start asks for the advert again.
+TEST_F(StartPanel, ARewardThatStillFallsShortAsksForAnotherAdvert)
+{
+    LD().ATP = 9;
+    OpenPanel();
+    Panel().atpNum = 50;
+    PressStart();
+    ASSERT_EQ(AdvertsAsked("1"), 1);
+    app.Host().Answer("SuccessRewardAd", "1");
+    app.Step(1);
+    EXPECT_EQ(LD().ATP, 29);
+    EXPECT_EQ(AdvertsAsked("1"), 2);
+    EXPECT_FALSE(CloudShown());
+    EXPECT_TRUE(PanelOpen());
+}
+
 TEST_F(StartPanel, ThePotionPulsesOnlyWhenEnergyIsShortAndFliesInForTwenty)
 {
     struct Case {
