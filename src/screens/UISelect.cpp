@@ -130,9 +130,22 @@ bool UISelect::Present(int position) const {
     return button && button->ActiveInHierarchy();
 }
 
+cl::Vec2 UISelect::TapPoint(const cl::Node& btn) {
+    const cl::PointerTarget* t = btn.GetPointerTarget();
+    if (!t) return btn.CanvasPosition();
+    return btn.CanvasTransform().Apply({(0.5f - t->pivot.x) * t->size.x, (0.5f - t->pivot.y) * t->size.y});
+}
+
+cl::Node* UISelect::Reachable(cl::Node* btn) const {
+    if (!btn || !btn->ActiveInHierarchy()) return nullptr;
+    cl::Node* hit = GetScene().Raycast(TapPoint(*btn));
+    return hit && (hit == btn || hit->IsDescendantOf(*btn)) ? hit : nullptr;
+}
+
 void UISelect::PlaceHand() {
     cl::Node* button = Focused();
-    const bool shown = handShown_ && button && button->ActiveInHierarchy();
+    // A button under the logo, the cloud or a panel over its screen shows no pointer.
+    const bool shown = handShown_ && Reachable(button);
     hand->SetActive(shown);
     if (!shown) return;
     cl::Vec2 at = button->CanvasPosition();
@@ -205,14 +218,10 @@ void UISelect::ClickReturn() {
 }
 
 void UISelect::ClickBack(cl::Node* btn) {
-    if (!btn || !btn->ActiveInHierarchy()) return;
-    const cl::PointerTarget* target = btn->GetPointerTarget();
-    const cl::Vec2 centre = target ? btn->CanvasTransform().Apply({(0.5f - target->pivot.x) * target->size.x,
-                                                                    (0.5f - target->pivot.y) * target->size.y})
-                                   : btn->CanvasPosition();
     // What a tap there would reach: the button (or a part of it), unless something lies over it.
-    cl::Node* hit = GetScene().Raycast(centre);
-    if (!hit || (hit != btn && !hit->IsDescendantOf(*btn))) return;
+    cl::Node* hit = Reachable(btn);
+    if (!hit) return;
+    const cl::Vec2 centre = TapPoint(*btn);
     cl::PointerEvent ev;
     ev.canvasPosition = centre;
     ev.worldPosition = centre * 0.01f;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/Behaviour.h"
+#include "platform/Math.h"
 #include "store/UIStep.h"
 
 namespace cl {
@@ -89,8 +90,12 @@ private:
     enum Direction { Up, Down, Left, Right };
     void Move(Direction direction);
     bool Present(int position) const;
-    // The pointer at the focused button, shown while the button is.
+    // The pointer at the focused button, shown while a tap could reach the button.
     void PlaceHand();
+    // Canvas point a tap on the button goes to: the centre of its pointer rectangle.
+    static cl::Vec2 TapPoint(const cl::Node& btn);
+    // The node a tap on the button would hit when that is the button or a part of it, else null.
+    cl::Node* Reachable(cl::Node* btn) const;
     bool KeyDown(int key) const;
     bool handShown_ = false;
 };
