@@ -199,6 +199,7 @@ bool App::Start(std::string& error) {
     m.services.audio = m.audio.get();
     m.services.clock = &m.clock;
     m.services.random = &m.random;
+    m.host.SetAdvertsOn(options_.adverts);
     m.services.host = &m.host;
     m.services.files = m.files.get();
     m.services.resources = m.resources.get();
@@ -318,6 +319,7 @@ bool App::LoadScene(const std::string& name) {
     next->Clips().LoadFolder(m.assetsDir + "data/clips");   // before any player asks for a clip
     // --level opens the first game scene on that level; a later scene load is a normal start.
     GameSceneOptions opening;
+    opening.handleType = options_.keys ? 1 : 0;
     if (name == "Game" && !m.progressLoaded) {
         opening.level = options_.level;
         opening.hard = options_.hard;
@@ -385,6 +387,7 @@ void App::StepFrame(double dt) {
     Impl& m = *impl_;
     m.scene->Step(static_cast<float>(dt));
     m.audio->Update(static_cast<float>(dt));
+    m.host.DeliverAnswers(static_cast<float>(dt));   // the host's answers come between frames
     ++frame_;
     gameTime_ = fixedStep_ ? static_cast<double>(frame_) * FrameTime : gameTime_ + dt;
     if (m.progressLoaded) SaveOnScreenChange();

@@ -103,6 +103,8 @@ std::string CommandLine::Usage() {
            "  --quit-after S         quit after S seconds of game time\n"
            "  --level N [--hard]     play level index N (0-149) straight away; prints the result,\n"
            "                         exit status 0 for a win, 1 for a loss\n"
+           "  --ads on|off           stand-in adverts (default on); off: no advert host, advert buttons do nothing\n"
+           "  --keys                 drive the screens with the arrow keys, Enter and Escape\n"
            "exit status: 2 for a bad command line, 3 when the game cannot start or an output cannot be written\n";
 }
 
@@ -124,6 +126,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
         {"--capture-at", [&](const std::string& v) { sawCaptureAt = true; return ParseTimes(v, o.captureAt); }},
         {"--capture-every", [&](const std::string& v) { return ParseDouble(v, o.captureEvery) && o.captureEvery > 0; }},
         {"--quit-after", [&](const std::string& v) { double s = 0; if (!ParseDouble(v, s) || s <= 0) return false; o.quitAfter = s; return true; }},
+        {"--ads", [&](const std::string& v) { o.adverts = v == "on"; return v == "on" || v == "off"; }},
         {"--level", [&](const std::string& v) { long long n = 0; if (!ParseInt(v, 0, LevelCount - 1, n)) return false; o.level = static_cast<int>(n); return true; }},
     };
 
@@ -144,6 +147,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
         if (a == "--mute") { o.mute = true; continue; }
         if (a == "--fullscreen") { o.fullscreen = true; continue; }
         if (a == "--hard") { o.hard = true; continue; }
+        if (a == "--keys") { o.keys = true; continue; }
         const auto it = valued.find(a);
         if (it == valued.end()) return Fail("unknown argument '" + a + "'");
         if (i + 1 >= args.size()) return Fail(a + " needs a value");

@@ -21,6 +21,8 @@ struct AppOptions {
     std::optional<double> quitAfter;  // seconds of game time
     std::optional<int> level;         // 0-based level index
     bool hard = false;
+    bool adverts = true;              // --ads off: no advert host
+    bool keys = false;                // --keys: the remote-control key navigation
 };
 
 // Outcome of parsing: run with the options, or stop at once with a message and an exit status.

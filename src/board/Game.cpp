@@ -11,6 +11,7 @@
 #include "board/UnitTemplate.h"
 #include "board/rules/LevelCatalog.h"
 #include "board/rules/Rules.h"
+#include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Particles.h"
@@ -48,6 +49,20 @@ void PlaySound(int id)
 } // namespace
 
 bool Game::OnBoardStep() const { return screens->CurrentStep() == UIStep::Game; }
+
+bool Game::RunInPlay() const
+{
+    return OnBoardStep() && GetNode().ActiveInHierarchy() &&
+           (currentGameState == GameState::GameWait || currentGameState == GameState::GameShoot);
+}
+
+void Game::KeepItem(int itemId)
+{
+    LocalData& ld = LocalData::GetInstance();
+    if (itemId < 0 || itemId >= static_cast<int>(ld.itemNum.size())) return;
+    ld.itemNum[static_cast<std::size_t>(itemId)] += 1;
+    ld.SaveLocalData();
+}
 
 void Game::CheckWiring(cl::WiringCheck& check) const
 {
@@ -402,7 +417,8 @@ void Game::PauseGame()
     screens->ShowOrHideUI(UIStep::Pause, true, "");
     if (auto* a = Audio()) a->StopMusic();
     // From the fifth level on a pause is a moment for the host's interstitial advert.
-    if (GameController::GetInstance().currentLevel > 3) GetServices().host->CallActivity("ShowInterstitialAd", "");
+    if (GameController::GetInstance().currentLevel > 3)
+        if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowInterstitialAd();
 }
 
 void Game::SetGameState(GameState state)

@@ -210,7 +210,8 @@ public:
     void HideItemInfoIcon();
     // Applies an item that was paid for (or granted by an advert).
     void UseItem(int _id);
-    // The advert reward of tag "5": the item remembered in currentUseItemID is used.
+    // The advert reward of tag "5": the item remembered in currentUseItemID is used on the hard
+    // run that asked, or kept in the stored counts once that run is over.
     void UseItemAD();
     // Hazard guides: their progress flags (the hand, mask and texts belong to the guides).
     void SetGuidHard(int _id);
@@ -304,6 +305,9 @@ public:
     cl::Node* winHelpMask = nullptr;       // the mask behind the hint
     cl::ClipPlayer* ainWinHelpRect = nullptr;   // plays "ZheZhaoJinRu" on the mask
     void GuidShow();
+    // The reward of the advert asked for by the win-help button (tag "4"): the hint starts while
+    // the run that asked still waits for a tap; an answer that comes later keeps the item.
+    void RewardWinHelp();
     // Per frame in GameWait, normal mode, levels other than 3: hint timeout and attention blink.
     void UpdateWinHelp(float dt);
 
@@ -332,6 +336,11 @@ public:
 
     // The screen manager shows the board: its buttons and results act only then.
     bool OnBoardStep() const;
+    // The board is shown with a run being played (waiting for taps or its chain running).
+    bool RunInPlay() const;
+    // An advert's item reward that came when its run could no longer use it goes into the stored
+    // counts (and is saved), so the player loses nothing.
+    static void KeepItem(int itemId);
 
 private:
     // The perfect display is up (not fading out).

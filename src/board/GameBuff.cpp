@@ -209,7 +209,11 @@ void Game::UseItem(int _id)
     }
 }
 
-void Game::UseItemAD() { hardMode->ItemUseAd(currentUseItemID); }
+void Game::UseItemAD()
+{
+    if (RunInPlay() && GameController::GetInstance().curModel == 1) hardMode->ItemUseAd(currentUseItemID);
+    else KeepItem(currentUseItemID);
+}
 
 // ---------------------------------------------------------------- hazard guides
 

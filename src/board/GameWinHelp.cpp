@@ -2,16 +2,15 @@
 // every listed unit is right), and the attention blink around the win-help button.
 #include "board/Game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/GameController.h"
+#include "bridges/AndroidADAPI.h"
 #include "board/UnitCicle.h"
 #include "platform/ClipPlayer.h"
-#include "platform/Host.h"
-#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
-#include "platform/Services.h"
 #include "store/LocalData.h"
 
 namespace {
@@ -41,9 +40,8 @@ void Game::clickWin() {
     LocalData& ld = LocalData::GetInstance();
     if (ld.itemNum[1] <= 0) {
         if (cl::Text* t = textHelpNum->GetText()) t->SetText("");
-        // The reward path (tag "4" starts the hint through GuidShow) is the advert bridge's.
-        cl::Log("show rward 4");
-        if (cl::Host* host = GetServices().host) host->CallActivity("ShowRewardAd", "4");
+        // Its reward starts the hint (RewardWinHelp).
+        if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("4");
     } else {
         ld.itemNum[1] -= 1;
         SetCount(*textHelpNum, ld.itemNum[1]);
@@ -51,6 +49,21 @@ void Game::clickWin() {
         GuidShow();
     }
     imageHelpAD->SetActive(ld.itemNum[1] <= 0);
+}
+
+void Game::RewardWinHelp() {
+    const bool asked = RunInPlay() && currentGameState == GameState::GameWait &&
+                       GameController::GetInstance().curModel == 0 && buttonWinHelp->ActiveInHierarchy() &&
+                       !GameController::GetInstance().GetWinHelp();
+    if (asked) {
+        GuidShow();
+        return;
+    }
+    KeepItem(1);
+    // The board still shown keeps its count and advert badge right.
+    const int count = LocalData::GetInstance().itemNum[1];
+    SetCount(*textHelpNum, std::max(0, count));
+    imageHelpAD->SetActive(count <= 0);
 }
 
 void Game::GuidShow() {

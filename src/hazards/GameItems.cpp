@@ -3,9 +3,9 @@
 #include <string>
 
 #include "board/Game.h"
+#include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
 #include "hazards/HazardLooks.h"
-#include "platform/Host.h"
 #include "platform/Node.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
@@ -94,13 +94,21 @@ void GameItems::ClickItem()
     if (ToolOut()) return;
     if (Stored(ID) < 1) {
         game->currentUseItemID = ID;
-        if (cl::Host* host = GetServices().host) host->CallActivity("ShowRewardAd", kRewardTag);
+        if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd(kRewardTag);
         return;
     }
     Use(true);
 }
 
-void GameItems::UseAd() { Use(false); }
+void GameItems::UseAd()
+{
+    // A use the run cannot take now (its hazard is not in this run, or the tool is already out)
+    // keeps the item for later.
+    if (isNotUse || !Use(false)) {
+        Game::KeepItem(ID);
+        RefureshTextNum();
+    }
+}
 
 bool GameItems::ToolOut() const
 {
@@ -112,7 +120,7 @@ bool GameItems::ToolOut() const
     }
 }
 
-void GameItems::Use(bool spendStored)
+bool GameItems::Use(bool spendStored)
 {
     switch (ID) {
     case 2:
@@ -120,16 +128,17 @@ void GameItems::Use(bool spendStored)
         SetCD(3.0f);
         break;
     case 3: case 5: case 6:
-        if (ToolOut()) return;
+        if (ToolOut()) return false;
         break;
     case 4: SetCD(1.0f); break;
-    default: return;
+    default: return false;
     }
     SetCover(true);
     game->UseItem(ID);
     // Rods are spent by the strikes they take.
     if (spendStored && ID != 3) Stored(ID) -= 1;
     RefureshTextNum();
+    return true;
 }
 
 void GameItems::SetCD(float _time)

@@ -34,7 +34,8 @@ public:
     // Run start, with the hazards of the run.
     void InitData(const HazardList& list);
     void ClickItem();
-    // The advert's reward: the item is used without a stored one being spent.
+    // The advert's reward: the item is used without a stored one being spent; when it cannot be
+    // used now it is stored instead.
     void UseAd();
     void RefureshTextNum();
     void SetCD(float _time);
@@ -44,8 +45,9 @@ public:
     void ResetView();
 
 private:
-    // Steps 4 and 5 of a press: the item's own checks and cooldown, then its use.
-    void Use(bool spendStored);
+    // Steps 4 and 5 of a press: the item's own checks and cooldown, then its use; false when the
+    // item's checks refused it.
+    bool Use(bool spendStored);
     void SetCover(bool on, float fill = 1.0f);
     // The rod stands, or the wand or the hammer is out (for their buttons).
     bool ToolOut() const;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
 #include "home/HomeItem.h"
 #include "home/HomeItemDown.h"
 #include "home/HomePan.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Clock.h"
-#include "platform/Host.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -523,14 +523,19 @@ void ViewHome::ClickAD() {
         ShowTip("Physical strength has reached its limit");
         return;
     }
-    GetServices().host->CallActivity("ShowRewardAd", "0");
+    if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("0");
 }
 
-void ViewHome::ClickStarAD() { GetServices().host->CallActivity("ShowRewardAd", "6"); }
+void ViewHome::ClickStarAD()
+{
+    if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("6");
+}
 
 void ViewHome::SuccessClickStarAD() {
     LocalData::GetInstance().starNum += 3;
     RefreshStarText();
     RefrushATPImg();
-    ShowTip("get star X3");
+    // An answer that comes once the player has left the home keeps its stars without a tip over
+    // another screen.
+    if (GetNode().ActiveInHierarchy()) ShowTip("get star X3");
 }

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectDrag.h"
 #include "levelmap/StartGamePanel.h"
 #include "platform/ClipPlayer.h"
-#include "platform/Host.h"
 #include "platform/Node.h"
 #include "platform/Services.h"
 #include "platform/Wiring.h"
@@ -500,7 +500,7 @@ void SelectLevel::ShowSet()
     panelSet->GetNode().SetActive(true);
     panelSet->InitData();
     PlaySound(AudioManager::SoundUIShow);
-    GetServices().host->CallActivity("ShowViewExit", "");
+    if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowViewExit();
 }
 
 void SelectLevel::ClickAD()
@@ -511,18 +511,7 @@ void SelectLevel::ClickAD()
         ui->ShowOrHideUI(UIStep::TipsPanel, true, "Physical strength has reached its limit");
         return;
     }
-    GetServices().host->CallActivity("ShowRewardAd", "0");
-}
-
-void SelectLevel::GetATP()
-{
-    LocalData& ld = LocalData::GetInstance();
-    ld.ATP += AdvertEnergy;
-    if (ld.ATP > UIManager::EnergyCap) {
-        for (cl::Node* n : ui->textATPTime) n->SetActive(false);
-        ui->atpCurTime = UIManager::EnergyPeriod;
-    }
-    for (cl::Node* n : ui->textATP) SetText(*n, std::to_string(ld.ATP));
+    if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("0");
 }
 
 void SelectLevel::PressScale(cl::Node& node, float down, float rest, const char* resetName)

@@ -45,7 +45,6 @@ public:
     static constexpr float BlackTime = 2.0f;
     static constexpr float StripDrop = 2.8f;        // world units between the strip's two places
     static constexpr float StripMoveTime = 0.1f;
-    static constexpr int AdvertEnergy = 20;
     // Wisdom milestones of the meter, and its height in its own units (full at the last one).
     static constexpr std::array<int, 10> zhSmallZhui{0, 400, 900, 2500, 5000, 10000, 15000, 20000, 25000, 30000};
     static constexpr float MeterHeight = 568.0f;
@@ -209,10 +208,6 @@ public:
     void ClickLevelButton(int _levelID);
     // Opens or closes the wisdom meter's panel.
     void ClickZhihui();
-    // The energy reward of a watched advert: +20, no cap; above 200 the countdowns go and the
-    // regeneration waits a full period again.
-    void GetATP();
-
     // --- delayed stages ---
     void ShowGuid(int _id);
     void HideGuid();

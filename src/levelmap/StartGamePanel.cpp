@@ -4,10 +4,10 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
 #include "levelmap/AptFlyLevel.h"
 #include "levelmap/SelectLevel.h"
-#include "platform/Host.h"
 #include "platform/Node.h"
 #include "platform/Services.h"
 #include "platform/Wiring.h"
@@ -92,7 +92,7 @@ void StartGamePanel::ClickStart()
 {
     LocalData& ld = LocalData::GetInstance();
     if (ld.ATP < atpNum) {
-        GetServices().host->CallActivity("ShowRewardAd", "1");
+        if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("1");
     } else {
         // Spending below the cap restarts the regeneration from a full period.
         if (ld.ATP >= UIManager::EnergyCap) {
@@ -118,8 +118,7 @@ void StartGamePanel::PlayGame()
 
 void StartGamePanel::RewardStart()
 {
-    map->GetATP();
-    // A reward that comes back after the panel closed keeps its energy and starts nothing.
+    // The bridge has added the energy. A reward that comes back after the panel closed keeps its energy and starts nothing.
     if (GetNode().ActiveInHierarchy() && ui->currentUIStep == UIStep::SelectLevel && !IsInvoking("PlayGame"))
         ClickStart();
 }

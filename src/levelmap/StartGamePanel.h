@@ -57,7 +57,7 @@ public:
     // Spends the energy and starts, or asks for the energy advert.
     void ClickStart();
     void PlayGame();
-    // The reward of the advert asked for with too little energy: +20 energy and, while the panel
-    // is still open on the map, the start again.
+    // The reward of the advert asked for with too little energy, once the bridge has added its
+    // energy: while the panel is still open on the map, the start again.
     void RewardStart();
 };

@@ -3,6 +3,9 @@
 
 namespace cl {
 
+class AdvertView;
+class HostListener;
+
 // The host around the game: on a phone the activity that shows adverts, on the desktop a small
 // stand-in. Callbacks from the host into the game arrive through the advert bridge object.
 class Host {
@@ -11,6 +14,17 @@ public:
 
     // Calls a named method of the host activity ("ShowRewardAd" with a reward tag, "ShowBannerAd", …).
     virtual void CallActivity(const std::string& method, const std::string& argument) = 0;
+    // Whether there is an activity that shows adverts; without one the advert bridge only logs.
+    virtual bool HasActivity() const { return false; }
+    // The object the activity answers (the advert bridge), or null; it must outlive its registration.
+    virtual void SetListener(HostListener* listener) { (void)listener; }
+    // The game's drawing of a stand-in advert, for hosts that show one; null to unregister.
+    virtual void SetAdvertView(AdvertView* view) { (void)view; }
+    // The stand-in advert's skip button was pressed.
+    virtual void SkipAdvert() {}
+    // Called by the frame loop between frames with the frame's time: the host's own timeline
+    // advances and its answers are delivered to the listener.
+    virtual void DeliverAnswers(float dt) { (void)dt; }
     // Hands a saved picture to the system's media index.
     virtual void ScanMediaFile(const std::string& path) = 0;
     // A short device vibration (desktop: controller rumble when a controller is present).

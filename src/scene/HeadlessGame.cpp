@@ -43,4 +43,5 @@ bool HeadlessGame::LoadScene(const std::string& name, const GameSceneOptions& op
 void HeadlessGame::Step(float dt) {
     scene_->Step(dt);
     audio_.Update(dt);
+    host_.DeliverAnswers(dt);   // the host's answers come between frames
 }

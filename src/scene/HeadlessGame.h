@@ -40,7 +40,7 @@ public:
     // Replaces the scene by a freshly built one of that name; false for an unknown name.
     bool LoadScene(const std::string& name, const GameSceneOptions& options = {});
 
-    // One frame of the scene and the sound.
+    // One frame of the scene and the sound, then the host's answers.
     void Step(float dt = FrameTime);
 
     cl::Scene& GetScene() { return *scene_; }

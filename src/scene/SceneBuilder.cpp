@@ -8,10 +8,12 @@
 #include "platform/Scene.h"
 #include "platform/Wiring.h"
 #include "results/CoinReward.h"
+#include "scene/AdvertScreens.h"
 #include "scene/BoardScreen.h"
 #include "scene/BookScreen.h"
 #include "scene/GalleryScreen.h"
 #include "scene/HomeScreen.h"
+#include "scene/KeyNavigationScreen.h"
 #include "scene/LevelMapScreen.h"
 #include "scene/LevelRunner.h"
 #include "scene/PanelScreens.h"
@@ -130,6 +132,9 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     ui.viewHome->SetSiblingIndex(backdrop.SiblingIndex() + 2);
     ui.viewBook->SetSiblingIndex(backdrop.SiblingIndex() + 3);
     ui.viewPin->SetSiblingIndex(backdrop.SiblingIndex() + 4);
+    // The advert bridge and the stand-in advert; the key navigation's pointer over everything.
+    AdvertScreens::Build(scene, canvas, ui, game, map, *panels.loadAd);
+    KeyNavigationScreen::Build(canvas, ui, map, options.handleType);
 
     GameScene built{&ui, &game, nullptr};
     if (options.level) {

@@ -9,9 +9,11 @@ class UIManager;
 
 // What the game scene shows first: the normal start (the logo over the level map), or one level
 // played straight away (the `--level N [--hard]` tool), which opens the board at the first frame.
+// handleType switches the remote-control key navigation on (any value but 0; `--keys`).
 struct GameSceneOptions {
     std::optional<int> level;
     bool hard = false;
+    int handleType = 0;
 };
 
 // The long-lived objects of a built game scene (owned by the scene).

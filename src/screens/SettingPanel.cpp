@@ -1,6 +1,7 @@
 #include "screens/SettingPanel.h"
 
 #include "board/GameController.h"
+#include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
 #include "platform/Host.h"
 #include "platform/Node.h"
@@ -76,5 +77,5 @@ void SettingPanel::Click4()
 void SettingPanel::Close()
 {
     GetNode().SetActive(false);
-    GetServices().host->CallActivity("HideViewExit", "");
+    if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->HideViewExit();
 }

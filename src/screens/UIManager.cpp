@@ -16,6 +16,7 @@
 #include "results/WinPanel.h"
 #include "screens/PanelCloud.h"
 #include "screens/TipsPanel.h"
+#include "screens/UISelect.h"
 #include "store/LocalData.h"
 
 UIManager* UIManager::instance = nullptr;
@@ -26,7 +27,7 @@ void UIManager::CheckWiring(cl::WiringCheck& check) const {
         {startMenu, "startMenu"}, {exitPanel, "exitPanel"}, {selectLevel, "selectLevel"}, {game, "game"},
         {tipsPanel, "tipsPanel"}, {pausePanel, "pausePanel"}, {winPanel, "winPanel"}, {losePanel, "losePanel"},
         {shopPanel, "shopPanel"}, {viewHome, "viewHome"}, {map, "map"}, {board, "board"}, {tips, "tips"},
-        {win, "win"}, {lose, "lose"}, {panelCloud, "panelCloud"}, {cloud, "cloud"}, {aniCloud, "aniCloud"},
+        {win, "win"}, {lose, "lose"}, {hand, "hand"}, {panelCloud, "panelCloud"}, {cloud, "cloud"}, {aniCloud, "aniCloud"},
         {Logo, "Logo"}, {materialLogo, "materialLogo"}, {objTips, "objTips"}, {objClickNotRect, "objClickNotRect"}};
     for (const auto& [ref, name] : refs) check.Need(ref, name);
     for (std::size_t i = 0; i < textATP.size(); ++i) {
@@ -90,6 +91,11 @@ void UIManager::ShowCloud(float holdTime) {
 // ---------------------------------------------------------------- screens
 
 void UIManager::ShowOrHideUI(UIStep _step, bool _isShow, const std::string& _ext1) {
+    SwitchUI(_step, _isShow, _ext1);
+    hand->InitHandIndex();
+}
+
+void UIManager::SwitchUI(UIStep _step, bool _isShow, const std::string& _ext1) {
     cl::Node* screen = nullptr;
     switch (_step) {
     case UIStep::StartMenu: screen = startMenu; break;

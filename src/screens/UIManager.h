@@ -14,6 +14,7 @@ class LosePanel;
 class MapScreen;
 class PanelCloud;
 class TipsPanel;
+class UISelect;
 class WinPanel;
 
 // The screen manager of the game scene: it loads progress when created, shows one of the sixteen
@@ -57,6 +58,7 @@ public:
     TipsPanel* tips = nullptr;
     WinPanel* win = nullptr;
     LosePanel* lose = nullptr;
+    UISelect* hand = nullptr;         // the key navigation, re-placed after every screen switch
 
     cl::Node* panelCloud = nullptr;   // carries the cloud transition
     PanelCloud* cloud = nullptr;
@@ -106,6 +108,8 @@ public:
     static std::string CountdownText(float secondsLeft);
 
 private:
+    // The switch itself (ShowOrHideUI re-places the key focus after it).
+    void SwitchUI(UIStep _step, bool _isShow, const std::string& _ext1);
     void UpdateEnergy(float dt);
     void SetEnergyTexts(bool gain);
 };

@@ -21,6 +21,14 @@ TEST(CommandLine, GoodArgumentsGiveTheirOptions) {
         EXPECT_EQ(r.options.height, 960);
         EXPECT_FALSE(r.options.seed);
         EXPECT_FALSE(r.options.quitAfter);
+        EXPECT_TRUE(r.options.adverts);
+        EXPECT_FALSE(r.options.keys);
+    }
+    for (const char* ads : {"off", "on"}) {
+        const auto r = CommandLine::Parse({"--ads", ads, "--keys"});
+        ASSERT_EQ(r.action, CommandLineResult::Action::Run) << r.message;
+        EXPECT_EQ(r.options.adverts, std::string(ads) == "on");
+        EXPECT_TRUE(r.options.keys);
     }
     {
         const auto r = CommandLine::Parse(Split(
@@ -110,6 +118,8 @@ TEST(CommandLine, BadArgumentsAreRefusedNamingTheArgument) {
         {"--level -1", "for --level"},
         {"--level one", "for --level"},
         {"--hard", "--hard needs --level"},
+        {"--ads", "--ads needs a value"},
+        {"--ads no", "'no' for --ads"},
         {"--data-dir", "--data-dir needs a value"},
     };
     for (const Case& c : cases) {

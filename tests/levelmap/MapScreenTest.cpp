@@ -260,13 +260,15 @@ TEST_F(MapScreenTest, TheEnergyAdvertsRewardHidesTheCountdownsAboveTheCap)
         for (cl::Node* n : UI().textATPTime) n->SetActive(true);
         UI().atpCurTime = 20.0f;
         LD().ATP = c.energy;
-        Map().GetATP();
+        app.Host().Answer("SuccessRewardAd", "0");
+        app.Step(1);
         EXPECT_EQ(LD().ATP, c.after);
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(UI().textATPTime[i]->ActiveSelf(), c.countdowns);
             EXPECT_EQ(UI().textATP[i]->GetText()->String(), std::to_string(c.after));
         }
-        EXPECT_NEAR(UI().atpCurTime, c.countdowns ? 20.0f : 60.0f, 0.01f);
+        // Below the cap the frame's tick has run on (one frame).
+        EXPECT_NEAR(UI().atpCurTime, c.countdowns ? 20.0f : 60.0f, 0.02f);
     }
 }
 

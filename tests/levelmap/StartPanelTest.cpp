@@ -102,7 +102,8 @@ TEST_F(StartPanel, TooLittleEnergyAsksForTheAdvertWhoseRewardStartsTheRun)
     EXPECT_TRUE(Panel().isClick) << "the player may ask again";
 
     // Watched: +20, then the start spends 10.
-    Panel().RewardStart();
+    app.Host().Answer("SuccessRewardAd", "1");
+    app.Step(1);
     EXPECT_EQ(LD().ATP, 19);
     EXPECT_TRUE(CloudShown());
     app.RunFor(1.0f);
@@ -111,10 +112,27 @@ TEST_F(StartPanel, TooLittleEnergyAsksForTheAdvertWhoseRewardStartsTheRun)
     // A reward that comes back once the panel is gone only adds its energy.
     BackFromBoard();
     ASSERT_FALSE(PanelOpen());
-    Panel().RewardStart();
+    app.Host().Answer("SuccessRewardAd", "1");
+    app.Step(1);
     EXPECT_EQ(LD().ATP, 39);
     EXPECT_FALSE(CloudShown());
     EXPECT_EQ(Step(), UIStep::SelectLevel);
+}
+
+// A level that costs more than the energy with the reward: the start asks for the advert again.
+TEST_F(StartPanel, ARewardThatStillFallsShortAsksForAnotherAdvert)
+{
+    LD().ATP = 9;
+    OpenPanel();
+    Panel().atpNum = 50;
+    PressStart();
+    ASSERT_EQ(AdvertsAsked("1"), 1);
+    app.Host().Answer("SuccessRewardAd", "1");
+    app.Step(1);
+    EXPECT_EQ(LD().ATP, 29);
+    EXPECT_EQ(AdvertsAsked("1"), 2);
+    EXPECT_FALSE(CloudShown());
+    EXPECT_TRUE(PanelOpen());
 }
 
 TEST_F(StartPanel, ThePotionPulsesOnlyWhenEnergyIsShortAndFliesInForTwenty)

@@ -46,6 +46,7 @@ void TestApp::Init() {
 bool TestApp::LoadScene(const std::string& name) {
     built_ = {};
     GameSceneOptions opening;
+    opening.handleType = options_.handleType;
     // Only the first game scene opens on the level; a later load is a normal start.
     if (name == "Game" && !gameSceneBuilt_) {
         opening.level = options_.level;

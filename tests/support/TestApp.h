@@ -53,6 +53,7 @@ public:
         bool followSceneLoads = true;      // carry out host LoadScene requests after the frame
         std::optional<int> level;          // "Game" opened on this level index (as --level does)
         bool hard = false;
+        int handleType = 0;                // the key navigation: on for any value but 0
     };
 
     // Options of the game scene opened on one level.

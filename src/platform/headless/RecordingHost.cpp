@@ -2,11 +2,31 @@
 
 #include <string>
 
+#include "platform/HostListener.h"
+
 namespace cl {
 
 void RecordingHost::CallActivity(const std::string& method, const std::string& argument) {
     calls_.push_back({"CallActivity:" + method, argument});
     activity_.push_back({method, argument});
+    if (useStandIn_) standIn_.Request(method, argument);
+}
+
+void RecordingHost::SetListener(HostListener* listener) {
+    listener_ = listener;
+    standIn_.SetListener(listener);
+}
+
+void RecordingHost::Answer(const std::string& method, const std::string& argument) {
+    answers_.push_back({method, argument});
+}
+
+void RecordingHost::DeliverAnswers(float dt) {
+    standIn_.Advance(dt);
+    std::vector<Call> due;
+    due.swap(answers_);
+    for (const Call& a : due)
+        if (listener_) listener_->OnHostAnswer(a.method, a.argument);
 }
 
 void RecordingHost::ScanMediaFile(const std::string& path) {

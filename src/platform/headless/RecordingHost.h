@@ -2,11 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdvertStandIn.h"
 #include "platform/Host.h"
 
 namespace cl {
 
-// The test host: records every call in order and does nothing else.
+// The test host: records every call in order. Its activity answers as the test tells it: answers
+// queued with Answer go to the listener at the next delivery (between frames); with the stand-in on,
+// advert requests run the same stand-in adverts as the desktop host.
 class RecordingHost final : public Host {
 public:
     struct Call {
@@ -17,6 +20,11 @@ public:
     };
 
     void CallActivity(const std::string& method, const std::string& argument) override;
+    bool HasActivity() const override { return hasActivity_; }
+    void SetListener(HostListener* listener) override;
+    void SetAdvertView(AdvertView* view) override { standIn_.SetView(view); }
+    void SkipAdvert() override { standIn_.Skip(); }
+    void DeliverAnswers(float dt) override;
     void ScanMediaFile(const std::string& path) override;
     void Vibrate() override;
     void Quit() override;
@@ -29,6 +37,15 @@ public:
     void SetWindowSize(int width, int height);
     int TargetFrameRate() const { return targetFrameRate_; }
 
+    // Without an activity the advert bridge only logs (a platform with no advert host).
+    void SetHasActivity(bool has) { hasActivity_ = has; }
+    // Queues an answer of the activity (a method of the bridge and its argument).
+    void Answer(const std::string& method, const std::string& argument);
+    // Advert requests run the stand-in adverts (loading, the game's advert card, the answer).
+    void UseStandIn(bool on) { useStandIn_ = on; }
+    HostListener* Listener() const { return listener_; }
+    const AdvertStandIn& StandIn() const { return standIn_; }
+
     const std::vector<Call>& Calls() const { return calls_; }
     // Activity calls only (method, argument), in order.
     const std::vector<Call>& ActivityCalls() const { return activity_; }
@@ -40,6 +57,11 @@ public:
     void Clear();
 
 private:
+    bool hasActivity_ = true;
+    bool useStandIn_ = false;
+    HostListener* listener_ = nullptr;
+    std::vector<Call> answers_;
+    AdvertStandIn standIn_;
     std::vector<Call> calls_;
     std::vector<Call> activity_;
     std::vector<std::string> sceneLoads_;

@@ -20,7 +20,9 @@ bool IsPlainWindow(SDL_Window* window) {
 } // namespace
 
 void DesktopHost::CallActivity(const std::string& method, const std::string& argument) {
+    if (!advertsOn_) return;
     std::fprintf(stderr, "host: %s(%s)\n", method.c_str(), argument.c_str());
+    adverts_.Request(method, argument);
 }
 
 void DesktopHost::ScanMediaFile(const std::string& path) {

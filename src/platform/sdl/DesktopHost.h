@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/AdvertStandIn.h"
 #include "platform/Host.h"
 
 #include <string>
@@ -7,8 +8,10 @@ struct _SDL_GameController;
 
 namespace cl {
 
-// The desktop stand-in for the phone's host activity: advert calls are logged, vibration is a
-// controller rumble, quit and scene loads are requests the frame loop picks up after the frame.
+// The desktop stand-in for the phone's host activity: adverts are the stand-in adverts (loading,
+// the game's advert card with its skip button, the answer between frames), or with adverts off
+// there is no activity at all; vibration is a controller rumble, quit and scene loads are
+// requests the frame loop picks up after the frame.
 class DesktopHost final : public Host {
 public:
     DesktopHost() = default;
@@ -16,6 +19,13 @@ public:
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     void CallActivity(const std::string& method, const std::string& argument) override;
+    bool HasActivity() const override { return advertsOn_; }
+    void SetListener(HostListener* listener) override { adverts_.SetListener(listener); }
+    void SetAdvertView(AdvertView* view) override { adverts_.SetView(view); }
+    void SkipAdvert() override { adverts_.Skip(); }
+    void DeliverAnswers(float dt) override { adverts_.Advance(dt); }
+    // Off: no activity, as on a platform without an advert host (--ads off).
+    void SetAdvertsOn(bool on) { advertsOn_ = on; }
     void ScanMediaFile(const std::string& path) override;
     void Vibrate() override;
     void Quit() override { quitRequested_ = true; }
@@ -36,6 +46,8 @@ public:
     std::string TakePendingScene();
 
 private:
+    AdvertStandIn adverts_;
+    bool advertsOn_ = true;
     _SDL_GameController* controller_ = nullptr;
     bool quitRequested_ = false;
     std::string pendingScene_;

@@ -1,0 +1,287 @@
+// The remote-control key navigation: with it on, every screen with a focus group is driven by the
+// keys alone (the pointer goes to the right button, confirm presses it, back does the screen's
+// way back); with it off no key does anything and no pointer shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "TestApp.h"
+#include "TestBoards.h"
+#include "board/Game.h"
+#include "board/GameController.h"
+#include "board/UnitCicle.h"
+#include "levelmap/ButtonLevel.h"
+#include "levelmap/SelectLevel.h"
+#include "levelmap/StartGamePanel.h"
+#include "platform/Node.h"
+#include "results/LosePanel.h"
+#include "results/WinPanel.h"
+#include "screens/ExitPanel.h"
+#include "screens/PausePanel.h"
+#include "screens/ShopPanel.h"
+#include "screens/StartMenu.h"
+#include "screens/TipsPanel.h"
+#include "screens/UIManager.h"
+#include "screens/UISelect.h"
+#include "store/LocalData.h"
+
+namespace {
+
+using cl::Key;
+
+TestApp::Options Keys(bool on) {
+    TestApp::Options o;
+    o.handleType = on ? 1 : 0;
+    return o;
+}
+
+Grid7x5 LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
+
+class KeyNavigation : public ::testing::Test {
+protected:
+    explicit KeyNavigation(bool on = true) : app(Keys(on)) {}
+
+    void SetUp() override {
+        LocalData::GetInstance().maxOpenLevel = 15;   // past the tutorials; the frontier on page 1
+        app.RunFor(UIManager::HideLogoDelay + 0.1f);
+        ASSERT_EQ(Step(), UIStep::SelectLevel);
+    }
+
+    UIManager& UI() { return *app.Screens(); }
+    UISelect& Nav() { return *UI().hand; }
+    Game& G() { return *app.Board(); }
+    SelectLevel& Map() { return *app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>(); }
+    cl::Node& Level(int index) { return Map().PageButton(index)->GetNode(); }
+    UIStep Step() { return UI().currentUIStep; }
+    bool PointerShown() { return Nav().hand->ActiveInHierarchy(); }
+
+    // The pointer's fingertip lies on the focused button.
+    void ExpectPointerOn(const cl::Node& button) {
+        ASSERT_EQ(Nav().Focused(), &button) << "focus on " << (Nav().Focused() ? Nav().Focused()->Name() : "none")
+                                            << ", expected " << button.Name();
+        ASSERT_TRUE(PointerShown());
+        const cl::Vec2 at = Nav().GetNode().CanvasPosition();
+        const cl::PointerTarget* t = button.GetPointerTarget();
+        ASSERT_NE(t, nullptr);
+        const cl::Vec2 local = button.CanvasTransform().Inverse().Apply(at);
+        EXPECT_LE(std::abs(local.x), t->size.x * 0.5f) << button.Name();
+        EXPECT_LE(std::abs(local.y), t->size.y * 0.5f) << button.Name();
+    }
+
+    // Presses each key in turn and checks where the focus lands.
+    struct Move {
+        Key key;
+        const cl::Node* to;
+    };
+    void Walk(std::initializer_list<Move> moves) {
+        int n = 0;
+        for (const Move& m : moves) {
+            SCOPED_TRACE("move " + std::to_string(n++) + " " + cl::KeyName(m.key));
+            app.Press(m.key);
+            ExpectPointerOn(*m.to);
+        }
+    }
+
+    void OpenLevel(int level, const Grid7x5& grid) {
+        GameController::GetInstance().currentLevel = level;
+        GameController::GetInstance().curModel = 0;
+        G().customGrid = grid;
+        UI().ShowOrHideUI(UIStep::SelectLevel, false);
+        UI().ShowOrHideUI(UIStep::Game, true);
+        app.RunFor(1.05f);
+    }
+    void Launch() {
+        app.TapCanvas(TestApp::TapPoint(*G().buttonShoot));
+        ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::Win || Step() == UIStep::Lose; }, 20.0f));
+    }
+
+    TestApp app;
+};
+
+class KeyNavigationOff : public KeyNavigation {
+protected:
+    KeyNavigationOff() : KeyNavigation(false) {}
+};
+
+TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartPanel)
+{
+    // Level 15 is the fifth button of page 1.
+    ASSERT_EQ(Map().currentPage, 1);
+    ExpectPointerOn(Level(4));
+    // The mode switch is hidden until the page is finished: the focus passes over it.
+    ASSERT_FALSE(Map().buttonModel->ActiveInHierarchy());
+    Walk({{Key::Right, Map().buttonAD},   // the last of the first row goes up to the top bar
+          {Key::Right, &Level(0)},
+          {Key::Left, Map().buttonAD},
+          {Key::Left, &Level(9)},           // and from there to the end of the second row
+          {Key::Up, &Level(4)},
+          {Key::Left, &Level(3)},
+          {Key::Down, &Level(8)},
+          {Key::Down, Map().buttonPage},
+          {Key::Left, Map().btnPin},
+          {Key::Left, Map().btnBook},
+          {Key::Left, Map().btnHome},
+          {Key::Down, Map().btnSet},        // the bottom row goes round to the top
+          {Key::Down, &Level(0)},
+          {Key::Right, &Level(1)}});
+    app.Press(Key::Escape);
+    EXPECT_EQ(Step(), UIStep::SelectLevel) << "the map has no way back";
+    app.Press(Key::Enter);
+    EXPECT_TRUE(Map().panelStartGame->GetNode().ActiveInHierarchy()) << "level 12's start panel opens";
+    EXPECT_EQ(GameController::GetInstance().currentLevel, 11);
+}
+
+TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
+{
+    StartMenu& menu = *UI().startMenu->GetBehaviour<StartMenu>();
+    ExitPanel& exit = *UI().exitPanel->GetBehaviour<ExitPanel>();
+    UI().ShowOrHideUI(UIStep::StartMenu, true);
+    app.Step(1);
+    ExpectPointerOn(*menu.buttonStart);
+    Walk({{Key::Left, menu.buttonSound},
+          {Key::Left, menu.buttonExit},    // the row wraps round
+          {Key::Right, menu.buttonSound},
+          {Key::Down, menu.buttonStart}});
+    // Back on the menu is its exit; on the exit panel it is "no".
+    app.Press(Key::Escape);
+    ASSERT_EQ(Step(), UIStep::ExitPanel);
+    ExpectPointerOn(*exit.ButtonYes);
+    Walk({{Key::Right, exit.ButtonNo}, {Key::Up, exit.ButtonYes}});
+    app.Press(Key::Escape);
+    ASSERT_EQ(Step(), UIStep::StartMenu);
+    EXPECT_FALSE(UI().exitPanel->ActiveSelf());
+    // Confirm with the first controller button: start goes to the map.
+    ExpectPointerOn(*menu.buttonStart);
+    app.Press(Key::JoyButton0);
+    EXPECT_EQ(Step(), UIStep::SelectLevel);
+    EXPECT_FALSE(UI().startMenu->ActiveSelf());
+    // Yes on the exit panel quits.
+    UI().ShowOrHideUI(UIStep::ExitPanel, true);
+    app.Press(Key::P);
+    EXPECT_TRUE(app.Host().QuitRequested());
+}
+
+TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
+{
+    OpenLevel(6, PerfectBoard());
+    // The board takes no key: no focus, confirm presses nothing.
+    EXPECT_FALSE(PointerShown());
+    for (Key k : {Key::Enter, Key::P, Key::Left, Key::Escape}) app.Press(k);
+    ASSERT_EQ(Step(), UIStep::Game);
+    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+
+    PausePanel& pause = *UI().pausePanel->GetBehaviour<PausePanel>();
+    G().ClickHelp();
+    ASSERT_EQ(Step(), UIStep::Pause);
+    ExpectPointerOn(*pause.btnYse);
+    Walk({{Key::Down, pause.btnNo}});
+    app.Press(Key::Enter);
+    EXPECT_EQ(Step(), UIStep::Game);
+    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_FALSE(PointerShown());
+
+    G().ClickHelp();
+    ASSERT_EQ(Step(), UIStep::Pause);
+    app.Press(Key::Escape);
+    EXPECT_EQ(Step(), UIStep::SelectLevel);
+    EXPECT_FALSE(UI().game->ActiveSelf());
+    EXPECT_EQ(G().UnitAt(4, 2), nullptr) << "the board is cleared";
+}
+
+TEST_F(KeyNavigation, TheWinPanelsOnlyButtonKeepsTheFocusAndConfirmGoesBackToTheMap)
+{
+    OpenLevel(6, PerfectBoard());
+    const int target = G().mapDataArrayWinIndex[4][2];
+    for (int i = 0; i < 4 && G().UnitAt(4, 2)->rotateState != target; ++i) {
+        app.TapCanvas(TestApp::TapPoint(G().UnitAt(4, 2)->GetNode()));
+        app.RunFor(0.3f);
+    }
+    Launch();
+    ASSERT_EQ(Step(), UIStep::Win);
+    WinPanel& win = *UI().win;
+    ASSERT_TRUE(app.RunUntil([&] { return win.btnOK->ActiveInHierarchy(); }, 6.0f));
+    // OK is the panel's only button: every arrow keeps it.
+    Walk({{Key::Left, win.btnOK}, {Key::Up, win.btnOK}, {Key::Right, win.btnOK}});
+    app.Press(Key::Enter);
+    ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::SelectLevel; }, 3.0f));
+}
+
+TEST_F(KeyNavigation, TheLosePanelsButtonsAreARing)
+{
+    OpenLevel(6, LosingBoard());
+    Launch();
+    ASSERT_EQ(Step(), UIStep::Lose);
+    LosePanel& lose = *UI().lose;
+    EXPECT_FALSE(PointerShown()) << "no pointer before the buttons show";
+    ASSERT_TRUE(app.RunUntil([&] { return lose.btnRestart->ActiveInHierarchy(); }, 3.0f));
+    app.Step(1);
+    ExpectPointerOn(*lose.btnRestart);
+    Walk({{Key::Down, lose.btnGoon}, {Key::Down, lose.btnRestart}, {Key::Left, lose.btnGoon}});
+    app.Press(Key::Escape);
+    EXPECT_EQ(Step(), UIStep::Lose) << "the lose panel has no way back";
+    app.Press(Key::Enter);
+    ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::SelectLevel; }, 3.0f)) << "continue goes to the map";
+}
+
+TEST_F(KeyNavigation, TheShopRowWrapsAndBackPressesItsBackButton)
+{
+    ShopPanel& shop = *UI().shopPanel->GetBehaviour<ShopPanel>();
+    int backs = 0;
+    shop.buttonBack->GetPointerTarget()->onClick = [&backs](const cl::PointerEvent&) { ++backs; };
+    UI().ShowOrHideUI(UIStep::Shop, true);
+    app.Step(1);
+    ExpectPointerOn(*shop.buttonGet0);
+    Walk({{Key::Right, shop.buttonGet1},
+          {Key::Right, shop.buttonGet2},
+          {Key::Right, shop.buttonGet0},
+          {Key::Left, shop.buttonGet2},
+          {Key::Up, shop.buttonBack},
+          {Key::Left, shop.buttonGet0}});
+    app.Press(Key::Escape);
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(KeyNavigation, AButtonUnderAnotherScreenIsNotPressed)
+{
+    // The home covers the map (the step stays the map's): its buttons are not there to press.
+    app.Tap(*Map().btnHome);
+    app.RunFor(0.5f);
+    ASSERT_FALSE(Map().GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(PointerShown());
+    for (Key k : {Key::Left, Key::Down, Key::Enter}) app.Press(k);
+    EXPECT_FALSE(Map().GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy());
+    // A tip over the map takes the arrows and confirm away from it.
+    UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    UI().ShowOrHideUI(UIStep::TipsPanel, true, "level not unlock");
+    const int focus = Nav().currentButtonIndex;
+    for (Key k : {Key::Right, Key::Up}) {
+        UI().tips->timeClose = 0.0f;
+        app.Press(k);
+    }
+    EXPECT_EQ(Nav().currentButtonIndex, focus);
+}
+
+TEST_F(KeyNavigationOff, NoKeyDoesAnythingAndNoPointerShowsOnAnyScreen)
+{
+    for (UIStep step : {UIStep::SelectLevel, UIStep::StartMenu, UIStep::ExitPanel, UIStep::Shop}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        UI().ShowOrHideUI(step, true);
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+            app.Press(static_cast<Key>(k));
+            EXPECT_EQ(Step(), step);
+            EXPECT_FALSE(PointerShown());
+        }
+        EXPECT_FALSE(app.Host().QuitRequested());
+    }
+    EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy());
+    OpenLevel(6, PerfectBoard());
+    G().ClickHelp();
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) app.Press(static_cast<Key>(k));
+    EXPECT_EQ(Step(), UIStep::Pause);
+    EXPECT_FALSE(PointerShown());
+}
+
+} // namespace
