@@ -58,11 +58,6 @@ constexpr Look kLook[ViewBook::EntryCount] = {
     {"book/king2", "Book-KingIdle", 0.0f, 0xffd84d},
     {"book/king3", "Book-KingIdle", 0.0f, 0xffd84d},
 };
-// The idle clips, once more as a table the clip check reads.
-constexpr const char* kIdleClip[] = {"KaiShi-XianZhi-1", "Ball-1-XianZhi", "HeXinZD-XianZhi", "Ball-ShiTou-XianZhi",
-                                     "Ball-2-XianZhi", "Ball-3-XianZhi", "ZD-XianZhi", "Ball-4-XianZhi",
-                                     "Ball-5-XianZhi", "Ball-6-XianZhi", "Ball-7-XianZhi", "Ball-8-XianZhi",
-                                     "Ball-9-XianZhi", "Ball-SuiJi-XianZhi", "Book-KingIdle", "Book-ZhiYin"};
 
 // A live elf: the clip player on its own node (the unit's looks move with it), its picture turned
 // on a child so clips that rotate it keep its direction.

@@ -184,6 +184,7 @@ void WebApp::Frame() {
     }
     m.scene->Step(static_cast<float>(dt));
     m.audio->Update(static_cast<float>(dt));
+    m.host.DeliverAnswers(static_cast<float>(dt));   // the host's answers come between frames
     ++frame_;
     if (m.progressLoaded) SaveOnScreenChange();
     if (runner_ && runner_->decided && !resultShown_) {

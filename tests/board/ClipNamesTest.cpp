@@ -18,11 +18,12 @@ namespace fs = std::filesystem;
 const std::string kSource = CHAINLIGHT_SOURCE_DIR;
 
 // Clip names in the source: string literals on a line that calls a clip player (directly or by
-// the game's restart/play helpers), and the literals of clip-name tables (`k…Clip[…] = {…}`).
+// the game's restart/play helpers), and the literals of clip-name tables (`k…Clip[…] = {…}`) and
+// of look tables (`k…Look[…] = {…}`, whose picture paths hold a '/' and are not taken).
 std::set<std::string> ClipNamesIn(const fs::path& file)
 {
     static const std::regex call(R"(\b(Play|Restart|PlayClip|PlayClipNoRewind|PlayAnimation|Rewind|IsPlaying|RestClip|FireClip)\s*\()");
-    static const std::regex table(R"(constexpr\s+const\s+char\s*\*\s*k\w*Clip\w*\s*\[)");
+    static const std::regex table(R"(constexpr\s+(const\s+char\s*\*|\w+)\s*k\w*(Clip|Look)\w*\s*\[)");
     static const std::regex literal(R"re("([A-Za-z][A-Za-z0-9_-]*)")re");
     std::set<std::string> names;
     std::ifstream in(file);
@@ -70,11 +71,12 @@ TEST(ClipNames, ScanSeesCallsAndTables)
     {
         std::ofstream out(file);
         out << "constexpr const char* kIdleClip[2] = {\n  \"Idle-A\",\n  \"Idle-B\"};\n"
+               "constexpr Look kLook[1] = {\n  {\"units/kind01\", \"Idle-C\", 0.0f},\n};\n"
                "PlayClip(ClipOf(effect), kind == 18 ? \"Core-On\" : \"Second-On\");\n"
                "clips->Play(\"Shake\");\n"
                "Invoke(\"ResetClick\", 0.1f, [this] { ResetClick(); });\n";
     }
     const std::set<std::string> names = ClipNamesIn(file);
     fs::remove(file);
-    EXPECT_EQ(names, (std::set<std::string>{"Idle-A", "Idle-B", "Core-On", "Second-On", "Shake"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Idle-A", "Idle-B", "Idle-C", "Core-On", "Second-On", "Shake"}));
 }

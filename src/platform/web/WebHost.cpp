@@ -8,6 +8,7 @@ namespace cl {
 
 void WebHost::CallActivity(const std::string& method, const std::string& argument) {
     std::printf("host: %s(%s)\n", method.c_str(), argument.c_str());
+    adverts_.Request(method, argument);
 }
 
 void WebHost::ScanMediaFile(const std::string& path) { std::printf("host: saved picture %s\n", path.c_str()); }
