@@ -164,7 +164,11 @@ void ButtonStart::OnClickUp(cl::Node* go)
 void ButtonStart::Launch()
 {
     Shoot();
-    if (Game* g = Game::instance) g->HideGuid();
+    // No guide stays over a running chain.
+    if (Game* g = Game::instance) {
+        g->HideGuid();
+        g->HideGuidHard();
+    }
     parLine->SetActive(false);
     objBlack->SetActive(false);
     if (auto* a = AudioManager::GetInstance()) a->PlayMusic(AudioManager::MusicGame1);

@@ -53,6 +53,7 @@ public:
     TextAlign align = TextAlign::Center;
     Vec2 box{400.0f, 80.0f};   // layout rectangle in canvas units, centred on the node
     bool richText = true;
+    bool wrap = false;         // lines longer than box.x break at their spaces
 
 private:
     void Reparse();

@@ -33,8 +33,9 @@ protected:
 
     // The rendered text's coverage, one alpha byte per pixel, row by row.
     struct Picture { int w = 0, h = 0; std::vector<Uint8> alpha; };
-    Picture Draw(const std::string& s, float size = 40.0f) {
-        const cl::SdlText::Rendered* r = text_->Render(cl::ParseRichText(s, size), cl::TextAlign::Left, 1.0f);
+    Picture Draw(const std::string& s, float size = 40.0f, int wrapWidth = 0) {
+        const cl::SdlText::Rendered* r =
+            text_->Render(cl::ParseRichText(s, size), cl::TextAlign::Left, 1.0f, wrapWidth);
         Picture p;
         if (!r) return p;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -92,6 +93,20 @@ TEST_F(TextRender, SizeTagsScaleTheirRun) {
     // Several lines stack.
     const Picture two = Draw("ab\nab");
     EXPECT_GE(two.h, plain.h * 2 - 2);
+}
+
+// A wrapped text breaks at its spaces to keep within the width; a line that fits, a word wider
+// than the width and an explicit line break are kept as they are.
+TEST_F(TextRender, WrappedLinesBreakAtSpacesWithinTheWidth) {
+    const std::string words = "Try another method to hit the ombrisa elves";
+    const Picture one = Draw(words), wrapped = Draw(words, 40.0f, 300);
+    ASSERT_GT(one.w, 600);
+    EXPECT_LE(wrapped.w, 300);
+    EXPECT_GE(wrapped.h, one.h * 3 - 2) << "three lines at least";
+    EXPECT_NEAR(Inked(wrapped), Inked(one), Inked(one) / 20) << "the same letters, only moved";
+    EXPECT_EQ(Draw("Short", 40.0f, 300).alpha, Draw("Short").alpha);
+    EXPECT_EQ(Draw("Unbreakablewordlongerthanthewidth", 40.0f, 100).h, Draw("x").h);
+    EXPECT_GE(Draw("ab\nab", 40.0f, 300).h, one.h * 2 - 2);
 }
 
 } // namespace

@@ -497,7 +497,8 @@ void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
 void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     if (t.Runs().empty()) return;
     const float pixelScale = m.UniformScale();
-    const SdlText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale);
+    const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(t.box.x * pixelScale)) : 0;
+    const SdlText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, wrapWidth);
     if (!r) return;
     // The texture in canvas units, placed in the text's box by its alignment, centred vertically.
     const float w = static_cast<float>(r->width) / pixelScale, h = static_cast<float>(r->height) / pixelScale;

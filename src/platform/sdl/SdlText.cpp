@@ -34,13 +34,6 @@ std::uint32_t NextCodePoint(const std::string& text, std::size_t& i) {
     return cp;
 }
 
-// A piece of one line in one face and size.
-struct Piece {
-    std::string text;
-    bool cjk = false;
-    int size = 0;
-};
-
 SDL_Surface* NewSurface(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
@@ -104,7 +97,53 @@ TTF_Font* SdlText::Font(bool cjk, int pixelSize) {
     return it->second;
 }
 
-SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
+int SdlText::Width(const Piece& piece, const std::string& text) {
+    TTF_Font* f = Font(piece.cjk, piece.size);
+    if (!f) f = Font(false, piece.size);
+    int w = 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, nullptr) != 0) return 0;
+    return w;
+}
+
+std::vector<std::vector<SdlText::Piece>> SdlText::Wrap(const std::vector<Piece>& line, int width) {
+    std::vector<std::vector<Piece>> out(1);
+    int used = 0;
+    // Drops the spaces a broken line ends with.
+    const auto trimEnd = [](std::vector<Piece>& l) {
+        while (!l.empty()) {
+            std::string& t = l.back().text;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            if (!t.empty()) break;
+            l.pop_back();
+        }
+    };
+    for (const Piece& p : line) {
+        // Words with the spaces that follow them.
+        for (std::size_t start = 0; start < p.text.size();) {
+            std::size_t end = p.text.find(' ', start);
+            end = end == std::string::npos ? p.text.size() : p.text.find_first_not_of(' ', end);
+            if (end == std::string::npos) end = p.text.size();
+            const std::string word = p.text.substr(start, end - start);
+            start = end;
+            const std::string bare = word.substr(0, word.find_last_not_of(' ') + 1);
+            if (!out.back().empty() && used + Width(p, bare) > width) {
+                trimEnd(out.back());
+                out.emplace_back();
+                used = 0;
+            }
+            auto& current = out.back();
+            if (current.empty() || current.back().cjk != p.cjk || current.back().size != p.size)
+                current.push_back({"", p.cjk, p.size});
+            current.back().text += word;
+            used += Width(p, word);
+        }
+    }
+    trimEnd(out.back());
+    return out;
+}
+
+SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
+                                 int wrapWidth) {
     // Split the runs into lines of pieces, choosing the face glyph by glyph.
     std::vector<std::vector<Piece>> lines(1);
     for (const TextRun& run : runs) {
@@ -123,6 +162,18 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
             if (line.empty() || line.back().cjk != cjk || line.back().size != size) line.push_back({"", cjk, size});
             line.back().text.append(run.text, start, i - start);
         }
+    }
+
+    if (wrapWidth > 0) {
+        std::vector<std::vector<Piece>> wrapped;
+        for (const auto& line : lines) {
+            if (line.empty()) {
+                wrapped.emplace_back();
+                continue;
+            }
+            for (auto& part : Wrap(line, wrapWidth)) wrapped.push_back(std::move(part));
+        }
+        lines = std::move(wrapped);
     }
 
     // Render each line: pieces share a baseline.
@@ -189,11 +240,13 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
     return out;
 }
 
-const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
+const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
+                                         int wrapWidth) {
     if (!ready_ || runs.empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
     std::string key;
     key.reserve(64);
     key += static_cast<char>('0' + static_cast<int>(align));
+    if (wrapWidth > 0) key += "w" + std::to_string(wrapWidth);
     for (const TextRun& r : runs) {
         char size[24];
         std::snprintf(size, sizeof size, "|%d|", static_cast<int>(std::lround(r.fontSize * pixelsPerUnit)));
@@ -201,7 +254,7 @@ const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextA
         key += r.text;
     }
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, Entry{Build(runs, align, pixelsPerUnit), frame_}).first;
+    if (it == cache_.end()) it = cache_.emplace(key, Entry{Build(runs, align, pixelsPerUnit, wrapWidth), frame_}).first;
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
 }

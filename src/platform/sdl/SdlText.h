@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,20 +35,32 @@ public:
     // "" when the font at `path` opens and draws `sample`; else what is wrong with it.
     static std::string FontFault(const std::string& path, const char* sample);
 
-    // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit.
-    const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit);
+    // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit. With a
+    // `wrapWidth` (pixels) above 0, a line wider than it breaks at its spaces.
+    const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
+                           int wrapWidth = 0);
 
     // Drops textures not used for `maxAge` frames; call once per frame.
     void EndFrame(int maxAge = 90);
     std::size_t CachedCount() const { return cache_.size(); }
 
 private:
+    // A piece of one line in one face and size.
+    struct Piece {
+        std::string text;
+        bool cjk = false;
+        int size = 0;
+    };
     struct Entry {
         Rendered rendered;
         std::uint64_t lastUsed = 0;
     };
     TTF_Font* Font(bool cjk, int pixelSize);
-    Rendered Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit);
+    Rendered Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit, int wrapWidth);
+    int Width(const Piece& piece, const std::string& text);
+    // One line broken at its spaces into lines of at most `width` pixels (a word wider than that
+    // keeps a line of its own).
+    std::vector<std::vector<Piece>> Wrap(const std::vector<Piece>& line, int width);
 
     SDL_Renderer* renderer_;
     std::string latinPath_, cjkPath_;
