@@ -421,6 +421,8 @@ void App::Draw() {
     m.window.BeginFrame();
     m.scene->BuildDrawList(m.drawList);
     m.renderer->Draw(m.drawList);
+    // A screen capture the game asked for reads this frame before it is shown.
+    m.resources->ReadScreenIfAsked();
 }
 
 std::uint64_t App::HashPixels() {

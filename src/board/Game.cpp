@@ -338,7 +338,9 @@ void Game::Update(float dt)
     GameController& gc = GameController::GetInstance();
     if (currentGameState == GameState::GameShoot) {
         shootWaitTime += dt;
-        if (shootWaitTime > 3.0f) {
+        // A screen over the board (a tip) holds the decision until the board is current again:
+        // decided under it, the run would end with no panel and stay frozen.
+        if (shootWaitTime > 3.0f && OnBoardStep()) {
             shootWaitTime = 0.0f;
             if (isHitHeXinSign) {
                 if (currentGameState != GameState::GameWin) currentGameState = GameState::GameWin;

@@ -41,6 +41,19 @@ int LocalDateTime::DaysSince(const LocalDateTime& earlier) const {
                             DaysFromCivil(earlier.year, earlier.month, earlier.day));
 }
 
+long long LocalDateTime::SecondsSince(const LocalDateTime& earlier) const {
+    auto secondsOf = [](const LocalDateTime& t) {
+        return static_cast<long long>(DaysFromCivil(t.year, t.month, t.day)) * 86400LL + t.hour * 3600LL +
+               t.minute * 60LL + t.second;
+    };
+    return secondsOf(*this) - secondsOf(earlier);
+}
+
+int LocalDateTime::WholeDaysBetween(const LocalDateTime& other) const {
+    const long long seconds = SecondsSince(other);
+    return static_cast<int>((seconds < 0 ? -seconds : seconds) / 86400LL);
+}
+
 LocalDateTime SystemClock::Now() const {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};

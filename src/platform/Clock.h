@@ -20,6 +20,10 @@ struct LocalDateTime {
     std::string FileStamp() const;
     // Whole days from `earlier` to this date (calendar days, ignoring the time of day).
     int DaysSince(const LocalDateTime& earlier) const;
+    // Seconds from `earlier` to this moment (negative when `earlier` is later).
+    long long SecondsSince(const LocalDateTime& earlier) const;
+    // Whole days of the time between the two moments, whichever comes first (truncated).
+    int WholeDaysBetween(const LocalDateTime& other) const;
 };
 
 // Source of the device's local date and time.

@@ -53,7 +53,8 @@ public:
     TextAlign align = TextAlign::Center;
     Vec2 box{400.0f, 80.0f};   // layout rectangle in canvas units, centred on the node
     bool richText = true;
-    bool wrap = false;         // lines longer than box.x break at their spaces
+    // Lines break at spaces to keep within the box's width.
+    bool wrap = false;
 
 private:
     void Reparse();

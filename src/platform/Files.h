@@ -11,7 +11,7 @@ public:
 
     // Per-user folder for the progress store (created on demand), with a trailing '/'.
     virtual std::string PreferenceDir() = 0;
-    // The user's pictures folder, with a trailing '/'.
+    // The user's pictures folder, with a trailing '/'; "" where the platform has none.
     virtual std::string PicturesDir() = 0;
     // Writes the whole file or nothing: a temporary file beside it is renamed over the target.
     // Creates missing parent folders. Returns false on failure.

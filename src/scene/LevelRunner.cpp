@@ -5,6 +5,7 @@
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "platform/Node.h"
+#include "levelmap/SelectLevel.h"
 #include "platform/Wiring.h"
 #include "screens/UIManager.h"
 
@@ -13,6 +14,7 @@ void LevelRunner::CheckWiring(cl::WiringCheck& check) const
     check.SetOwner("LevelRunner");
     check.Need(ui, "ui");
     check.Need(game, "game");
+    check.Need(map, "map");
 }
 
 void LevelRunner::Start()
@@ -29,6 +31,9 @@ void LevelRunner::Open()
     ui->CancelInvoke("PlayLogo");
     ui->CancelInvoke("HideLogo");
     ui->HideLogo();
+    // Nor the map's timed steps, such as a new player's first level starting by itself.
+    map->CancelInvoke();
+    map->HideBlack();
     for (cl::Node* screen : {ui->selectLevel, ui->winPanel, ui->losePanel, ui->pausePanel})
         screen->SetActive(false);
 

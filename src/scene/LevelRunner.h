@@ -4,6 +4,7 @@
 #include "platform/Behaviour.h"
 
 class Game;
+class SelectLevel;
 class UIManager;
 
 // Plays one level straight away (the `--level N [--hard]` tool): opens the board of level index
@@ -24,6 +25,7 @@ public:
     // Set by the scene assembler, which creates the runner when the scene opens on one level.
     UIManager* ui = nullptr;
     Game* game = nullptr;
+    SelectLevel* map = nullptr;
 
     // Opens the board now (also usable between runs). The runner's first frame opens it, after
     // the screen manager's start-up.

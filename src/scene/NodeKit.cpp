@@ -54,6 +54,21 @@ cl::Node& NodeKit::Button(cl::Node& parent, const std::string& name, const std::
     return button;
 }
 
+cl::Node& NodeKit::Plate(cl::Node& parent, const std::string& name, cl::Vec2 size, float radius, cl::Color fill,
+                         cl::Color rim, cl::Vec3 position) {
+    cl::Node& n = parent.AddChild(name);
+    cl::Shape shape;
+    shape.kind = cl::ShapeKind::RoundedRect;
+    shape.size = size;
+    shape.cornerRadius = radius;
+    shape.outlineColor = rim;
+    shape.outlineWidth = 3.0f;
+    n.SetShape(shape);
+    n.color = fill;
+    n.SetLocalPosition(position);
+    return n;
+}
+
 void NodeKit::SetText(cl::Node& node, const std::string& text) {
     if (cl::Text* t = node.GetText()) t->SetText(text);
 }

@@ -36,5 +36,8 @@ public:
     static cl::Node& Button(cl::Node& parent, const std::string& name, const std::string& texture, cl::Vec2 size,
                             cl::Vec3 position, const std::string& caption, std::function<void()> onClick,
                             float captionSize = 40.0f);
+    // A flat rounded plate with a thin rim, filled with `fill`.
+    static cl::Node& Plate(cl::Node& parent, const std::string& name, cl::Vec2 size, float radius, cl::Color fill,
+                           cl::Color rim, cl::Vec3 position = {});
     static void SetText(cl::Node& node, const std::string& text);
 };

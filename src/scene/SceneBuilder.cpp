@@ -1,6 +1,7 @@
 #include "scene/SceneBuilder.h"
 
 #include "board/Game.h"
+#include "levelmap/SelectLevel.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
@@ -8,10 +9,13 @@
 #include "platform/Wiring.h"
 #include "results/CoinReward.h"
 #include "scene/BoardScreen.h"
+#include "scene/BookScreen.h"
+#include "scene/GalleryScreen.h"
+#include "scene/HomeScreen.h"
+#include "scene/LevelMapScreen.h"
 #include "scene/LevelRunner.h"
 #include "scene/PanelScreens.h"
 #include "scene/ResultScreens.h"
-#include "scene/TitleScreen.h"
 #include "results/WinLastPanel.h"
 #include "screens/LogoMenu.h"
 #include "screens/UIManager.h"
@@ -116,11 +120,16 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     // The screens over the board: results, then the small panels, the tip and the cloud.
     WinLastPanel& winLast = ResultScreens::Build(canvas, ui, game);
     const PanelScreens::Built panels = PanelScreens::Build(canvas, ui, game);
-    TitleScreen& title = TitleScreen::Build(canvas, ui, *panels.settings);
-    winLast.map = &title;
-    // The map step's screen and the home view lie under everything else.
-    title.GetNode().SetSiblingIndex(backdrop.SiblingIndex() + 1);
+    SelectLevel& map = LevelMapScreen::Build(canvas, ui, *panels.settings, winLast);
+    // The views the map opens: the home and the book in its place, the gallery over it.
+    map.viewHome = &HomeScreen::Build(canvas, ui);
+    map.viewBook = &BookScreen::Build(canvas, ui);
+    map.viewPin = GalleryScreen::Build(canvas, ui).gallery;
+    // The map step's screen and its views lie under everything else.
+    map.GetNode().SetSiblingIndex(backdrop.SiblingIndex() + 1);
     ui.viewHome->SetSiblingIndex(backdrop.SiblingIndex() + 2);
+    ui.viewBook->SetSiblingIndex(backdrop.SiblingIndex() + 3);
+    ui.viewPin->SetSiblingIndex(backdrop.SiblingIndex() + 4);
 
     GameScene built{&ui, &game, nullptr};
     if (options.level) {
@@ -129,6 +138,7 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
         runner.hard = options.hard;
         runner.ui = &ui;
         runner.game = &game;
+        runner.map = &map;
         built.runner = &runner;
     }
 

@@ -458,3 +458,22 @@ TEST_F(BoardPlay, PauseButtonPausesPlanningBeyondTheFirstLevel)
         EXPECT_EQ(Step(), UIStep::Game);
     }
 }
+
+// A tip over the board when the chain has gone quiet holds the decision: decided under the tip,
+// the run ended with no panel and the board stayed frozen for good.
+TEST_F(BoardPlay, ADecisionDueUnderATipWaitsForTheBoard)
+{
+    Open(1, false);
+    Launch();
+    app.RunFor(0.5f);
+    app.Screens()->ShowOrHideUI(UIStep::TipsPanel, true, "level is lock");
+    app.RunFor(2.9f);   // the chain has been quiet for over 3 s while the tip is up
+    EXPECT_EQ(Step(), UIStep::TipsPanel);
+    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_FALSE(runner->decided);
+    EXPECT_GT(G().UnitCount(), 0) << "the board stays until it is decided";
+    ASSERT_TRUE(RunToDecision(5.0f)) << "the run is decided once the tip has gone";
+    EXPECT_EQ(Step(), UIStep::Lose);
+    app.Step(1);
+    EXPECT_EQ(G().UnitCount(), 0);
+}

@@ -21,7 +21,7 @@ const std::string kSource = CHAINLIGHT_SOURCE_DIR;
 // the game's restart/play helpers), and the literals of clip-name tables (`k…Clip[…] = {…}`).
 std::set<std::string> ClipNamesIn(const fs::path& file)
 {
-    static const std::regex call(R"(\b(Play|Restart|PlayClip|PlayClipNoRewind|PlayAnimation|Rewind|IsPlaying)\s*\()");
+    static const std::regex call(R"(\b(Play|Restart|PlayClip|PlayClipNoRewind|PlayAnimation|Rewind|IsPlaying|RestClip|FireClip)\s*\()");
     static const std::regex table(R"(constexpr\s+const\s+char\s*\*\s*k\w*Clip\w*\s*\[)");
     static const std::regex literal(R"re("([A-Za-z][A-Za-z0-9_-]*)")re");
     std::set<std::string> names;

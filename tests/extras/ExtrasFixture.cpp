@@ -4,13 +4,6 @@
 #include "platform/Scene.h"
 #include "store/LocalData.h"
 
-Grid7x5 MakeGrid(std::initializer_list<Cell> cells) {
-    Grid7x5 g;
-    for (auto& line : g) line.fill(-1);
-    for (const Cell& c : cells) g[static_cast<std::size_t>(c.line)][static_cast<std::size_t>(c.row)] = c.code;
-    return g;
-}
-
 void ExtrasTest::SetUp() {
     // Past the tutorial levels' first-visit gates.
     LocalData::GetInstance().maxOpenLevel = 150;

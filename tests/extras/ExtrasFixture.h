@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestApp.h"
+#include "TestBoards.h"
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
@@ -50,8 +51,3 @@ private:
     void Open(int level, const std::optional<Grid7x5>& grid, const std::optional<Grid7x5>& winIndex);
 };
 
-// Board helper: a grid of −1 with the given cells set.
-struct Cell {
-    int line, row, code;
-};
-Grid7x5 MakeGrid(std::initializer_list<Cell> cells);

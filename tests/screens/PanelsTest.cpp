@@ -132,7 +132,7 @@ TEST_F(Panels, PauseAsksForAnInterstitialFromTheFifthLevelOn)
 
 TEST_F(Panels, SettingsToggleVibrationAndSoundWithMirroredArtAndClose)
 {
-    app.Tap("Canvas/SelectLevel/btnSet");
+    app.Tap("Canvas/SelectLevel/TopBar/btnSet");
     SettingPanel& set = *app.Find("Canvas/SettingPanel")->GetBehaviour<SettingPanel>();
     ASSERT_TRUE(set.GetNode().ActiveSelf());
     EXPECT_EQ(app.Host().CountActivity("ShowViewExit"), 1);
@@ -157,14 +157,14 @@ TEST_F(Panels, SettingsToggleVibrationAndSoundWithMirroredArtAndClose)
 
     // Either close button hides the panel and the host's exit view.
     for (cl::Node* close : {set.btn3, set.btnClose}) {
-        app.Tap("Canvas/SelectLevel/btnSet");
+        app.Tap("Canvas/SelectLevel/TopBar/btnSet");
         ASSERT_TRUE(set.GetNode().ActiveSelf());
         const int hides = app.Host().CountActivity("HideViewExit");
         app.Tap(*close);
         EXPECT_FALSE(set.GetNode().ActiveSelf());
         EXPECT_EQ(app.Host().CountActivity("HideViewExit"), hides + 1);
     }
-    app.Tap("Canvas/SelectLevel/btnSet");
+    app.Tap("Canvas/SelectLevel/TopBar/btnSet");
     app.Tap(*set.btn2);
     EXPECT_TRUE(app.Host().QuitRequested());
 }

@@ -11,7 +11,7 @@
 #include "results/WinLastPanel.h"
 #include "results/WinPanel.h"
 #include "scene/LevelRunner.h"
-#include "scene/TitleScreen.h"
+#include "levelmap/SelectLevel.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST_F(Results, LastLevelOfAPageOpensTheNextPageOnlyWithItsStars)
         EXPECT_EQ(GC().hasNewLast, c.opens);
         EXPECT_EQ(LD().maxOpenLevel, c.opens ? 21 : 20);
         PressOK();
-        app.RunFor(3.0f);
+        // Back on the map, which tells of the missing stars with a tip that stays 3 s.
+        app.RunFor(6.0f);
     }
 }
 
@@ -331,7 +332,7 @@ TEST_F(Results, ClosingPanelOfTheLastPageGivesTheMapBack)
 {
     WinLastPanel* last = app.Find("Canvas/WinLastPanel")->GetBehaviour<WinLastPanel>();
     ASSERT_NE(last, nullptr);
-    auto* title = app.Find("Canvas/SelectLevel")->GetBehaviour<TitleScreen>();
+    auto* title = app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>();
     title->isCanClick = false;
     title->isPlayMov = true;
     GC().hasNew = GC().hasNewLast = true;

@@ -41,8 +41,8 @@ TEST(NormalStart, LogoSceneThenTheMapUnderTheStartUpLogo)
     EXPECT_TRUE(ui.selectLevel->ActiveInHierarchy()) << "the map lies under the logo";
     EXPECT_FALSE(ui.objClickNotRect->ActiveSelf());
     EXPECT_NE(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicUI");
-    app.Tap("Canvas/SelectLevel/btnPlay");
-    EXPECT_FALSE(ui.panelCloud->ActiveSelf()) << "the map under the logo takes no taps";
+    app.Tap("Canvas/SelectLevel/panelBtn/Level1");
+    EXPECT_FALSE(app.Find("Canvas/SelectLevel/panelStartGame")->ActiveSelf()) << "the map under the logo takes no taps";
     app.RunFor(3.4f);
     EXPECT_FALSE(ui.Logo->ActiveSelf());
     EXPECT_FALSE(ui.objTips->ActiveSelf());
@@ -83,7 +83,7 @@ TEST_F(Manager, ShowingTheMapInitialisesItAndHidingTheBoardStartsTheMenuMusic)
 {
     LD().ATP = 137;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
-    EXPECT_EQ(TextOf("Canvas/SelectLevel/Energy/textATP"), "137");
+    EXPECT_EQ(TextOf("Canvas/SelectLevel/TopBar/textATP"), "137");
     // Even when the board was already hidden.
     ASSERT_FALSE(UI().game->ActiveSelf());
     app.Audio().ClearEvents();
@@ -97,13 +97,13 @@ TEST_F(Manager, ClickBlockerStopsTapsForOneSecond)
     UI().SetClickNotShow();
     EXPECT_TRUE(UI().objClickNotRect->ActiveSelf());
     EXPECT_EQ(UI().timeClickNot, 1.0f);
-    app.Tap("Canvas/SelectLevel/btnSet");
+    app.Tap("Canvas/SelectLevel/TopBar/btnSet");
     EXPECT_FALSE(app.Find("Canvas/SettingPanel")->ActiveSelf()) << "the tap met the blocker";
     app.RunFor(0.9f);
     EXPECT_TRUE(UI().objClickNotRect->ActiveSelf());
     app.RunFor(0.1f);
     EXPECT_FALSE(UI().objClickNotRect->ActiveSelf());
-    app.Tap("Canvas/SelectLevel/btnSet");
+    app.Tap("Canvas/SelectLevel/TopBar/btnSet");
     EXPECT_TRUE(app.Find("Canvas/SettingPanel")->ActiveSelf());
 }
 
@@ -151,7 +151,7 @@ TEST_F(Manager, CountdownReadsWholeSecondsAndSavesTheOfflineTimeEveryTwoMinutes)
     EXPECT_EQ(app.Store().GetInt("saveHour", -1), 14);
     EXPECT_EQ(app.Store().GetInt("saveMinu", -1), 37);
     EXPECT_EQ(LD().ATP, 104) << "two gains in two minutes";
-    EXPECT_EQ(TextOf("Canvas/SelectLevel/Energy/textATP"), "104");
+    EXPECT_EQ(TextOf("Canvas/SelectLevel/TopBar/textATP"), "104");
 }
 
 TEST_F(Manager, CloudComesInHoldsAndLeavesOnItsTimes)

@@ -8,15 +8,12 @@
 #include <string>
 
 #include "TestApp.h"
+#include "TestBoards.h"
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
 
-struct Cell {
-    int line, row, code;
-};
-Grid7x5 MakeGrid(std::initializer_list<Cell> cells, int fill = -1);
 
 // Boards of the test's own: (4, 2) fires two cells up into the core at (2, 2); the imperfect one
 // has a unit in a corner the chain never reaches.

@@ -1,8 +1,10 @@
-// Soak: a seeded random player from a normal start. It taps, drags and presses keys anywhere on
-// the canvas, so it reaches whatever screens the game has, and in between plays level runs on the
-// board (random levels, both modes). Every frame the invariants are checked:
+// Soak: a seeded random player from normal starts (a new player's and seasoned players'). It taps,
+// drags and presses keys anywhere on the canvas and now and then presses a button on screen, so it
+// reaches whatever screens the game has, and in between plays level runs on the board (random
+// levels, both modes). Every frame the invariants are checked:
 //   energy, coins, stars and item counts are not negative; every index is in range;
-//   exactly one screen step is current and its screen is shown;
+//   exactly one screen step is current and its screen is shown (or the view or cloud that stands
+//   in for the map);
 //   each save leaves the store equal to the progress record for every key it wrote;
 //   the scene holds the same number of nodes after every decided level run (no node leak).
 // CHAINLIGHT_SOAK_FRAMES sets the length (36000 frames, ten minutes of game time, by default),
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -96,11 +99,15 @@ struct Figures {
     int wins = 0;
     int saves = 0;
     std::set<int> steps;
+    std::set<std::string> overlays;   // the map's overlays seen open
 };
 
 class Player {
 public:
-    Player(TestApp& app, cl::Random& random, Figures& figures) : app_(app), r_(random), f_(figures) {}
+    // An aiming player now and then presses one of the buttons on screen, as a player aims at
+    // them; the others press wherever they happen to.
+    Player(TestApp& app, cl::Random& random, Figures& figures, bool aims = false)
+        : app_(app), r_(random), f_(figures), aims_(aims) {}
 
     // One random gesture; the frames it takes.
     int Act() {
@@ -117,21 +124,35 @@ public:
         case 11: case 12:
             app_.Press(static_cast<cl::Key>(r_.Range(0, static_cast<int>(cl::Key::Count))));
             return 1;
-        default: {
-            const int frames = r_.Range(1, 90);
-            app_.Step(frames);
-            return frames;
+        case 13: case 14: {
+            if (!aims_) break;
+            std::vector<const cl::Node*> buttons;
+            for (std::size_t i = 0; i < app_.GetScene().RootCount(); ++i) Buttons(app_.GetScene().GetRoot(i), buttons);
+            if (buttons.empty()) break;
+            app_.TapCanvas(TestApp::TapPoint(*buttons[static_cast<std::size_t>(r_.Range(0, static_cast<int>(buttons.size())))]));
+            return 2;
         }
+        default: break;
         }
+        const int frames = r_.Range(1, 90);
+        app_.Step(frames);
+        return frames;
     }
 
 private:
+    static void Buttons(const cl::Node& node, std::vector<const cl::Node*>& out) {
+        if (!node.ActiveInHierarchy()) return;
+        if (const cl::PointerTarget* t = node.GetPointerTarget(); t && t->raycastTarget && (t->onClick || t->onPointerDown))
+            out.push_back(&node);
+        for (std::size_t i = 0; i < node.ChildCount(); ++i) Buttons(node.GetChild(i), out);
+    }
     cl::Vec2 RandomPoint() {
         return {static_cast<float>(r_.Range(-360, 361)), static_cast<float>(r_.Range(-640, 641))};
     }
     TestApp& app_;
     cl::Random& r_;
     Figures& f_;
+    bool aims_;
 };
 
 std::size_t CountNodes(const cl::Node& node) {
@@ -146,6 +167,31 @@ std::size_t CountNodes(cl::Scene& scene) {
     return n;
 }
 
+// Node counts of the scene's subtrees down to `depth`, by path: where two counts differ, these
+// name the part that grew or shrank.
+void CountSubtrees(const cl::Node& node, const std::string& prefix, int depth, std::map<std::string, std::size_t>& out) {
+    const std::string path = prefix + "/" + node.Name();
+    out[path] += CountNodes(node);
+    if (depth == 0) return;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CountSubtrees(node.GetChild(i), path, depth - 1, out);
+}
+
+std::map<std::string, std::size_t> Subtrees(cl::Scene& scene) {
+    std::map<std::string, std::size_t> out;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) CountSubtrees(scene.GetRoot(i), "", 4, out);
+    return out;
+}
+
+std::string SubtreeChanges(const std::map<std::string, std::size_t>& before, const std::map<std::string, std::size_t>& after) {
+    std::string out;
+    for (const auto& [path, n] : after) {
+        const auto it = before.find(path);
+        const std::size_t was = it == before.end() ? 0 : it->second;
+        if (n != was) out += " " + path + " " + std::to_string(was) + "→" + std::to_string(n) + ";";
+    }
+    return out;
+}
+
 // The invariants of one frame; the first broken one, or "".
 std::string Broken() {
     const LocalData& d = LocalData::GetInstance();
@@ -153,6 +199,8 @@ std::string Broken() {
     if (d.coin < 0 || d.starNum < 0 || d.starEatNum < 0) return "a negative count";
     for (int n : d.itemNum)
         if (n < 0) return "a negative item count";
+    for (int slot : d.itemDownData)
+        if (slot < -1 || slot > 6) return "a drop slot holds no item id";
     if (d.maxOpenLevel < 1 || d.maxOpenLevel > LocalData::MAXLEVELNUM) return "open level out of range";
     if (d.curLevelHard < 1 || d.curLevelHard > LocalData::MAXLEVELNUM + 1) return "hard level out of range";
     const GameController& gc = GameController::GetInstance();
@@ -167,8 +215,14 @@ std::string Broken() {
                                  ui->pausePanel, ui->winPanel, ui->losePanel, ui->shopPanel};
     // The level tool records a decided run as the step Win or Lose without opening its panel.
     const bool toolResult = !ui->playsForProgress && (ui->currentUIStep == UIStep::Win || ui->currentUIStep == UIStep::Lose);
-    if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult)
+    // The map's step stays current while the home or the book shows in the map's place, and while
+    // the cloud covers the map being swapped for a board.
+    const auto shown = [](const cl::Node* n) { return n && n->ActiveInHierarchy(); };
+    const bool mapOverlay = ui->currentUIStep == UIStep::SelectLevel && (shown(ui->viewHome) || shown(ui->viewBook));
+    const bool mapGivenWay = mapOverlay || (ui->currentUIStep == UIStep::SelectLevel && shown(ui->panelCloud));
+    if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult && !mapGivenWay)
         return "the screen of the current step " + std::to_string(step) + " is hidden";
+    if (mapOverlay && ui->selectLevel->ActiveSelf()) return "an overlay and the map it replaces are both shown";
     return "";
 }
 
@@ -203,7 +257,13 @@ private:
             f.frames += took;
             if (perFrame) perFrame();
             if (const std::string why = Broken(); !why.empty()) failure = why + " at frame " + std::to_string(f.frames);
-            if (UIManager* ui = UIManager::GetInstance()) f.steps.insert(static_cast<int>(ui->currentUIStep));
+            if (UIManager* ui = UIManager::GetInstance()) {
+                f.steps.insert(static_cast<int>(ui->currentUIStep));
+                const std::pair<const cl::Node*, const char*> overlays[] = {
+                    {ui->viewHome, "home"}, {ui->viewBook, "book"}, {ui->viewPin, "gallery"}};
+                for (const auto& [root, name] : overlays)
+                    if (root && root->ActiveSelf()) f.overlays.insert(name);
+            }
         }
         return failure.empty();
     }
@@ -225,13 +285,25 @@ private:
             Options());
     }
 
+    // Short normal starts one after another, by an aiming player: a new player's, then seasoned
+    // players' (whose progress opens the home and the book).
     void NormalStart(long long frames) {
-        cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
-        CheckedStore store(clock);
-        const std::unique_ptr<TestApp> app = Start(store, clock);
-        Player player(*app, random_, f);
-        Play(player, frames);
-        Check(store);
+        for (long long played = 0; played < frames && failure.empty(); ++starts_) {
+            cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
+            CheckedStore store(clock);
+            if (starts_ % 3 != 0) {
+                store.SetInt("max level", random_.Range(2, 151));
+                store.SetInt("starNum", random_.Range(0, 60));
+                store.SetInt("starEatNum", random_.Range(0, 120));
+                for (int i = 0; i < 150; i += 3) store.SetInt("zhihuiNumNormal" + std::to_string(i), random_.Range(30, 101));
+            }
+            const std::unique_ptr<TestApp> app = Start(store, clock);
+            Player player(*app, random_, f, true);
+            const long long before = f.frames;
+            Play(player, std::min<long long>(1200, frames - played));
+            played += f.frames - before;
+            Check(store);
+        }
     }
 
     void LevelRuns(long long frames) {
@@ -249,6 +321,7 @@ private:
         Player player(app, random_, f);
         long long runStarted = f.frames, decidedAt = -1;
         std::size_t baseline = 0;
+        std::map<std::string, std::size_t> baselineParts;
         Play(player, frames, [&] {
             if (runner.decided && decidedAt < 0) decidedAt = f.frames;
             const bool settled = decidedAt >= 0 && f.frames - decidedAt >= 90;
@@ -257,11 +330,18 @@ private:
             if (settled) {
                 ++f.decidedRuns;
                 f.wins += runner.won ? 1 : 0;
+                // The player may have started another level since (a run quit to the map, then a
+                // level button): its board is no leak, and this run is not measured.
+                const GameState state = Game::GetInstance()->currentGameState;
+                const bool anotherRun = state == GameState::GameWait || state == GameState::GameShoot;
                 const std::size_t nodes = CountNodes(app.GetScene());
-                if (baseline == 0) baseline = nodes;
-                else if (nodes != baseline && failure.empty())
+                if (!anotherRun && baseline == 0) {
+                    baseline = nodes;
+                    baselineParts = Subtrees(app.GetScene());
+                } else if (!anotherRun && nodes != baseline && failure.empty()) {
                     failure = "the scene holds " + std::to_string(nodes) + " nodes after a level run, " +
-                              std::to_string(baseline) + " after the first";
+                              std::to_string(baseline) + " after the first:" + SubtreeChanges(baselineParts, Subtrees(app.GetScene()));
+                }
             }
             runner.level = random_.Range(0, 150);
             runner.hard = random_.Range(0, 2) == 1;
@@ -275,6 +355,7 @@ private:
 
     long long limit_;
     cl::Random random_;
+    int starts_ = 0;
 };
 
 TEST(Soak, RandomPlayKeepsEveryInvariant) {
@@ -289,12 +370,14 @@ TEST(Soak, RandomPlayKeepsEveryInvariant) {
     cl::SetLogMuted(false);
     std::string steps;
     for (int s : soak.f.steps) steps += (steps.empty() ? "" : ",") + std::to_string(s);
+    std::string overlays;
+    for (const std::string& o : soak.f.overlays) overlays += (overlays.empty() ? "" : ",") + o;
     std::printf("soak: seed %llu, %lld frames (%.1f min of game time) in %.1f s; %d segments, %d level runs "
-                "(%d decided, %d won), %d saves checked, screen steps reached {%s}; resident %ld kB at start, "
-                "%ld kB at end\n",
+                "(%d decided, %d won), %d saves checked, screen steps reached {%s}, overlays opened {%s}; "
+                "resident %ld kB at start, %ld kB at end\n",
                 static_cast<unsigned long long>(seed), soak.f.frames, static_cast<double>(soak.f.frames) / 3600.0,
                 seconds, soak.f.segments, soak.f.levelRuns, soak.f.decidedRuns, soak.f.wins, soak.f.saves,
-                steps.c_str(), startKb, ResidentKb());
+                steps.c_str(), overlays.c_str(), startKb, ResidentKb());
     EXPECT_EQ(soak.failure, "");
     EXPECT_GE(soak.f.frames, frames);
     EXPECT_GT(soak.f.decidedRuns, 0) << "no level run was decided";

@@ -6,14 +6,6 @@
 #include "platform/Scene.h"
 #include "store/LocalData.h"
 
-Grid7x5 MakeGrid(std::initializer_list<Cell> cells, int fill)
-{
-    Grid7x5 g;
-    for (auto& line : g) line.fill(fill);
-    for (const Cell& c : cells) g[static_cast<std::size_t>(c.line)][static_cast<std::size_t>(c.row)] = c.code;
-    return g;
-}
-
 void BoardPlay::SetUp()
 {
     // Past the first two levels' tutorials.

@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "TestApp.h"
+#include "TestBoards.h"
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
 #include "hazards/GameHazards.h"
 #include "scene/LevelRunner.h"
 
-struct Cell {
-    int line, row, code;
-};
-// A grid filled with `fill` (−1 normal, 0 hard) and the given cells set.
-Grid7x5 MakeGrid(std::initializer_list<Cell> cells, int fill = -1);
 
 class BoardPlay : public ::testing::Test {
 protected:

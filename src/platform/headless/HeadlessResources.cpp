@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/PngCodec.h"
 
 namespace cl {
 namespace {
@@ -25,7 +26,7 @@ void Scan(const std::filesystem::path& base, const std::string& extension, AddFn
 
 } // namespace
 
-HeadlessResources::HeadlessResources(const std::string& assetDir) {
+HeadlessResources::HeadlessResources(const std::string& assetDir) : pictureFolder_(assetDir) {
     const std::filesystem::path root(assetDir);
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec)) {
@@ -70,6 +71,30 @@ bool HeadlessResources::TextureSize(const std::string& name, float& width, float
     }
     width = it->second.first;
     height = it->second.second;
+    return true;
+}
+
+bool HeadlessResources::ReadPicture(const std::string& name, Image& out) {
+    if (auto it = pictures_.find(name); it != pictures_.end()) {
+        out = it->second;
+        return true;
+    }
+    if (!pictureFolder_.empty() && name.find("..") == std::string::npos &&
+        PngCodec::DecodeFile(pictureFolder_ + "/art/" + ArtFileOf(name) + ".png", out))
+        return true;
+    NoteMissing("picture", name);
+    return false;
+}
+
+void HeadlessResources::RequestScreen() {
+    ++screenRequests_;
+    screenAsked_ = true;
+}
+
+bool HeadlessResources::TakeScreen(Image& out) {
+    if (!screenAsked_ || screen_.Empty()) return false;
+    screenAsked_ = false;
+    out = screen_;
     return true;
 }
 

@@ -18,6 +18,8 @@ public:
     bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) override;
 
     void SetFailWrites(bool fail) { failWrites_ = fail; }
+    // "" plays a platform without a pictures folder.
+    void SetPicturesDir(std::string dir) { picturesDir_ = std::move(dir); }
     bool Exists(const std::string& path) const { return files_.count(path) != 0; }
     const std::map<std::string, std::vector<unsigned char>>& Written() const { return files_; }
 

@@ -52,8 +52,28 @@ std::string SdlFiles::PreferenceDir() {
 
 std::string SdlFiles::PicturesDir() {
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return WithSlash(xdg);
-    if (const char* home = std::getenv("HOME"); home && *home) return WithSlash(std::string(home) + "/Pictures");
-    return "./";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    // The desktop's own choice: XDG_PICTURES_DIR="$HOME/…" in the user-dirs file.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string dirsFile = (config && *config ? std::string(config) : std::string(home) + "/.config") + "/user-dirs.dirs";
+    if (std::FILE* f = std::fopen(dirsFile.c_str(), "r")) {
+        std::string found;
+        char line[1024];
+        while (found.empty() && std::fgets(line, sizeof line, f)) {
+            std::string l(line);
+            const std::string key = "XDG_PICTURES_DIR=\"";
+            if (l.compare(0, key.size(), key) != 0) continue;
+            const std::size_t end = l.find('"', key.size());
+            if (end == std::string::npos) continue;
+            std::string value = l.substr(key.size(), end - key.size());
+            if (value.compare(0, 5, "$HOME") == 0) value = std::string(home) + value.substr(5);
+            if (!value.empty() && value[0] == '/') found = value;
+        }
+        std::fclose(f);
+        if (!found.empty()) return WithSlash(found);
+    }
+    return WithSlash(std::string(home) + "/Pictures");
 }
 
 bool SdlFiles::WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -497,8 +497,7 @@ void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
 void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     if (t.Runs().empty()) return;
     const float pixelScale = m.UniformScale();
-    const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(t.box.x * pixelScale)) : 0;
-    const SdlText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, wrapWidth);
+    const SdlText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, t.wrap ? t.box.x : 0.0f);
     if (!r) return;
     // The texture in canvas units, placed in the text's box by its alignment, centred vertically.
     const float w = static_cast<float>(r->width) / pixelScale, h = static_cast<float>(r->height) / pixelScale;

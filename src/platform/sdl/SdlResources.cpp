@@ -1,6 +1,8 @@
 #include "SdlResources.h"
 
+#include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/PngCodec.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,15 +13,6 @@
 
 namespace cl {
 namespace {
-
-// Resource names the game uses that live under another folder of the art.
-constexpr const char* LogoPrefix = "MaterialTexture/";
-
-std::string ArtFileOf(const std::string& name) {
-    const std::string prefix = LogoPrefix;
-    if (name.compare(0, prefix.size(), prefix) == 0) return "logo/" + name.substr(prefix.size());
-    return name;
-}
 
 // A name is a relative path without "..": asset names never leave the asset folder.
 bool SafeName(const std::string& name) {
@@ -40,7 +33,7 @@ SdlResources::~SdlResources() {
 }
 
 std::string SdlResources::TexturePath(const std::string& name) const {
-    return assetsDir_ + "art/" + ArtFileOf(name) + ".png";
+    return assetsDir_ + "art/" + Resources::ArtFileOf(name) + ".png";
 }
 
 std::string SdlResources::SoundPath(const std::string& name) const { return assetsDir_ + name + ".wav"; }
@@ -124,6 +117,43 @@ SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverag
     const Entry& e = Load(name);
     if (coverage) *coverage = &e.coverage;
     return e.texture;
+}
+
+bool SdlResources::ReadPicture(const std::string& name, Image& out) {
+    if (Load(name).status != Status::Ok) return false;
+    if (PngCodec::DecodeFile(TexturePath(name), out)) return true;
+    LogOnce("picture:" + name, "damaged picture '" + name + "' (" + TexturePath(name) + "): its pixels cannot be read");
+    return false;
+}
+
+void SdlResources::ReadScreenIfAsked() {
+    if (!screenAsked_ || !renderer_) return;
+    screenAsked_ = false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        LogOnce("screen-read", std::string("the screen cannot be read: ") + SDL_GetError());
+        return;
+    }
+    auto image = std::make_unique<Image>();
+    image->width = w;
+    image->height = h;
+    image->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), w * 4) != 0) {
+        LogOnce("screen-read", std::string("the screen cannot be read: ") + SDL_GetError());
+        return;
+    }
+    // The screen is opaque, whatever the drawing left in the alpha channel.
+    for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 255;
+    screen_ = std::move(image);
+    screenReady_ = true;
+}
+
+bool SdlResources::TakeScreen(Image& out) {
+    if (!screenReady_ || !screen_) return false;
+    out = std::move(*screen_);
+    screen_.reset();
+    screenReady_ = false;
+    return true;
 }
 
 bool SdlResources::HasSound(const std::string& name) {

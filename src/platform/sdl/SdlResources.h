@@ -2,6 +2,7 @@
 #include "platform/Resources.h"
 #include "PictureCoverage.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -9,6 +10,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace cl {
+
+struct Image;
 
 // Textures, sounds and fonts by name from the build's (or the install's) asset folder.
 // Art is stored as PNG at twice the canvas size: "units/kind01" is <assets>/art/units/kind01.png.
@@ -31,6 +34,11 @@ public:
     bool HasTexture(const std::string& name) override;
     bool HasSound(const std::string& name) override;
     bool TextureSize(const std::string& name, float& width, float& height) override;
+    bool ReadPicture(const std::string& name, Image& out) override;
+    void RequestScreen() override { screenAsked_ = true; }
+    bool TakeScreen(Image& out) override;
+    // After a frame is drawn and before it is shown: reads the drawn pixels when they were asked for.
+    void ReadScreenIfAsked();
 
     // The texture of a name, loaded on first use; null for a missing one (logged once).
     // `coverage`, when given, points at what its pixels let the renderer leave out.
@@ -57,6 +65,9 @@ private:
     std::string assetsDir_;
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> textures_;
+    bool screenAsked_ = false;
+    bool screenReady_ = false;
+    std::unique_ptr<Image> screen_;
 };
 
 } // namespace cl

@@ -34,6 +34,13 @@ std::uint32_t NextCodePoint(const std::string& text, std::size_t& i) {
     return cp;
 }
 
+// A piece of one line in one face and size.
+struct Piece {
+    std::string text;
+    bool cjk = false;
+    int size = 0;
+};
+
 SDL_Surface* NewSurface(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
@@ -97,53 +104,7 @@ TTF_Font* SdlText::Font(bool cjk, int pixelSize) {
     return it->second;
 }
 
-int SdlText::Width(const Piece& piece, const std::string& text) {
-    TTF_Font* f = Font(piece.cjk, piece.size);
-    if (!f) f = Font(false, piece.size);
-    int w = 0;
-    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, nullptr) != 0) return 0;
-    return w;
-}
-
-std::vector<std::vector<SdlText::Piece>> SdlText::Wrap(const std::vector<Piece>& line, int width) {
-    std::vector<std::vector<Piece>> out(1);
-    int used = 0;
-    // Drops the spaces a broken line ends with.
-    const auto trimEnd = [](std::vector<Piece>& l) {
-        while (!l.empty()) {
-            std::string& t = l.back().text;
-            while (!t.empty() && t.back() == ' ') t.pop_back();
-            if (!t.empty()) break;
-            l.pop_back();
-        }
-    };
-    for (const Piece& p : line) {
-        // Words with the spaces that follow them.
-        for (std::size_t start = 0; start < p.text.size();) {
-            std::size_t end = p.text.find(' ', start);
-            end = end == std::string::npos ? p.text.size() : p.text.find_first_not_of(' ', end);
-            if (end == std::string::npos) end = p.text.size();
-            const std::string word = p.text.substr(start, end - start);
-            start = end;
-            const std::string bare = word.substr(0, word.find_last_not_of(' ') + 1);
-            if (!out.back().empty() && used + Width(p, bare) > width) {
-                trimEnd(out.back());
-                out.emplace_back();
-                used = 0;
-            }
-            auto& current = out.back();
-            if (current.empty() || current.back().cjk != p.cjk || current.back().size != p.size)
-                current.push_back({"", p.cjk, p.size});
-            current.back().text += word;
-            used += Width(p, word);
-        }
-    }
-    trimEnd(out.back());
-    return out;
-}
-
-SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
-                                 int wrapWidth) {
+SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
     // Split the runs into lines of pieces, choosing the face glyph by glyph.
     std::vector<std::vector<Piece>> lines(1);
     for (const TextRun& run : runs) {
@@ -162,18 +123,6 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
             if (line.empty() || line.back().cjk != cjk || line.back().size != size) line.push_back({"", cjk, size});
             line.back().text.append(run.text, start, i - start);
         }
-    }
-
-    if (wrapWidth > 0) {
-        std::vector<std::vector<Piece>> wrapped;
-        for (const auto& line : lines) {
-            if (line.empty()) {
-                wrapped.emplace_back();
-                continue;
-            }
-            for (auto& part : Wrap(line, wrapWidth)) wrapped.push_back(std::move(part));
-        }
-        lines = std::move(wrapped);
     }
 
     // Render each line: pieces share a baseline.
@@ -240,13 +189,46 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
     return out;
 }
 
+std::vector<TextRun> SdlText::Wrap(std::vector<TextRun> runs, float pixelsPerUnit, float maxPixels) {
+    int x = 0;                       // pixels on the current line
+    TextRun* spaceRun = nullptr;     // the last space a line may break at
+    std::size_t spaceAt = 0;
+    for (TextRun& run : runs) {
+        TTF_Font* font = Font(false, static_cast<int>(std::lround(run.fontSize * pixelsPerUnit)));
+        if (!font) continue;
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            const char c = run.text[i];
+            if (c == '\n' || c == ' ') {
+                int w = 0;
+                if (c == ' ' && TTF_SizeUTF8(font, " ", &w, nullptr) == 0) x += w;
+                if (c == '\n') x = 0;
+                spaceRun = c == ' ' ? &run : nullptr;
+                spaceAt = i++;
+                continue;
+            }
+            const std::size_t end = std::min(run.text.find_first_of(" \n", i), run.text.size());
+            int w = 0;
+            TTF_SizeUTF8(font, run.text.substr(i, end - i).c_str(), &w, nullptr);
+            if (x > 0 && static_cast<float>(x + w) > maxPixels && spaceRun) {
+                spaceRun->text[spaceAt] = '\n';
+                x = 0;
+            }
+            x += w;
+            spaceRun = nullptr;
+            i = end;
+        }
+    }
+    return runs;
+}
+
 const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
-                                         int wrapWidth) {
+                                         float wrapWidth) {
     if (!ready_ || runs.empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
     std::string key;
     key.reserve(64);
     key += static_cast<char>('0' + static_cast<int>(align));
-    if (wrapWidth > 0) key += "w" + std::to_string(wrapWidth);
+    if (wrapWidth > 0.0f) key.append("w").append(std::to_string(std::lround(wrapWidth * pixelsPerUnit)));
     for (const TextRun& r : runs) {
         char size[24];
         std::snprintf(size, sizeof size, "|%d|", static_cast<int>(std::lround(r.fontSize * pixelsPerUnit)));
@@ -254,7 +236,11 @@ const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextA
         key += r.text;
     }
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, Entry{Build(runs, align, pixelsPerUnit, wrapWidth), frame_}).first;
+    if (it == cache_.end()) {
+        const Rendered built = wrapWidth > 0.0f ? Build(Wrap(runs, pixelsPerUnit, wrapWidth * pixelsPerUnit), align, pixelsPerUnit)
+                                                : Build(runs, align, pixelsPerUnit);
+        it = cache_.emplace(key, Entry{built, frame_}).first;
+    }
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
 }

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -35,32 +34,24 @@ public:
     // "" when the font at `path` opens and draws `sample`; else what is wrong with it.
     static std::string FontFault(const std::string& path, const char* sample);
 
-    // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit. With a
-    // `wrapWidth` (pixels) above 0, a line wider than it breaks at its spaces.
+    // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit; with a
+    // wrap width (canvas units, 0 = none) lines also break at the spaces that keep them within it.
     const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
-                           int wrapWidth = 0);
+                           float wrapWidth = 0.0f);
 
     // Drops textures not used for `maxAge` frames; call once per frame.
     void EndFrame(int maxAge = 90);
     std::size_t CachedCount() const { return cache_.size(); }
 
 private:
-    // A piece of one line in one face and size.
-    struct Piece {
-        std::string text;
-        bool cjk = false;
-        int size = 0;
-    };
     struct Entry {
         Rendered rendered;
         std::uint64_t lastUsed = 0;
     };
     TTF_Font* Font(bool cjk, int pixelSize);
-    Rendered Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit, int wrapWidth);
-    int Width(const Piece& piece, const std::string& text);
-    // One line broken at its spaces into lines of at most `width` pixels (a word wider than that
-    // keeps a line of its own).
-    std::vector<std::vector<Piece>> Wrap(const std::vector<Piece>& line, int width);
+    Rendered Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit);
+    // The runs with the spaces where lines must break to stay within `maxPixels` turned into '\n'.
+    std::vector<TextRun> Wrap(std::vector<TextRun> runs, float pixelsPerUnit, float maxPixels);
 
     SDL_Renderer* renderer_;
     std::string latinPath_, cjkPath_;

@@ -1,0 +1,72 @@
+#include "home/HomePan.h"
+
+#include "home/ViewHome.h"
+#include "platform/Node.h"
+#include "platform/Pointer.h"
+#include "platform/Scene.h"
+#include "platform/Wiring.h"
+#include "screens/UIManager.h"
+#include "store/LocalData.h"
+
+void HomePan::CheckWiring(cl::WiringCheck& check) const {
+    check.SetOwner("HomePan");
+    check.Need(home, "home");
+    check.Need(screens, "screens");
+    check.Need(objStar, "objStar");
+}
+
+bool HomePan::OnKing(cl::Vec3 world) { return world.x > -1.0f && world.x < 1.0f && world.y > 4.0f && world.y < 7.0f; }
+
+void HomePan::InitData() {
+    objStar->SetActive(false);
+    objStar->SetLocalScale(1.0f);
+    objStar->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    isDown = false;
+    dragging = false;
+}
+
+void HomePan::ButtonDow() {
+    LocalData& ld = LocalData::GetInstance();
+    int freeSlots = 0;
+    for (int slot : ld.itemDownData) freeSlots += slot == -1 ? 1 : 0;
+    if (freeSlots == 0) screens->ShowOrHideUI(UIStep::TipsPanel, true, "Please pick up the items first");
+    else if (!home->isCanEat) screens->ShowOrHideUI(UIStep::TipsPanel, true, "Please wait for a moment");
+    else if (ld.starNum > 0) {
+        isDown = true;
+        home->HideGuid0();
+    } else screens->ShowOrHideUI(UIStep::TipsPanel, true, "Star not enough");
+}
+
+void HomePan::FollowPointer(const cl::PointerEvent& e) {
+    objStar->SetWorldPosition(cl::Scene::ScreenPointToWorldPointInRectangle(GetNode(), e.canvasPosition));
+}
+
+void HomePan::OnBeginDrag(const cl::PointerEvent& e) {
+    // The star taken must still be there: the balance may have been spent since the press.
+    LocalData& ld = LocalData::GetInstance();
+    if (!isDown || dragging || ld.starNum <= 0 || !home->isCanEat) return;
+    dragging = true;
+    objStar->SetActive(true);
+    FollowPointer(e);
+    ld.starNum -= 1;
+    home->RefreshStarText();
+}
+
+void HomePan::OnDrag(const cl::PointerEvent& e) {
+    if (dragging) FollowPointer(e);
+}
+
+void HomePan::OnEndDrag(const cl::PointerEvent& e) {
+    if (!dragging) return;
+    FollowPointer(e);
+    dragging = false;
+    objStar->SetActive(false);
+    if (OnKing(objStar->WorldPosition())) {
+        home->typeTu = 0;
+        home->EatStar();
+        InitData();
+        return;
+    }
+    LocalData::GetInstance().starNum += 1;
+    home->RefreshStarText();
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+namespace cl {
+class Node;
+struct PointerEvent;
+}
+class UIManager;
+class ViewHome;
+
+// The star pan of the home: a press takes a star when one may be fed, the star follows the finger
+// and is eaten when released on the king; released elsewhere it goes back into the pan.
+class HomePan : public cl::Behaviour {
+public:
+    // --- scene references (set by the scene assembler; checked by CheckWiring) ---
+    ViewHome* home = nullptr;
+    UIManager* screens = nullptr;
+    cl::Node* objStar = nullptr;   // the star that follows the finger
+
+    bool isDown = false;           // a press was accepted: the next drag takes a star
+    bool dragging = false;         // a star is out of the pan
+
+    void CheckWiring(cl::WiringCheck& check) const override;
+
+    void InitData();
+    void ButtonDow();
+    void OnBeginDrag(const cl::PointerEvent& e);
+    void OnDrag(const cl::PointerEvent& e);
+    void OnEndDrag(const cl::PointerEvent& e);
+
+    // The king takes a star released strictly inside this world rectangle.
+    static bool OnKing(cl::Vec3 world);
+
+private:
+    void FollowPointer(const cl::PointerEvent& e);
+};

@@ -1,0 +1,288 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "levelmap/MapPages.h"
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Pointer.h"
+#include "platform/Tween.h"
+#include "results/MapScreen.h"
+
+namespace cl {
+class ClipPlayer;
+class Node;
+}
+class ButtonLevel;
+class SelectDrag;
+class SettingPanel;
+class StarLevel;
+class StartGamePanel;
+class UIManager;
+class ViewBook;
+class ViewHome;
+class ViewPin;
+class WinLastPanel;
+
+// The level map, screen of the step SelectLevel and hub of the game: one page of ten levels at a
+// time as a path of level buttons over a painted background ending in the page-end marker, the
+// chapter strip that jumps between the fifteen pages, the counters (stars, energy and its
+// countdown, the wisdom total with its meter), the normal/hard switch and the ways to the home,
+// the book, the gallery, the settings and the energy advert. After a win it plays the unlock
+// sequence: footprints walk to the next level, which lights and opens its start panel, or at the
+// end of a page the marker and the next chapter open (SelectLevelSequence.cpp). The strip and its
+// handle are dragged sideways (SelectLevelStrip.cpp).
+class SelectLevel : public cl::Behaviour, public MapScreen {
+public:
+    static constexpr int PageCount = MapPages::PageCount;
+    static constexpr float NewPlayerDelay = 4.0f;   // a new player's first level starts by itself
+    static constexpr int NewPlayerCost = 20;
+    static constexpr float FirstPlayHold = 1.5f;
+    static constexpr float FirstPlaySwap = 0.8f;
+    static constexpr float BlackTime = 2.0f;
+    static constexpr float StripDrop = 2.8f;        // world units between the strip's two places
+    static constexpr float StripMoveTime = 0.1f;
+    static constexpr int AdvertEnergy = 20;
+    // Wisdom milestones of the meter, and its height in its own units (full at the last one).
+    static constexpr std::array<int, 10> zhSmallZhui{0, 400, 900, 2500, 5000, 10000, 15000, 20000, 25000, 30000};
+    static constexpr float MeterHeight = 568.0f;
+    static constexpr float MeterMarkerX = 528.0f;
+    static constexpr float MeterMarkerDrop = 54.0f;
+
+    // --- scene references (set by the scene assembler; checked by CheckWiring) ---
+    UIManager* ui = nullptr;
+    // The views the map opens: the home and the book in its place, the gallery over it.
+    ViewHome* viewHome = nullptr;
+    ViewBook* viewBook = nullptr;
+    ViewPin* viewPin = nullptr;
+    // Panels.
+    StartGamePanel* panelStartGame = nullptr;
+    SettingPanel* panelSet = nullptr;
+    WinLastPanel* winLast = nullptr;
+    // Top bar and the buttons around the page.
+    cl::Node* btnSet = nullptr;
+    cl::Node* btnBook = nullptr;
+    cl::Node* btnPin = nullptr;
+    cl::Node* btnHome = nullptr;
+    cl::Node* buttonAD = nullptr;
+    cl::Node* buttonModel = nullptr;
+    cl::Node* buttonPage = nullptr;   // raises and lowers the chapter strip
+    cl::Node* textStarNum = nullptr;
+    cl::Node* textATP = nullptr;
+    cl::Node* textATPTime = nullptr;
+    cl::Node* textZhihui = nullptr;
+    // Page art.
+    cl::Node* imgBack = nullptr;
+    cl::Node* imgBackUp = nullptr;
+    std::array<std::string, 8> spriteImgBack{};
+    std::array<std::string, 8> spriteImgBackUp{};
+    std::array<cl::Node*, 8> effectBack{};
+    cl::Node* effChuan = nullptr;
+    std::array<cl::Node*, 8> aniMap{};   // ambient animations of the eight backgrounds
+    // Page contents.
+    cl::Node* panelBtn = nullptr;
+    // The level button template: builds one button as the last child of the parent.
+    std::function<ButtonLevel&(cl::Node& parent)> btnSelect;
+    cl::Node* text0 = nullptr;   // "/" and the page's star requirement
+    cl::Node* text1 = nullptr;   // the stars owned
+    cl::Node* imgStar = nullptr;
+    cl::Node* btnBigLevel = nullptr;   // the closed page-end marker
+    std::array<std::string, PageCount> sprBtnBig{};
+    cl::Node* objPanelBtnBig = nullptr;   // the opened page-end marker
+    std::array<cl::Node*, PageCount> aniBtnBig{};
+    cl::Node* buttonStone = nullptr;
+    cl::Node* big120 = nullptr;   // page 9's decorations: closed, opened (rest scale 120)
+    cl::Node* big121 = nullptr;
+    cl::Node* buttonStone1 = nullptr;
+    cl::Node* buttonStone2 = nullptr;
+    std::array<cl::ClipPlayer*, PageCount> aniClear{};   // the all-perfect mark of each page
+    std::array<cl::Node*, PageCount> panelStep{};        // the footprints of each page, in path order
+    std::array<std::string, 2> stepSprite{};             // dim, lit
+    cl::Node* panelStar = nullptr;
+    // The flying star template: builds one star as the last child of the parent.
+    std::function<StarLevel&(cl::Node& parent)> starTemplate;
+    cl::Node* imgStarUp = nullptr;     // where a flying star lands
+    cl::Node* imgStarLeft = nullptr;   // the star icon that pulses when it does
+    // Chapter strip.
+    cl::Node* bigBtnPanel = nullptr;
+    std::array<cl::Node*, PageCount> btnBig{};
+    // Per chapter: closed, open in normal mode, open in hard mode.
+    std::array<std::array<std::string, 3>, PageCount> sprBig{};
+    std::array<cl::Node*, PageCount> imgChoose{};
+    SelectDrag* btnDrag = nullptr;
+    cl::Node* imgR0 = nullptr;   // shown while the strip is lowered
+    cl::Node* imgR1 = nullptr;   // shown while it is raised
+    cl::Node* testLeft = nullptr;   // anchored at the screen's left edge
+    // Mode.
+    cl::Node* objModel0 = nullptr;
+    cl::Node* objModel1 = nullptr;
+    cl::Node* objBuff = nullptr;
+    cl::Node* objModelQiehuan = nullptr;
+    cl::Node* objModelPar = nullptr;
+    // Guides.
+    cl::Node* objGuid = nullptr;
+    cl::Node* textGuid = nullptr;
+    cl::ClipPlayer* textGuidClips = nullptr;
+    cl::Node* objGuidPar2 = nullptr;
+    cl::Node* objGuidParModel = nullptr;
+    cl::Node* imgBlack = nullptr;
+    // Wisdom meter: imageRectYellow and objZhuiCurrent hold the fill's top and the marker; the
+    // views draw them with the milestones spread evenly up the bar.
+    cl::Node* objRectZH = nullptr;
+    cl::Node* imageRectYellow = nullptr;
+    cl::Node* fillView = nullptr;
+    std::array<cl::Node*, 10> textZhSmall{};
+    cl::Node* objZhuiCurrent = nullptr;
+    cl::Node* markerView = nullptr;
+    cl::Node* textCurrentZhihui = nullptr;
+    cl::Node* panelZhihui = nullptr;   // the meter's panel, opened from the wisdom total
+    // Page-end particles.
+    cl::Node* mask0 = nullptr;
+    cl::Node* mask1 = nullptr;
+    cl::Node* mask2 = nullptr;
+
+    // --- state ---
+    int currentPage = 0;
+    int curMaxLevel = 1;
+    bool isCanClick = true;
+    bool isPlayMov = false;
+    bool isExit = true;
+    // Unlock sequence and footprints.
+    int playState = 0;
+    float timePlay = 0.0f;
+    std::array<float, 7> stepTime{0.2f, 0.2f, 0.2f, 0.1f, 1.5f, 1.5f, 1.2f};
+    int needStwp = 0;
+    int upStwp = 0;
+    int currStwp = 0;
+    std::array<bool, 6> isS{};   // the six walk windows used (isS1 … isS6)
+    cl::Node* curPageStep = nullptr;
+    std::array<int, 10> stepNum{};
+    int _length = 0;
+    MapPages::Layout btnPosition{};
+    float testNum = 0.0f;
+    float btnBigPanelY = 0.0f;
+    int curZhihuiNum = 0;
+    int curZhihuiMax = 0;
+    cl::Vec3 guid2Pos{};
+    // Strip drag.
+    float strrtPos = 0.0f;
+    float startDX = 0.0f;
+    bool isLeft = false;
+    float endX = 0.0f;
+
+    void CheckWiring(cl::WiringCheck& check) const override;
+    void Start() override;
+    void Update(float dt) override;
+
+    // --- MapScreen ---
+    // Initialises the map for display (the screen manager calls it each time it shows the step).
+    void InitData(int _type) override;
+    void SetCanClick(bool canClick) override { isCanClick = canClick; }
+    void SetPlayMov(bool playMov) override { isPlayMov = playMov; }
+
+    // Switches to a page: refreshes when needed, moves the strip, shows the mode button or not.
+    // _type 1 refreshes the same page.
+    void InitCicleImage(int _currentPage, int _type);
+    // Redraws the page shown.
+    void Refrush(int _type);
+    // Places the strip from a handle position (the handle's world x × 100).
+    void Refrush(float _x, int _type = 0);
+    void InitBigBtnSprite();
+    void InitRectZH();
+
+    // --- buttons ---
+    void ClickBig(int _index);
+    void ShowPage();
+    void ClickModel();
+    void ShowHome();
+    void ClickBook();
+    void ClickPin();
+    void ShowSet();
+    void ClickAD();
+    void StoneClick();
+    void StoneClick1();
+    void StoneClick2();
+    // A level chosen by index (for a control bound to it).
+    void ClickLevelButton(int _levelID);
+    // Opens or closes the wisdom meter's panel.
+    void ClickZhihui();
+    // The energy reward of a watched advert: +20, no cap; above 200 the countdowns go and the
+    // regeneration waits a full period again.
+    void GetATP();
+
+    // --- delayed stages ---
+    void ShowGuid(int _id);
+    void HideGuid();
+    void ShowModelButton();
+    void Resetguid2Pos();
+    void HideBlack();
+    void StartGameLevel1();
+    void FirstPlayGame();
+    void ShotStarNotEnough();
+    void ResetModelBtnScale();
+    void ShowHelp();
+    void Reset00();
+    void Reset11();
+    void Reset22();
+    void StartScale();
+    void OnWaypointChange2();
+
+    int GetWMstate(int _level) const;
+
+    // --- progression (SelectLevelSequence.cpp) ---
+    void SetpInitView();
+    void InitStepData();
+    int GetSetp() const;
+    void UpdateStep(bool catchUp = false);
+    void ChangeState(int _state);
+    void PlayClear(int page);
+    // A flying star landed: +1 star, saved; it may open the next page.
+    void StarArrived();
+
+    // --- strip drag (SelectLevelStrip.cpp) ---
+    void OnClickDown() { isExit = false; }
+    void OnClickEnter() { isExit = false; }
+    void OnClickUp() { isExit = true; }
+    void OnClickExit() { isExit = true; }
+    void OnBeginDrag(const cl::PointerEvent& ev);
+    void OnDrag(const cl::PointerEvent& ev);
+    void OnEndDrag(const cl::PointerEvent& ev);
+    // Left and right ends of the strip's drag, world x.
+    float DragMin() const;
+    float DragMax() const;
+
+    // The level buttons of the page shown, by position on the path (null before a refresh).
+    ButtonLevel* PageButton(int index) const;
+    // The cloud transition covers the screen.
+    bool CloudShown() const;
+    bool UnlockPending() const;   // a page-end unlock waits for its sequence
+
+private:
+    static void PlaySound(int id);
+    static void SetText(cl::Node& node, const std::string& text);
+    static void SetSprite(cl::Node& node, const std::string& texture);
+    void ModeFromProgress();
+    void ShowModelObjects();
+    void LowerStripAtOnce();
+    void RefureshPosition();
+    void BackgroundOf(int page);
+    void StarRequirement();
+    void BuildButtons(int page);
+    void PageEndMarker(int page);
+    void AfterRefresh(int page);
+    void StepSequence(float dt);
+    void LaunchStar();
+    cl::Node& ShownMarker() const;
+    void PressScale(cl::Node& node, float down, float rest, const char* resetName);
+    // Shows a view's root over the map (or in its place) and lets the view start from fresh data.
+    template <class View>
+    void OpenOverlay(View& view, bool hideMap);
+    void PlaceMeterViews();
+
+    std::vector<cl::Handle<ButtonLevel>> buttons_;
+    cl::TweenHandle homePulse_;
+    bool dragAccepted_ = false;
+};

@@ -1,0 +1,291 @@
+// The level map's progression: footprints at rest and the walk after a win, the unlock sequence
+// with its states, the page-end part, the all-perfect mark and the flying star.
+#include <algorithm>
+#include <string>
+
+#include "board/GameController.h"
+#include "bridges/AudioManager.h"
+#include "levelmap/ButtonLevel.h"
+#include "levelmap/SelectLevel.h"
+#include "levelmap/StarLevel.h"
+#include "levelmap/StartGamePanel.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Node.h"
+#include "results/WinLastPanel.h"
+#include "screens/UIManager.h"
+#include "store/LocalData.h"
+#include "store/Tools.h"
+
+namespace {
+
+constexpr cl::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+// The walk lights one footprint in each window of the sequence's time, from 0.4 s on.
+constexpr float WalkStart = 0.4f;
+constexpr float WalkStep = 0.2f;
+
+// The position on the page of a level number counted from 1 … (always 0 … 9).
+int OnPage(int value) { return ((value % 10) + 10) % 10; }
+
+} // namespace
+
+// ---------------------------------------------------------------- footprints
+
+void SelectLevel::InitStepData()
+{
+    if (!MapPages::IsPage(currentPage)) return;
+    curPageStep = panelStep[static_cast<std::size_t>(currentPage)];
+    stepNum = MapPages::stepNum[static_cast<std::size_t>(currentPage)];
+    _length = static_cast<int>(curPageStep->ChildCount());
+}
+
+void SelectLevel::SetpInitView()
+{
+    InitStepData();
+    const bool walking = GameController::GetInstance().hasNew;
+    const int first = 10 * currentPage;
+    int lit = 0;
+    for (int i = 0; i < MapPages::LevelsPerPage; ++i) {
+        // While a walk is to come, its segment stays dim.
+        const bool passed = walking ? first + i + 2 < curMaxLevel : first + i + 1 < curMaxLevel;
+        if (passed) lit += stepNum[static_cast<std::size_t>(i)];
+    }
+    if (walking) upStwp = lit;
+    for (int j = 0; j < _length; ++j) SetSprite(curPageStep->GetChild(static_cast<std::size_t>(j)), stepSprite[j < lit ? 1 : 0]);
+}
+
+int SelectLevel::GetSetp() const { return stepNum[static_cast<std::size_t>(OnPage(curMaxLevel - 2))]; }
+
+void SelectLevel::UpdateStep(bool catchUp)
+{
+    InitStepData();
+    // A long frame that passes a window without a frame inside it still lights its footprint.
+    const int windows = std::min(needStwp, static_cast<int>(isS.size()));
+    for (int k = 0; k < windows; ++k) {
+        if (isS[static_cast<std::size_t>(k)]) continue;
+        if (!catchUp && timePlay <= WalkStart + WalkStep * static_cast<float>(k)) break;
+        isS[static_cast<std::size_t>(k)] = true;
+        if (k > 0) ++currStwp;
+        const int index = upStwp + currStwp;
+        if (index >= 0 && index < _length) SetSprite(curPageStep->GetChild(static_cast<std::size_t>(index)), stepSprite[1]);
+        PlaySound(AudioManager::SoundStep);
+    }
+}
+
+// ---------------------------------------------------------------- after a refresh
+
+void SelectLevel::AfterRefresh(int page)
+{
+    GameController& gc = GameController::GetInstance();
+    cl::ClipPlayer& clear = *aniClear[static_cast<std::size_t>(page)];
+    if (playState == 0) {
+        clear.Stop("Clear");
+        bool allPerfect = true;
+        for (int i = 0; i < MapPages::LevelsPerPage; ++i) allPerfect = allPerfect && GetWMstate(10 * page + i) != 0;
+        clear.GetNode().SetActive(allPerfect);
+        // The last win completed the set: the mark plays shortly after the map shows.
+        if (allPerfect && gc.hasWan) {
+            clear.GetNode().SetActive(false);
+            Invoke("PlayClear" + std::to_string(page), 1.0f, [this, page] { PlayClear(page); });
+        }
+    }
+    stepTime = {0.2f, 0.2f, 0.2f, gc.hasWan ? 0.5f : 0.1f, 1.5f, 1.5f, 1.2f};
+    if (gc.hasWan) {
+        gc.hasWan = false;
+        LaunchStar();
+    }
+    if (gc.hasNew && playState == 0) {
+        isPlayMov = true;
+        if ((curMaxLevel - 1) % 10 == 0) {
+            if (!gc.hasNewLast) {
+                // Nothing to walk to on this page: the win's news is spent here, so no sequence
+                // runs later on stale counts and the page takes taps again.
+                isPlayMov = false;
+                gc.hasNew = false;
+                isCanClick = true;
+                return;
+            }
+            btnBigLevel->SetActive(true);
+            btnBigLevel->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
+            SetSprite(*btnBigLevel, sprBtnBig[static_cast<std::size_t>(page)]);
+            objPanelBtnBig->SetActive(false);
+            if (page == 9) big120->SetActive(true);
+        }
+        timePlay = 0.0f;
+        playState = 0;
+        if (ButtonLevel* won = PageButton(OnPage(curMaxLevel - 2))) won->Play0();
+        needStwp = GetSetp();
+        isS.fill(false);
+        currStwp = 0;
+    } else if (!isPlayMov) {
+        isCanClick = true;
+    }
+}
+
+void SelectLevel::PlayClear(int page)
+{
+    if (!MapPages::IsPage(page)) return;
+    cl::ClipPlayer& clear = *aniClear[static_cast<std::size_t>(page)];
+    clear.GetNode().SetActive(true);
+    clear.Play("Clear");
+    PlaySound(AudioManager::SoundClear);
+}
+
+void SelectLevel::LaunchStar()
+{
+    const ButtonLevel* from = PageButton(OnPage(GameController::GetInstance().currentLevel));
+    if (!from) return;
+    StarLevel& star = starTemplate(*panelStar);
+    star.GetNode().SetWorldPosition(from->GetNode().WorldPosition());
+    star.InitData(imgStarUp->WorldPosition());
+}
+
+void SelectLevel::StarArrived()
+{
+    LocalData& ld = LocalData::GetInstance();
+    GameController& gc = GameController::GetInstance();
+    PlaySound(AudioManager::SoundStarUI);
+    ld.starNum += 1;
+    ld.SaveLocalData();
+    SetText(*textStarNum, std::to_string(ld.starNum));
+    SetText(*text1, std::to_string(ld.starNum));
+    const int need = gc.starNum[static_cast<std::size_t>(currentPage)];
+    if (ld.starNum == need) {
+        text1->color = White;
+        // The star the page waited for opens the next one.
+        if (ld.maxOpenLevel == 10 * currentPage + 10) {
+            gc.hasNew = true;
+            gc.hasNewLast = true;
+            ld.maxOpenLevel += 1;
+            gc.currentLevel = 10 * currentPage + 9;
+            InitData(100);
+        }
+    } else if (ld.starNum >= need) {
+        text1->color = White;
+    }
+    StartScale();
+}
+
+// ---------------------------------------------------------------- the sequence
+
+void SelectLevel::StepSequence(float dt)
+{
+    timePlay += dt;
+    const float n = static_cast<float>(needStwp);
+    const float t0 = stepTime[0];
+    const float t1 = stepTime[0] + stepTime[1] * n + stepTime[2];
+    const float t2 = t1 + stepTime[3];
+    const float t3 = t2 + stepTime[4];
+    const float t4 = t3 + stepTime[5];
+    const float t5 = t4 + stepTime[6];
+    switch (playState) {
+    case 0:
+        if (timePlay > t0) ChangeState(1);
+        break;
+    case 1:
+        if (timePlay < t1) {
+            UpdateStep();
+        } else {
+            UpdateStep(true);
+            ChangeState(2);
+        }
+        break;
+    case 2:
+        if (timePlay > t2) ChangeState(3);
+        break;
+    case 3:
+        if (timePlay > t3) ChangeState(4);
+        break;
+    case 4:
+        if (timePlay > t4) ChangeState(5);
+        break;
+    case 5:
+        if (timePlay > t5) ChangeState(6);
+        break;
+    default: break;
+    }
+}
+
+void SelectLevel::ChangeState(int _state)
+{
+    if (_state == playState) return;
+    playState = _state;
+    GameController& gc = GameController::GetInstance();
+    LocalData& ld = LocalData::GetInstance();
+    const bool pageEnd = gc.hasNewLast;
+    const bool hard = gc.curModel == 1;
+    const int p = currentPage;
+    // In hard mode the next chapter opens only where normal play has passed it.
+    const bool nextChapterOpens = !hard || 10 * p + 20 < ld.maxOpenLevel;
+    const cl::Vec3 marker = btnPosition[MapPages::MarkerEntry];
+    switch (_state) {
+    case 2:
+        if (pageEnd) break;
+        if (ButtonLevel* opened = PageButton(OnPage(curMaxLevel - 1))) opened->Play1();
+        PlaySound(AudioManager::SoundSmallLevel);
+        break;
+    case 3:
+        if (!pageEnd) {
+            gc.hasNew = false;
+            gc.currentLevel += 1;
+            isCanClick = true;
+            if (gc.currentLevel != 2 || ld.GuidSelect0 != 0) {
+                panelStartGame->GetNode().SetActive(true);
+                panelStartGame->InitData();
+            } else {
+                ShowGuid(0);
+            }
+            break;
+        }
+        mask0->SetActive(true);
+        mask1->SetActive(false);
+        mask2->SetActive(nextChapterOpens);
+        mask0->SetWorldPosition(marker);
+        Tools::PlayParticleSystem(mask0);
+        if (!hard && !buttonModel->ActiveSelf()) {
+            objModelPar->SetLocalPosition(buttonModel->LocalPosition());
+            objModelPar->SetActive(true);
+            Tools::PlayParticleSystem(objModelPar);
+            ShowGuid(1);
+        }
+        if (p == 9) {
+            mask1->SetActive(true);
+            mask1->SetWorldPosition(big120->WorldPosition());
+            Tools::PlayParticleSystem(mask1);
+        }
+        mask2->SetWorldPosition(p + 1 < PageCount ? btnBig[static_cast<std::size_t>(p + 1)]->WorldPosition() : cl::Vec3{});
+        Tools::PlayParticleSystem(mask2);
+        break;
+    case 4:
+        if (!pageEnd) break;
+        big120->SetActive(false);
+        big121->SetActive(false);
+        btnBigLevel->SetActive(false);
+        objPanelBtnBig->SetActive(true);
+        for (int i = 0; i < PageCount; ++i) aniBtnBig[static_cast<std::size_t>(i)]->SetActive(i == p);
+        objPanelBtnBig->SetWorldPosition(marker);
+        if (p == 9) big121->SetActive(true);
+        if (p <= 13 && nextChapterOpens) {
+            const auto next = static_cast<std::size_t>(p + 1);
+            SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(gc.curModel + 1)]);
+        }
+        PlaySound(AudioManager::SoundBigLevel);
+        break;
+    case 5:
+        // The last page's end: the closing panel.
+        if (!pageEnd || p + 1 <= 14) break;
+        gc.hasNew = false;
+        gc.hasNewLast = false;
+        winLast->GetNode().SetActive(true);
+        winLast->InitData();
+        isCanClick = true;
+        break;
+    case 6:
+        if (!pageEnd) break;
+        gc.hasNew = false;
+        gc.hasNewLast = false;
+        gc.currentLevel += 1;
+        isCanClick = true;
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,250 @@
+// The level map as a player meets it: the new player's first level, the way from one level to the
+// next through the unlock walk, the page ends, the last page, and hard mode's closed chapters.
+#include <string>
+
+#include "MapPlay.h"
+#include "platform/ClipPlayer.h"
+#include "platform/Node.h"
+#include "platform/Particles.h"
+#include "results/WinLastPanel.h"
+
+namespace {
+
+using MapFlow = MapPlay;
+
+std::string SpriteOf(const cl::Node& node)
+{
+    const cl::Sprite* s = node.GetSprite();
+    return s ? s->texture : "";
+}
+
+} // namespace
+
+TEST_F(MapFlow, ANewPlayersFirstLevelStartsByItselfFourSecondsAfterEveryMapDisplay)
+{
+    Start();
+    // The map was shown at the first frame; the logo has gone, the first level has not started.
+    EXPECT_EQ(LD().ATP, 100);
+    EXPECT_FALSE(CloudShown());
+    app.RunFor(0.45f);
+    EXPECT_EQ(LD().ATP, 80) << "the first level costs 20";
+    EXPECT_TRUE(CloudShown());
+    EXPECT_FALSE(UI().selectLevel->ActiveSelf());
+    EXPECT_FALSE(PanelOpen()) << "no start panel";
+    app.RunFor(0.8f);
+    EXPECT_EQ(Step(), UIStep::Game);
+    EXPECT_EQ(GC().currentLevel, 0);
+
+    // Level 1 still not won: the next display of the map starts it again, and the charge stops at 0.
+    app.RunFor(2.0f);
+    UI().ShowOrHideUI(UIStep::Game, false);
+    app.Board()->Clear();
+    LD().ATP = 10;
+    UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.RunFor(3.9f);
+    EXPECT_EQ(Step(), UIStep::SelectLevel);
+    EXPECT_EQ(LD().ATP, 10);
+    app.RunFor(1.0f);
+    EXPECT_EQ(LD().ATP, 0);
+    EXPECT_EQ(Step(), UIStep::Game);
+}
+
+TEST_F(MapFlow, FirstLevelWonWalksToTheSecondWhosePanelStartsIt)
+{
+    Start();
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 2.0f));
+    ASSERT_TRUE(app.RunUntil([this] { return !CloudShown(); }, 3.0f));
+    app.RunFor(1.05f);
+    WinBoard();
+    BackToMap();
+    EXPECT_EQ(LD().maxOpenLevel, 2);
+    EXPECT_EQ(Map().currentPage, 0);
+    EXPECT_EQ(Lit(), 0) << "the walk to level 2 is still to come";
+    EXPECT_FALSE(PanelOpen());
+    ASSERT_TRUE(app.RunUntil([this] { return PanelOpen(); }, 3.0f));
+    EXPECT_EQ(Lit(), 3) << "the three footprints from level 1 to level 2";
+    EXPECT_TRUE(Button(1).parCicle->ActiveSelf()) << "level 2 is the current level now";
+    EXPECT_EQ(Panel().textLevel->GetText()->String(), "Level 2");
+    EXPECT_EQ(GC().currentLevel, 1);
+
+    const int energy = LD().ATP;
+    app.RunFor(0.2f);
+    app.Tap(*Panel().btn1);
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 2.0f));
+    EXPECT_EQ(LD().ATP, energy - 10);
+    EXPECT_EQ(GC().currentLevel, 1);
+    EXPECT_EQ(app.Board()->currentGameState, GameState::GameWait);
+    EXPECT_EQ(GC().playPage, 0);
+}
+
+TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel)
+{
+    Start([this] { LD().maxOpenLevel = 12; });
+    const Grid7x5 board = ImperfectBoard();
+    StartFromMap(11, &board);
+    WinBoard();
+    BackToMap();
+    ASSERT_EQ(LD().maxOpenLevel, 13);
+    ASSERT_EQ(Map().currentPage, 1);
+    // The segment from level 11 to 12 is lit at once; the one from 12 to 13 is walked.
+    EXPECT_EQ(Lit(), 4);
+    float t = 0.0f;
+    for (int lit : {5, 6, 7}) {
+        ASSERT_TRUE(RunCounting([&] { return Lit() == lit; }, 2.0f, t));
+        EXPECT_NEAR(t, 0.4f + 0.2f * static_cast<float>(lit - 5), 0.035f) << lit << " footprints";
+    }
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundStep"), 3);
+    ASSERT_TRUE(RunCounting([&] { return Button(2).parCicle->ActiveSelf(); }, 2.0f, t));
+    EXPECT_NEAR(t, 1.0f, 0.035f) << "level 13 lights";
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundSmallLevel"), 1);
+    EXPECT_FALSE(PanelOpen());
+    ASSERT_TRUE(RunCounting([&] { return PanelOpen(); }, 2.0f, t));
+    EXPECT_NEAR(t, 1.1f, 0.035f) << "its panel opens";
+    EXPECT_EQ(Panel().textLevel->GetText()->String(), "Level 13");
+    EXPECT_FALSE(GC().hasNew);
+}
+
+TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButton)
+{
+    Start([this] { LD().maxOpenLevel = 10; });
+    const Grid7x5 board = ImperfectBoard();
+    StartFromMap(9, &board);
+    WinBoard();
+    BackToMap();
+    ASSERT_EQ(LD().maxOpenLevel, 11);
+    SelectLevel& map = Map();
+    ASSERT_EQ(map.currentPage, 0);
+    EXPECT_TRUE(map.btnBigLevel->ActiveSelf()) << "the marker waits closed";
+    EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][0]) << "and so does chapter 2";
+    EXPECT_FALSE(map.buttonModel->ActiveSelf());
+
+    float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return map.mask0->ActiveSelf(); }, 3.0f, t));
+    EXPECT_NEAR(t, 1.1f, 0.035f) << "T2: the page-end particles";
+    EXPECT_EQ(Lit(), MapPages::StepCount(0)) << "the walk reached the marker";
+    EXPECT_TRUE(map.mask0->GetBehaviour<cl::Particles>()->IsPlaying());
+    EXPECT_TRUE(map.mask2->ActiveSelf());
+    EXPECT_TRUE(map.objModelPar->ActiveSelf());
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundSmallLevel"), 0) << "no level button lights";
+    ASSERT_TRUE(RunCounting([&] { return map.buttonModel->ActiveSelf(); }, 3.0f, t));
+    EXPECT_NEAR(t, 2.1f, 0.035f) << "the mode button 1 s later";
+    EXPECT_TRUE(map.objGuidPar2->ActiveSelf());
+    EXPECT_TRUE(map.objGuidParModel->ActiveSelf());
+    ASSERT_TRUE(RunCounting([&] { return map.objPanelBtnBig->ActiveSelf(); }, 3.0f, t));
+    EXPECT_NEAR(t, 2.6f, 0.035f) << "T3: the marker opens";
+    EXPECT_FALSE(map.btnBigLevel->ActiveSelf());
+    EXPECT_TRUE(map.aniBtnBig[0]->ActiveSelf());
+    EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][1]) << "chapter 2 opens";
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundBigLevel"), 1);
+    ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
+    EXPECT_NEAR(t, 5.3f, 0.035f) << "T5: the sequence ends";
+    EXPECT_FALSE(GC().hasNewLast);
+    EXPECT_TRUE(map.isCanClick);
+    EXPECT_EQ(GC().currentLevel, 10);
+    app.RunFor(0.5f);
+    EXPECT_FALSE(PanelOpen()) << "no start panel at a page end";
+
+    // The next chapter's page: the page-2 attention goes once it is shown.
+    app.Tap(*map.buttonPage);
+    app.RunFor(0.2f);
+    app.Tap(*map.btnBig[1]);
+    EXPECT_EQ(map.currentPage, 1);
+    EXPECT_FALSE(map.objGuidPar2->ActiveSelf());
+    EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "level 11 is the current level";
+}
+
+TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
+{
+    // All open: the map opens in hard mode, on the hard frontier's page; the player switches to
+    // normal mode there.
+    Start([this] {
+        LD().maxOpenLevel = 150;
+        LD().curLevelHard = 141;
+    });
+    SelectLevel& map = Map();
+    ASSERT_EQ(GC().curModel, 1);
+    ASSERT_EQ(map.currentPage, 14);
+    ASSERT_TRUE(map.buttonModel->ActiveInHierarchy());
+    app.Tap(*map.buttonModel);
+    app.RunFor(0.3f);
+    ASSERT_EQ(GC().curModel, 0);
+
+    const Grid7x5 board = ImperfectBoard();
+    StartFromMap(149, &board);
+    WinBoard();
+    BackToMap();
+    EXPECT_EQ(LD().maxOpenLevel, 150) << "there is no level after 150";
+    EXPECT_TRUE(GC().hasNewLast);
+    WinLastPanel& last = *map.winLast;
+    float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return last.GetNode().ActiveSelf(); }, 6.0f, t));
+    EXPECT_NEAR(t, 4.1f, 0.035f);
+    EXPECT_FALSE(GC().hasNew);
+    EXPECT_TRUE(map.objPanelBtnBig->ActiveSelf()) << "the crown opened first";
+    ASSERT_TRUE(app.RunUntil([&] { return last.btnGrad->ActiveInHierarchy(); }, 2.0f));
+    app.Tap(*last.btnGrad);
+    EXPECT_FALSE(last.GetNode().ActiveSelf());
+    EXPECT_TRUE(map.isCanClick);
+}
+
+TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
+{
+    Start([this] {
+        LD().maxOpenLevel = 25;
+        LD().curLevelHard = 20;
+    });
+    SelectLevel& map = Map();
+    // To page 2's left neighbour through the strip, then hard mode.
+    app.Tap(*map.buttonPage);
+    app.RunFor(0.2f);
+    app.Tap(*map.btnBig[1]);
+    ASSERT_EQ(map.currentPage, 1);
+    app.Tap(*map.buttonPage);
+    app.RunFor(0.2f);
+    ASSERT_TRUE(map.buttonModel->ActiveInHierarchy()) << "normal play passed page 2";
+    app.Tap(*map.buttonModel);
+    app.RunFor(0.3f);
+    ASSERT_EQ(GC().curModel, 1);
+
+    const Grid7x5 board = HardBoard(ImperfectBoard());
+    StartFromMap(19, &board);
+    WinBoard();
+    BackToMap();
+    ASSERT_EQ(LD().curLevelHard, 21);
+    ASSERT_TRUE(GC().hasNewLast);
+    float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return map.objPanelBtnBig->ActiveSelf(); }, 4.0f, t));
+    EXPECT_NEAR(t, 2.6f, 0.035f) << "the hard marker opens";
+    EXPECT_FALSE(map.mask2->ActiveSelf()) << "no particles at chapter 3";
+    EXPECT_EQ(SpriteOf(*map.btnBig[2]), map.sprBig[2][0]) << "chapter 3 stays closed";
+}
+
+TEST_F(MapFlow, TheSecondLevelWonFirstShowsTheHomeGuideInsteadOfAPanel)
+{
+    // As the win panel leaves it after level 2 opened level 3.
+    Start([this] { LD().maxOpenLevel = 3; });
+    UI().ShowOrHideUI(UIStep::SelectLevel, false);
+    GC().currentLevel = 1;
+    GC().hasNew = true;
+    UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    SelectLevel& map = Map();
+    ASSERT_TRUE(app.RunUntil([&] { return !GC().hasNew; }, 3.0f));
+    EXPECT_EQ(GC().currentLevel, 2);
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_TRUE(map.objGuid->ActiveSelf());
+    EXPECT_EQ(map.textGuid->GetText()->String(), "Home function is enabled, click to enter home");
+    EXPECT_EQ(LD().GuidSelect0, 1);
+    EXPECT_TRUE(UI().objClickNotRect->ActiveSelf()) << "the tap that brought the guide presses nothing";
+
+    // The home opens in the map's place; its way back shows the map again.
+    app.RunFor(1.0f);
+    app.Tap(*map.btnHome);
+    EXPECT_FALSE(map.objGuid->ActiveSelf());
+    EXPECT_FALSE(UI().selectLevel->ActiveSelf());
+    EXPECT_TRUE(UI().viewHome->ActiveSelf());
+    EXPECT_EQ(Step(), UIStep::SelectLevel);
+    app.RunFor(1.0f);
+    app.Tap("Canvas/ViewHome/btnBack");
+    ASSERT_TRUE(app.RunUntil([&] { return !UI().viewHome->ActiveSelf(); }, 1.0f));
+    EXPECT_TRUE(UI().selectLevel->ActiveSelf());
+}

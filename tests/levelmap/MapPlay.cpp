@@ -1,0 +1,90 @@
+#include "MapPlay.h"
+
+#include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
+#include "platform/Node.h"
+#include "screens/TipsPanel.h"
+
+void MapPlay::Start(const std::function<void()>& progress)
+{
+    if (progress) progress();
+    app.RunFor(UIManager::HideLogoDelay + 0.1f);
+    ASSERT_EQ(Step(), UIStep::SelectLevel);
+}
+
+SelectLevel& MapPlay::Map() { return *app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>(); }
+
+ButtonLevel& MapPlay::Button(int index)
+{
+    ButtonLevel* b = Map().PageButton(index);
+    EXPECT_NE(b, nullptr) << "no level button " << index;
+    return *b;
+}
+
+int MapPlay::Lit()
+{
+    const cl::Node& steps = *Map().panelStep[static_cast<std::size_t>(Map().currentPage)];
+    int lit = 0;
+    for (std::size_t i = 0; i < steps.ChildCount(); ++i)
+        if (const cl::Sprite* s = steps.GetChild(i).GetSprite(); s && s->texture == Map().stepSprite[1]) ++lit;
+    return lit;
+}
+
+std::string MapPlay::TipText()
+{
+    if (!UI().tipsPanel->ActiveSelf()) return "";
+    return UI().tips->Text();
+}
+
+void MapPlay::StartFromMap(int level, const Grid7x5* grid)
+{
+    if (grid) app.Board()->customGrid = *grid;
+    ASSERT_EQ(level / 10, Map().currentPage) << "the level is on another page";
+    app.Tap(Button(level % 10).GetNode());
+    ASSERT_TRUE(PanelOpen());
+    app.RunFor(0.2f);   // the panel pops in
+    app.Tap(*Panel().btn1);
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 3.0f));
+    // The cloud leaves, and the board's first second refuses taps.
+    ASSERT_TRUE(app.RunUntil([this] { return !CloudShown(); }, 3.0f));
+    app.RunFor(1.05f);
+}
+
+void MapPlay::WinBoard()
+{
+    Game& g = *app.Board();
+    ASSERT_EQ(g.currentGameState, GameState::GameWait);
+    for (int line = 0; line < 7; ++line) {
+        for (int row = 0; row < 5; ++row) {
+            UnitCicle* u = g.UnitAt(line, row);
+            if (!u || !IsTurnableKind(KindOfSmallId(u->createID % 100).kind)) continue;
+            const int target = g.mapDataArrayWinIndex[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
+            for (int i = 0; i < 4 && target >= 0 && u->rotateState != target; ++i) {
+                app.TapCanvas(TestApp::TapPoint(u->GetNode()));
+                app.RunFor(0.35f);
+            }
+        }
+    }
+    app.TapCanvas(TestApp::TapPoint(*g.buttonShoot));
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Win || Step() == UIStep::Lose; }, 30.0f));
+    ASSERT_EQ(Step(), UIStep::Win);
+}
+
+void MapPlay::BackToMap()
+{
+    cl::Node* ok = app.Find("Canvas/WinPanel/btnOK");
+    ASSERT_TRUE(app.RunUntil([ok] { return ok->ActiveInHierarchy(); }, 6.0f));
+    app.Tap(*ok);
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::SelectLevel; }, 3.0f));
+    ASSERT_TRUE(app.RunUntil([this] { return !CloudShown(); }, 3.0f));
+}
+
+bool MapPlay::RunCounting(const std::function<bool()>& done, float limit, float& seconds)
+{
+    while (!done()) {
+        if (seconds > limit) return false;
+        app.Step(1);
+        seconds += TestApp::FrameTime;
+    }
+    return true;
+}
