@@ -4,6 +4,9 @@
 
 #include "board/ButtonStart.h"
 #include "board/GameController.h"
+#include "levelmap/ButtonLevel.h"
+#include "levelmap/SelectLevel.h"
+#include "levelmap/StartGamePanel.h"
 #include "results/WinPanel.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
@@ -26,14 +29,17 @@ protected:
         app.TapCanvas(TestApp::TapPoint(*G().buttonShoot));
         app.Step(1);
     }
-    // From the title, as a player starts the newest open level; returns once the board waits.
-    void PlayFromTheTitle()
+    SelectLevel& Map() { return *app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>(); }
+    bool PanelOpen() { return Map().panelStartGame->GetNode().ActiveInHierarchy(); }
+    // The start button of the map's level start panel; returns once the board waits.
+    void StartFromThePanel()
     {
-        ASSERT_EQ(Step(), UIStep::SelectLevel);
-        ASSERT_TRUE(app.Tap("Canvas/SelectLevel/btnPlay"));
+        ASSERT_TRUE(app.RunUntil([&] { return PanelOpen(); }, 4.0f)) << "the start panel opens";
+        app.RunFor(0.2f);   // the panel pops in
+        ASSERT_TRUE(app.Tap(*Map().panelStartGame->btn1));
         ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::Game; }, 3.0f));
     }
-    // Runs the launched chain to the win panel and takes its Continue back to the title.
+    // Runs the launched chain to the win panel and takes its OK back to the map.
     void WinAndContinue()
     {
         ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::Win; }, 20.0f));
@@ -53,14 +59,14 @@ protected:
 
 } // namespace
 
-// A brand-new player's first minute: level 1 opens on the tutorial's first step; only the unit it
-// points at turns, the launch works only once the tutorial has moved on to it; level 2 walks its
-// three steps in order; level 1 played again after winning it has no tutorial.
+// A brand-new player's first minute: the map opens level 1 by itself, on the tutorial's first
+// step; only the unit it points at turns, the launch works only once the tutorial has moved on to
+// it; level 2, from the start panel the map opens after the win, walks its three steps in order;
+// level 1 played again after winning it has no tutorial.
 TEST_F(FirstPlay, ABrandNewPlayersFirstMinute)
 {
-    app.RunFor(UIManager::HideLogoDelay + 0.1f);
-    // Today the title's play button opens the newest open level: level 1.
-    PlayFromTheTitle();
+    ASSERT_EQ(Step(), UIStep::SelectLevel);
+    ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::Game; }, 6.0f)) << "level 1 opens by itself";
     ASSERT_EQ(GameController::GetInstance().currentLevel, 0);
     EXPECT_EQ(Data().guidCurrentStep, 0);
     EXPECT_EQ(GuideText(G()), "Click to rotate the elves");
@@ -94,7 +100,7 @@ TEST_F(FirstPlay, ABrandNewPlayersFirstMinute)
     EXPECT_EQ(Data().maxOpenLevel, 2);
 
     // Level 2: step 3, then 4, then 2, each on its own unit.
-    PlayFromTheTitle();
+    StartFromThePanel();
     ASSERT_EQ(GameController::GetInstance().currentLevel, 1);
     EXPECT_EQ(Data().guidCurrentStep, 3);
     EXPECT_EQ(GuideText(G()), "Can not attack, can only be destroyed by the ombrisa elves");
@@ -121,14 +127,17 @@ TEST_F(FirstPlay, ABrandNewPlayersFirstMinute)
     WinAndContinue();
     EXPECT_EQ(Data().maxOpenLevel, 3);
 
-    // Level 1 again, opened as the map opens a level: no guide, every tap and the launch are free.
-    GameController::GetInstance().currentLevel = 0;
-    UI().ShowOrHideUI(UIStep::SelectLevel, false);
-    UI().ShowOrHideUI(UIStep::Game, true);
+    // Level 1 again, from its button on the map: no guide, every tap and the launch are free.
+    app.RunFor(3.0f);   // the map walks to level 3 and points at the home
+    ASSERT_TRUE(app.RunUntil([&] { return !UI().objClickNotRect->ActiveSelf(); }, 2.0f));
+    ASSERT_TRUE(app.Tap(Map().PageButton(0)->GetNode()));
+    StartFromThePanel();
+    ASSERT_EQ(GameController::GetInstance().currentLevel, 0);
     EXPECT_FALSE(G().hand->ActiveInHierarchy());
     EXPECT_EQ(GuideText(G()), "");
     EXPECT_FALSE(UI().objClickNotRect->ActiveSelf());
-    app.RunFor(1.05f);
+    WaitForTheCloud();
+    app.RunFor(1.05f);   // the board's first second
     EXPECT_TRUE(UnitTurns(app, G(), 1));
     EXPECT_TRUE(UnitTurns(app, G(), 1));
     Launch();

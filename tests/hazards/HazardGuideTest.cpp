@@ -41,7 +41,9 @@ TEST_F(HazardPlay, EachHazardGuidePointsAtItsItem)
         EXPECT_TRUE(PointsAt(G(), ItemButton(c.itemId)));
         EXPECT_EQ(G().handGuid1->ActiveInHierarchy(), c.marker);
         EXPECT_TRUE(Blocked());
-        if (c.flag) EXPECT_EQ(Data().*c.flag, 1);
+        if (c.flag) {
+            EXPECT_EQ(Data().*c.flag, 1);
+        }
         EXPECT_EQ(G().handGuid2->ActiveInHierarchy(), c.demo);
 
         const int other = c.id == 4 ? 3 : 4;
@@ -99,7 +101,9 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_EQ(Data().GuidItemStep0, 2);
     EXPECT_FALSE(G().hand->ActiveSelf());
 
-    ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") >= 2; }, 40.0f)) << "the next strike";
+    // Each strike sounds twice: the strike and its effect.
+    const int firstStrike = Sounds("BuffLeiji");
+    ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > firstStrike; }, 40.0f)) << "the next strike";
     const float struck = G().gameTime;
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 1.5f));
     EXPECT_NEAR(G().gameTime - struck, 1.0f, 0.05f);
@@ -111,9 +115,10 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_EQ(Data().GuidItemStep0, 3);
     EXPECT_FALSE(G().hand->ActiveSelf());
 
+    const int strikes = Sounds("BuffLeiji");
     Open(0, true);
     app.RunFor(30.0f);
-    EXPECT_EQ(Sounds("BuffLeiji"), 2) << "no strike any more";
+    EXPECT_EQ(Sounds("BuffLeiji"), strikes) << "no strike any more";
     EXPECT_TRUE(StruckUnits().empty());
     EXPECT_EQ(Icon(0).state, 1) << "the countdown stays expired";
     EXPECT_FALSE(G().hand->ActiveSelf());
