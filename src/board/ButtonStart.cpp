@@ -83,10 +83,7 @@ void ButtonStart::Start()
 
 bool ButtonStart::GetIsNewGuid() const
 {
-    const int level = GameController::GetInstance().currentLevel;
-    const LocalData& ld = LocalData::GetInstance();
-    return (level == 0 && ld.maxOpenLevel == 1 && ld.guidCurrentStep != 2) ||
-           (level == 1 && ld.maxOpenLevel == 2 && ld.guidCurrentStep != 2);
+    return Game::FirstPlayTutorial() && LocalData::GetInstance().guidCurrentStep != 2;
 }
 
 void ButtonStart::InitData()

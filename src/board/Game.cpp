@@ -301,10 +301,10 @@ void Game::InitGame()
     // First-play tutorials of levels 1 and 2.
     HideGuidHard();
     HideGuid();
-    if (L == 0 && ld.maxOpenLevel == 1) {
+    if (FirstPlayTutorial() && L == 0) {
         ld.guidCurrentStep = -1;
         SetGuidCurrentStep(0);
-    } else if (L == 1 && ld.maxOpenLevel == 2) {
+    } else if (FirstPlayTutorial()) {
         ld.guidCurrentStep = 2;
         SetGuidCurrentStep(3);
         isShowGuid = true;

@@ -318,6 +318,9 @@ public:
     cl::ClipPlayer* aniZheZhao = nullptr;      // the mask with its lit spot
     cl::Node* textZhiYin = nullptr;            // the guide text
     cl::ClipPlayer* textZhiYinClips = nullptr; // plays "GuidTextChu" on it
+    // The run is the first play of normal level 1 or 2, which walks through the tutorial: taps,
+    // the launch and the guide follow its steps.
+    static bool FirstPlayTutorial();
     // Shows step `step` of the first levels' tutorial (the step is kept in LocalData).
     void SetGuidCurrentStep(int step);
     // Hides the hand, the mask and the text; the level-2 tutorial ends.

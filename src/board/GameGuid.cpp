@@ -139,6 +139,13 @@ void Game::HideGuidHard()
 
 // ---------------------------------------------------------------- the tutorial
 
+bool Game::FirstPlayTutorial()
+{
+    const GameController& gc = GameController::GetInstance();
+    const int open = LocalData::GetInstance().maxOpenLevel;
+    return gc.curModel == 0 && ((gc.currentLevel == 0 && open == 1) || (gc.currentLevel == 1 && open == 2));
+}
+
 void Game::SetGuidCurrentStep(int step)
 {
     LocalData::GetInstance().guidCurrentStep = step;

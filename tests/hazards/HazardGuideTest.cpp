@@ -3,6 +3,8 @@
 #include "HazardPlay.h"
 #include "../guides/GuidePlay.h"
 
+#include "board/ButtonStart.h"
+#include "hazards/GameBuffLeiji.h"
 #include "screens/UIManager.h"
 
 using namespace guides;
@@ -91,7 +93,10 @@ TEST_F(HazardPlay, TheDragDemonstrationRepeatsWhileItsGuideIsUp)
 TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
 {
     Data().GuidItemStep0 = 0;
+    Data().maxOpenLevel = 1;   // the normal levels' first-play tutorial stays out of hard mode
     Open(0, true);
+    EXPECT_EQ(GuideText(G()), "");
+    EXPECT_FALSE(G().buttonStart->GetIsNewGuid());
     ASSERT_TRUE(app.RunUntil([&] { return !StruckUnits().empty(); }, 3.0f));
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 3.5f));
     EXPECT_NEAR(G().gameTime, 6.0f, 0.05f) << "3 s after the strike";
@@ -115,11 +120,11 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_EQ(Data().GuidItemStep0, 3);
     EXPECT_FALSE(G().hand->ActiveSelf());
 
-    const int strikes = Sounds("BuffLeiji");
+    // The countdown still runs out (with its thunder), but nothing is struck.
     Open(0, true);
-    app.RunFor(30.0f);
-    EXPECT_EQ(Sounds("BuffLeiji"), strikes) << "no strike any more";
-    EXPECT_TRUE(StruckUnits().empty());
+    const cl::Node& strike = HardPieces().buffLeiji->GetNode();
+    EXPECT_FALSE(app.RunUntil([&] { return strike.ActiveSelf() || !StruckUnits().empty(); }, 30.0f))
+        << "no strike any more";
     EXPECT_EQ(Icon(0).state, 1) << "the countdown stays expired";
     EXPECT_FALSE(G().hand->ActiveSelf());
 }
