@@ -68,6 +68,7 @@ void Game::CheckWiring(cl::WiringCheck& check) const
         {imageHelpAD, "imageHelpAD"}, {objRectItem, "objRectItem"}, {buttonJian, "buttonJian"},
         {objHintAni, "objHintAni"}, {hand, "hand"}, {handGuid1, "handGuid1"}, {handGuid2, "handGuid2"},
         {handGuid2Clips, "handGuid2Clips"}, {aniZheZhao, "aniZheZhao"}, {textZhiYin, "textZhiYin"},
+        {textZhiYinShade, "textZhiYinShade"},
         {textZhiYinClips, "textZhiYinClips"},
         {objHintRing, "objHintRing"}, {objHazardPanels, "objHazardPanels"}, {chuanParent, "chuanParent"},
         {parentLianji, "parentLianji"}, {winHelpHand, "winHelpHand"}, {winHelpMask, "winHelpMask"},

@@ -317,6 +317,7 @@ public:
     cl::ClipPlayer* handGuid2Clips = nullptr;  // plays "hand_home" on it
     cl::ClipPlayer* aniZheZhao = nullptr;      // the mask with its lit spot
     cl::Node* textZhiYin = nullptr;            // the guide text
+    cl::Node* textZhiYinShade = nullptr;       // the soft shade behind it
     cl::ClipPlayer* textZhiYinClips = nullptr; // plays "GuidTextChu" on it
     // The run is the first play of normal level 1 or 2, which walks through the tutorial: taps,
     // the launch and the guide follow its steps.

@@ -53,20 +53,24 @@ constexpr TutorialStep kTutorialSteps[] = {
 };
 
 // The hazard guides by id: the item whose button is pointed at, the text and its place, whether
-// the tap marker shows (the drag guides show the drag demonstration instead).
+// the tap marker shows (the drag guides show the drag demonstration instead). The tap guides write
+// just above the item bar, next to the hand, leaving the middle of the board (where the struck
+// unit of hard level 1 stands) in sight; the drag guides write above the board's middle, clear of
+// the drag.
 struct HardGuide {
     int itemId;
     const char* text;
     cl::Vec3 textAt;
     bool tapMarker;
 };
+constexpr cl::Vec3 kAboveItemBar{0.0f, -330.0f, 0.0f};
 constexpr HardGuide kHardGuides[] = {
     {5, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", {0.0f, 300.0f, 0.0f},
      false},
-    {3, "Click, withstand lightning attack, click the lightning rod can be cancelled", {0.0f, 0.0f, 0.0f}, true},
+    {3, "Click, withstand lightning attack, click the lightning rod can be cancelled", kAboveItemBar, true},
     {6, "Click on the item and drag the hammer to the stone to eliminate the stone", {0.0f, 300.0f, 0.0f}, false},
-    {4, "Click to increase operation times", {0.0f, 0.0f, 0.0f}, true},
-    {2, "Click item fan: Blow away the fog in the map", {0.0f, 0.0f, 0.0f}, true},
+    {4, "Click to increase operation times", kAboveItemBar, true},
+    {2, "Click item fan: Blow away the fog in the map", kAboveItemBar, true},
 };
 
 constexpr const char* kWinHelpGuideText = "Use items to win quickly";
@@ -113,6 +117,8 @@ void ShowGuidPieces(Game& game, cl::Vec3 target, const Pointing& how, const std:
     SetText(*game.textZhiYin, text);
     game.textZhiYin->SetLocalPosition(textAt);
     Restart(*game.textZhiYinClips, "GuidTextChu");
+    game.textZhiYinShade->SetActive(true);
+    game.textZhiYinShade->SetLocalPosition(textAt);
 }
 
 } // namespace
@@ -122,6 +128,7 @@ void Game::HideGuid()
     hand->SetActive(false);
     aniZheZhao->GetNode().SetActive(false);
     textZhiYin->SetActive(false);
+    textZhiYinShade->SetActive(false);
     isShowGuid = false;
 }
 
@@ -129,6 +136,7 @@ void Game::HideGuidHard()
 {
     hand->SetActive(false);
     textZhiYin->SetActive(false);
+    textZhiYinShade->SetActive(false);
     aniZheZhao->GetNode().SetActive(false);
     handGuid1->SetActive(false);
     handGuid2->SetActive(false);

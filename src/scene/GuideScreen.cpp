@@ -48,7 +48,11 @@ void GuideScreen::Build(cl::Node& root, Game& game)
     game.hand = &hand;
     game.handGuid1 = &marker;
 
-    // The text over the darkened board, wrapped to the width of the board.
+    // The text over the darkened board, wrapped to the width of the board, on a soft shade that
+    // keeps it readable over glowing elves and fog.
+    cl::Node& shade = K::Picture(layer, "textZhiYinShade", "board/guide_text_shade", {760.0f, 280.0f});
+    shade.SetActive(false);
+    game.textZhiYinShade = &shade;
     cl::Node& text = K::Label(layer, "textZhiYin", "", 38.0f, {}, K::Text, cl::TextAlign::Center, {660.0f, 240.0f});
     text.GetText()->wrap = true;
     text.SetActive(false);
