@@ -152,19 +152,26 @@ TEST_F(HazardPlay, TheFanGuideComesWithTheFirstFogOnly)
 // before its guide's 3 s, the hammer before its guide's 1 s.
 TEST_F(HazardPlay, AGuideOvertakenByThePlayerStaysShut)
 {
-    Data().GuidItemStep0 = 0;
-    Open(0, true);
-    ASSERT_TRUE(app.RunUntil([&] { return !StruckUnits().empty(); }, 3.0f));
-    PressItem(5);
-    EXPECT_EQ(Data().GuidItemStep0, 2);
-    app.RunFor(3.5f);
-    EXPECT_FALSE(G().hand->ActiveSelf());
-
-    Data().GuidItemStep1 = 0;
-    Open(10, true);
-    ASSERT_TRUE(app.RunUntil([&] { return !ShownStones().empty(); }, 3.0f));
-    PressItem(6);
-    EXPECT_EQ(Data().GuidItemStep1, 1);
-    app.RunFor(1.5f);
-    EXPECT_FALSE(G().hand->ActiveSelf());
+    struct Case {
+        int level;
+        bool stones;   // the hazard is the stones (else lightning)
+        int itemId;
+        int LocalData::*flag;
+        int raisedTo;
+        float guideDelay;
+    };
+    const Case cases[] = {
+        {0, false, 5, &LocalData::GuidItemStep0, 2, 3.0f},
+        {10, true, 6, &LocalData::GuidItemStep1, 1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Data().*c.flag = 0;
+        Open(c.level, true);
+        ASSERT_TRUE(app.RunUntil([&] { return !(c.stones ? ShownStones() : StruckUnits()).empty(); }, 3.0f));
+        PressItem(c.itemId);
+        EXPECT_EQ(Data().*c.flag, c.raisedTo);
+        app.RunFor(c.guideDelay + 0.5f);
+        EXPECT_FALSE(G().hand->ActiveSelf());
+    }
 }
