@@ -5,8 +5,9 @@
 
 // The screen manager as the layers below it see it: which screen step is current, the one switch
 // through which every screen is shown or hidden, the cloud that covers the screen while one
-// screen is swapped for another, and the click blocker of the guides. The board, the hazards and the results reach the screen manager
-// only through this; the scene hands them the manager that implements it.
+// screen is swapped for another, and the click blocker of the guides. The board, the hazards and
+// the results reach the screen manager only through this; the scene hands them the manager that
+// implements it.
 class ScreenFlow {
 public:
     virtual UIStep CurrentStep() const = 0;
