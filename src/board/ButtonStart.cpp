@@ -83,10 +83,7 @@ void ButtonStart::Start()
 
 bool ButtonStart::GetIsNewGuid() const
 {
-    const int level = GameController::GetInstance().currentLevel;
-    const LocalData& ld = LocalData::GetInstance();
-    return (level == 0 && ld.maxOpenLevel == 1 && ld.guidCurrentStep != 2) ||
-           (level == 1 && ld.maxOpenLevel == 2 && ld.guidCurrentStep != 2);
+    return Game::FirstPlayTutorial() && LocalData::GetInstance().guidCurrentStep != 2;
 }
 
 void ButtonStart::InitData()
@@ -164,7 +161,11 @@ void ButtonStart::OnClickUp(cl::Node* go)
 void ButtonStart::Launch()
 {
     Shoot();
-    if (Game* g = Game::instance) g->HideGuid();
+    // No guide stays over a running chain.
+    if (Game* g = Game::instance) {
+        g->HideGuid();
+        g->HideGuidHard();
+    }
     parLine->SetActive(false);
     objBlack->SetActive(false);
     if (auto* a = AudioManager::GetInstance()) a->PlayMusic(AudioManager::MusicGame1);

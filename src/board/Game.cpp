@@ -81,7 +81,10 @@ void Game::CheckWiring(cl::WiringCheck& check) const
         {objMoveBD, "objMoveBD"}, {objMoveBDClips, "objMoveBDClips"}, {imageMiaoZhun, "imageMiaoZhun"},
         {panelShootRandom, "panelShootRandom"}, {buttonWinHelp, "buttonWinHelp"}, {textHelpNum, "textHelpNum"},
         {imageHelpAD, "imageHelpAD"}, {objRectItem, "objRectItem"}, {buttonJian, "buttonJian"},
-        {objHintAni, "objHintAni"}, {objGuidHand, "objGuidHand"}, {objGuidHand2, "objGuidHand2"},
+        {objHintAni, "objHintAni"}, {hand, "hand"}, {handGuid1, "handGuid1"}, {handGuid2, "handGuid2"},
+        {handGuid2Clips, "handGuid2Clips"}, {aniZheZhao, "aniZheZhao"}, {textZhiYin, "textZhiYin"},
+        {textZhiYinShade, "textZhiYinShade"},
+        {textZhiYinClips, "textZhiYinClips"},
         {objHintRing, "objHintRing"}, {objHazardPanels, "objHazardPanels"}, {chuanParent, "chuanParent"},
         {parentLianji, "parentLianji"}, {winHelpHand, "winHelpHand"}, {winHelpMask, "winHelpMask"},
         {ainWinHelpRect, "ainWinHelpRect"}, {shootJHPanel, "shootJHPanel"}, {hardMode, "hardMode"},
@@ -129,7 +132,7 @@ void Game::InitMapDataWinIndex(int level)
 void Game::InitWinArrary()
 {
     winArrary = LevelCatalog::WinArray(GameController::GetInstance().currentLevel);
-    objGuidHand->SetActive(false);
+    hand->SetActive(false);
     winHelpHand->SetActive(false);
     winHelpMask->SetActive(false);
 }
@@ -183,7 +186,7 @@ void Game::InitGame()
     timeGuid = 0.0f;
     isGuidShow = isGuidUse = false;
     timeItemGuidShow = -10.0f;
-    objGuidHand2->SetActive(false);
+    handGuid2->SetActive(false);
     objHintRing->SetActive(false);
     // Win-help count, level label, pause button; no struck units yet.
     const int helpNum = ld.itemNum[1];
@@ -312,11 +315,12 @@ void Game::InitGame()
     SetText(*textLevel, "Level " + std::to_string(L + 1));
     imageMiaoZhun->SetActive(false);
     // First-play tutorials of levels 1 and 2.
+    HideGuidHard();
     HideGuid();
-    if (L == 0 && ld.maxOpenLevel == 1) {
+    if (FirstPlayTutorial() && L == 0) {
         ld.guidCurrentStep = -1;
         SetGuidCurrentStep(0);
-    } else if (L == 1 && ld.maxOpenLevel == 2) {
+    } else if (FirstPlayTutorial()) {
         ld.guidCurrentStep = 2;
         SetGuidCurrentStep(3);
         isShowGuid = true;
@@ -384,7 +388,10 @@ void Game::Update(float dt)
         UpdateWMMov(dt);
         UpdateHartSound(dt);
         // Level 3 runs its own win-help guide instead.
-        if (gc.curModel != 1 && gc.currentLevel != 2) UpdateWinHelp(dt);
+        if (gc.curModel != 1) {
+            if (gc.currentLevel == 2) UpdateZhiyinGuid(dt);
+            else UpdateWinHelp(dt);
+        }
     }
 }
 
@@ -573,6 +580,7 @@ void Game::Clear()
         RemoveChildren(parent);
     for (auto* e : effectBack) e->SetActive(false);
     effTie->SetActive(false);
+    HideGuidHard();
     HideGuid();
     HideBuffEffects();
     if (GameController::GetInstance().curModel == 1) {
@@ -717,17 +725,7 @@ void Game::UpdateJHMov(float dt)
     }
 }
 
-// ---------------------------------------------------------------- guides
-
-void Game::SetGuidCurrentStep(int step)
-{
-    LocalData::GetInstance().guidCurrentStep = step;
-}
-
-void Game::HideGuid()
-{
-    objGuidHand->SetActive(false);
-}
+// ---------------------------------------------------------------- idle hints
 
 void Game::ResetGuidShow()
 {

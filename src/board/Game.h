@@ -79,8 +79,6 @@ public:
     cl::Node* objRectItem = nullptr;
     cl::Node* buttonJian = nullptr;
     cl::Node* objHintAni = nullptr;        // idle hint animation
-    cl::Node* objGuidHand = nullptr;       // guide hand
-    cl::Node* objGuidHand2 = nullptr;      // second guide hand
     cl::Node* objHintRing = nullptr;
     cl::Node* objHazardPanels = nullptr;
 
@@ -213,14 +211,6 @@ public:
     // The advert reward of tag "5": the item remembered in currentUseItemID is used on the hard
     // run that asked, or kept in the stored counts once that run is over.
     void UseItemAD();
-    // Hazard guides: their progress flags (the hand, mask and texts belong to the guides).
-    void SetGuidHard(int _id);
-    void HideGuidHard();
-    void Guid1Delay() { SetGuidHard(0); }
-    void Guid2Delay() { SetGuidHard(1); }
-    void GuidShowDelay1() { SetGuidHard(2); }
-    void ResetMofaGuidHand() {}
-    void ResetStoneGuidHand() {}
 
     // --- fog and lightning (GameLeiji.cpp) ---
     cl::Node* buffFeng = nullptr;              // fan effect
@@ -234,7 +224,6 @@ public:
     void UseBileizhen();
     void ShowLeijiPar();
     void HideFeng();
-    void ShowGuidMiwu() { SetGuidHard(4); }
     // Any unit struck by lightning.
     bool GetNumShandiann() const;
     // The first unit struck: nothing is activated (hard mode).
@@ -325,9 +314,37 @@ public:
     // Units the aim may pick: 1 ≤ createID ≤ 999, not a launcher, waiting and not lit.
     std::vector<int> RandomCandidates() const;
 
-    // --- guides ---
+    // --- guides (GameGuid.cpp): the first levels' tutorial, the hazard guides, the win-help guide ---
+    cl::Node* hand = nullptr;                  // the pointing hand; its position is the fingertip
+    cl::Node* handGuid1 = nullptr;             // tap marker under the fingertip (a child of the hand)
+    cl::Node* handGuid2 = nullptr;             // the drag demonstration's hand
+    cl::ClipPlayer* handGuid2Clips = nullptr;  // plays "hand_home" on it
+    cl::ClipPlayer* aniZheZhao = nullptr;      // the mask with its lit spot
+    cl::Node* textZhiYin = nullptr;            // the guide text
+    cl::Node* textZhiYinShade = nullptr;       // the soft shade behind it
+    cl::ClipPlayer* textZhiYinClips = nullptr; // plays "GuidTextChu" on it
+    // The run is the first play of normal level 1 or 2, which walks through the tutorial: taps,
+    // the launch and the guide follow its steps.
+    static bool FirstPlayTutorial();
+    // Shows step `step` of the first levels' tutorial (the step is kept in LocalData).
     void SetGuidCurrentStep(int step);
+    // Hides the hand, the mask and the text; the level-2 tutorial ends.
     void HideGuid();
+    // Opens hazard guide `_id` (0 wand, 1 rod, 2 hammer, 3 step potion, 4 fan) unless a guide is up.
+    void SetGuidHard(int _id);
+    // Hides the hand, the text, the mask, the tap marker and the drag demonstration.
+    void HideGuidHard();
+    // The delayed openers: each opens its guide only if what it teaches is still to be done.
+    void Guid1Delay();
+    void Guid2Delay();
+    void GuidShowDelay1();
+    void ShowGuidMiwu();
+    // The drag demonstrations from the wand's and the hammer's button, again every 3 s while their
+    // guide is up.
+    void ResetMofaGuidHand();
+    void ResetStoneGuidHand();
+    // Level 3's pointing guide at the win-help button, and the button's blink (per frame in GameWait).
+    void UpdateZhiyinGuid(float dt);
     void ResetGuidShow();
     void ShowZhiyinAniCicle();
 

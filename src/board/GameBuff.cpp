@@ -1,6 +1,6 @@
 // Hard mode's schedule: which hazards a run gets by map page, the countdowns and the banner that
-// dispatch them, the step limit with its marks and heartbeat, the icons' info bubble, the effects
-// of the items, and the progress flags of the hazard guides.
+// dispatch them, the step limit with its marks and heartbeat, the icons' info bubble and the
+// effects of the items.
 #include "board/Game.h"
 
 #include <algorithm>
@@ -213,24 +213,4 @@ void Game::UseItemAD()
 {
     if (RunInPlay() && GameController::GetInstance().curModel == 1) hardMode->ItemUseAd(currentUseItemID);
     else KeepItem(currentUseItemID);
-}
-
-// ---------------------------------------------------------------- hazard guides
-
-void Game::SetGuidHard(int _id)
-{
-    if (objGuidHand->ActiveSelf()) return;   // another guide is up
-    LocalData& ld = LocalData::GetInstance();
-    switch (_id) {
-    case 2: ld.GuidItemStep1 = 1; break;
-    case 3: ld.GuidHard3 = 1; break;
-    case 4: ld.GuidHard4 = 1; break;
-    default: break;
-    }
-}
-
-void Game::HideGuidHard()
-{
-    objGuidHand->SetActive(false);
-    objGuidHand2->SetActive(false);
 }

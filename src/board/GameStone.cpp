@@ -49,7 +49,7 @@ void Game::BuffStone()
     if (GameController::GetInstance().currentLevel != 10) {
         RefureshIndexStone();
         RefureshIndexStone2();
-    } else if (ld.GuidItemStep1 == 0 && !objGuidHand->ActiveSelf()) {
+    } else if (ld.GuidItemStep1 == 0 && !hand->ActiveSelf()) {
         curIndexStone = kLevelElevenStone;
         Invoke("GuidShowDelay1", 1.0f, [this] { GuidShowDelay1(); });
     } else {

@@ -33,8 +33,8 @@ void SetCount(cl::Node& text, int count) {
 // ---------------------------------------------------------------- the button
 
 void Game::clickWin() {
-    objGuidHand->SetActive(false);
-    objGuidHand2->SetActive(false);
+    // Level 3's guide points here: it goes, mask and all.
+    HideGuidHard();
     objHintAni->SetActive(false);
     objHintRing->SetActive(false);
     LocalData& ld = LocalData::GetInstance();

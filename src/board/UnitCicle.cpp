@@ -260,11 +260,12 @@ void UnitCicle::ClickUnit() {
     // Tutorial gate of the first two levels.
     const LocalData& data = LocalData::GetInstance();
     const int level = gc.currentLevel;
-    if (data.maxOpenLevel == 1 && level == 0) {
+    const bool tutorial = Game::FirstPlayTutorial();
+    if (tutorial && level == 0) {
         if (index != 2 || data.guidCurrentStep != 0) return;
         nextStep = 2;
         Invoke("ChangeGuidStep", 0.3f, [this] { ChangeGuidStep(); });
-    } else if (data.maxOpenLevel == 2 && level == 1 && game->isShowGuid) {
+    } else if (tutorial && game->isShowGuid) {
         if (index == 5 && data.guidCurrentStep == 3) {
             nextStep = 4;
             Invoke("ChangeGuidStep", 0.01f, [this] { ChangeGuidStep(); });

@@ -9,6 +9,7 @@
 #include "board/UnitTemplate.h"
 #include "board/rules/Rules.h"
 #include "scene/BoardExtras.h"
+#include "scene/GuideScreen.h"
 #include "scene/HazardScreen.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
@@ -204,14 +205,12 @@ Game& BoardScreen::Build(cl::Node& parent)
     game.textHelpNum = &TextNode(winHelp, "textHelpNum", "", 26.0f, {30.0f, -30.0f, 0.0f});
     game.imageHelpAD = &Group(winHelp, "imageHelpAD", false);
 
-    // Aid tip, hints, guides, item bar and hazard panels: parents their own work fills.
+    // Aid tip, hints, item bar and hazard panels: parents their own work fills.
     game.fuzhiKuang = &Group(root, "fuzhiKuang", false);
     game.textFuzhu = &Group(root, "textFuzhu", false);
     game.fuzhuKai = &Group(root, "fuzhuKai", false);
     game.fuzhuGuan = &Group(root, "fuzhuGuan", false);
     game.objHintAni = &Group(root, "hintAni", false);
-    game.objGuidHand = &Group(root, "guidHand", false);
-    game.objGuidHand2 = &Group(root, "guidHand2", false);
     game.objHintRing = &Group(root, "hintRing", false);
     game.objRectItem = &Group(root, "objRectItem", false);
     game.objRectItem->SetLocalPosition({0.0f, -560.0f, 0.0f});
@@ -220,6 +219,7 @@ Game& BoardScreen::Build(cl::Node& parent)
 
     BoardExtras::Build(root, board, game);
     HazardScreen::Build(root, board, game);
+    GuideScreen::Build(root, game);
 
     // Note tokens fly over everything.
     game.RewardPanel = &root.AddChild("RewardPanel");

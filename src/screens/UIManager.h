@@ -90,7 +90,7 @@ public:
     void PlayLogo();
     void HideLogo();
     // Raises the click blocker for timeClickNot (1 s); ResetClick lowers it.
-    void SetClickNotShow();
+    void SetClickNotShow() override;
     void ResetClick();
     // Plays the "JiaZaiZhong" clip backwards.
     void CloseCloud();

@@ -100,11 +100,13 @@ constexpr Rule kSchema[] = {
     {"GuidSelect2", 0, Form::Int, 0, 1, Invalid::Default, ""},
     {"GuidHard0", 0, Form::Int, 0, 1, Invalid::Default, ""},
     {"GuidHard1", 0, Form::Int, 0, 1, Invalid::Default, ""},
-    {"GuidHard2", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    // The wand marks its first repair with 2.
+    {"GuidHard2", 0, Form::Int, 0, 2, Invalid::Default, ""},
     {"GuidHard3", 0, Form::Int, 0, 1, Invalid::Default, ""},
     {"GuidHard4", 0, Form::Int, 0, 1, Invalid::Default, ""},
     {"GuidZhiYin", 0, Form::Int, 0, 1, Invalid::Default, ""},
-    {"GuidItemStep0", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    // Hard level 1's item guide: 1 struck, 2 wand taken, 3 rod placed (lightning ends there).
+    {"GuidItemStep0", 0, Form::Int, 0, 3, Invalid::Default, ""},
     {"GuidItemStep1", 0, Form::Int, 0, 1, Invalid::Default, ""},
     {"GuidItemStep2", 0, Form::Int, 0, 1, Invalid::Default, ""},
     {"GuidItemStep3", 0, Form::Int, 0, 1, Invalid::Default, ""},

@@ -427,6 +427,7 @@ TEST_F(BoardPlay, FirstLevelTutorialLocksTheButtonUntilItsTap)
     EXPECT_EQ(At(3, 2).rotateState, 1);
     app.RunFor(0.1f);   // the tutorial moves on 0.3 s after the tap
     EXPECT_EQ(data.guidCurrentStep, 2);
+    app.RunFor(1.0f);   // its guide takes no taps in its first second
     Launch();
     app.Step(2);
     EXPECT_EQ(G().currentGameState, GameState::GameShoot);

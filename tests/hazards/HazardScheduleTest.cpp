@@ -157,8 +157,10 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
         TapUnit(6, 2);
         return unit.rotateState != state;
     };
-    for (int t = 1; t <= 19; ++t) ASSERT_TRUE(turn()) << t;
+    ASSERT_TRUE(turn());
     EXPECT_EQ(Data().GuidHard3, 1) << "the step guide's flag rises at the first spent turn";
+    app.RunFor(1.0f);   // the guide takes no taps in its first second
+    for (int t = 2; t <= 19; ++t) ASSERT_TRUE(turn()) << t;
     EXPECT_EQ(Sounds("BuffSnakeEnd"), 0);
     EXPECT_EQ(Sounds("BuffSnake"), 19);
     int marks = 0;
@@ -182,6 +184,7 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
 // It adds turns in a run without the step limit too.
 TEST_F(HazardPlay, StepPotionGivesFiveTurnsBack)
 {
+    Data().GuidHard3 = 1;   // the step guide was seen
     Open(20, true, MakeGrid({{6, 2, 4}, {0, 2, 61}, {0, 0, 1}}, 0));
     ASSERT_EQ(G().numBushuClick, 10);
     for (int t = 0; t < 8; ++t) TapUnit(6, 2);
@@ -223,6 +226,7 @@ TEST_F(HazardPlay, ThePerfectDisplayHoldsTheHazardsOff)
     EXPECT_EQ(Icon(0).state, 0);
     EXPECT_GT(Icon(0).time, 2.5f) << "counting again from the start";
 
+    Data().GuidHard3 = 1;   // the step guide was seen
     Open(20, true, MakeGrid({{3, 2, 1}, {2, 2, 61}}, 0));
     TurnTo(3, 2, 1);
     app.RunFor(0.3f);

@@ -66,6 +66,7 @@ TEST_F(HazardPlay, LevelElevenPutsItsOneStoneInTheJump)
     ASSERT_EQ(ShownStones(), std::vector<int>{17});
     app.RunFor(0.4f);
     EXPECT_EQ(Data().GuidItemStep1, 1) << "the hammer guide, 1 s after the stone";
+    app.RunFor(1.0f);   // the guide takes no taps in its first second
     TurnTo(4, 2, G().mapDataArrayWinIndex[4][2]);
     EXPECT_FALSE(At(2, 2).isJH) << "the jump over the stone is blocked";
     ASSERT_TRUE(HammerOn(17));

@@ -65,6 +65,8 @@ void MapPlay::WinBoard()
             }
         }
     }
+    // A guide that came up with the last turn takes no taps in its first second.
+    ASSERT_TRUE(app.RunUntil([this] { return !UI().objClickNotRect->ActiveSelf(); }, 2.0f));
     app.TapCanvas(TestApp::TapPoint(*g.buttonShoot));
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Win || Step() == UIStep::Lose; }, 30.0f));
     ASSERT_EQ(Step(), UIStep::Win);

@@ -249,7 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MendCase{"newState", 9999, -1, &LocalData::guidCurrentStep},
                       MendCase{"newState", 4, 4, &LocalData::guidCurrentStep},
                       MendCase{"GuidHome0", 5, 0, &LocalData::GuidHome0},
-                      MendCase{"GuidHome0", 1, 1, &LocalData::GuidHome0}),
+                      MendCase{"GuidHome0", 1, 1, &LocalData::GuidHome0},
+                      // Hard level 1's item guide counts up to 3: a finished guide stays finished.
+                      MendCase{"GuidItemStep0", 3, 3, &LocalData::GuidItemStep0},
+                      MendCase{"GuidItemStep0", 4, 0, &LocalData::GuidItemStep0},
+                      MendCase{"GuidHard2", 2, 2, &LocalData::GuidHard2}),
     [](const auto& info) {
         std::string name;
         for (char c : std::string(info.param.key))

@@ -1,0 +1,177 @@
+// The hazard guides: what each says and points at, when the first meetings open them, and the drag
+// demonstrations of the wand and the hammer.
+#include "HazardPlay.h"
+#include "../guides/GuidePlay.h"
+
+#include "board/ButtonStart.h"
+#include "hazards/GameBuffLeiji.h"
+#include "screens/UIManager.h"
+
+using namespace guides;
+
+namespace {
+
+bool Blocked() { return UIManager::GetInstance()->objClickNotRect->ActiveSelf(); }
+
+} // namespace
+
+// Each guide points at its item's button with its own text; the tap guides show the tap marker,
+// the drag guides a hand that drags from the button. A second guide does not open over the first.
+TEST_F(HazardPlay, EachHazardGuidePointsAtItsItem)
+{
+    struct Case {
+        int id, itemId;
+        const char* text;
+        bool marker, demo;
+        int LocalData::*flag;
+    };
+    const Case cases[] = {
+        {0, 5, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", false, true,
+         nullptr},
+        {1, 3, "Click, withstand lightning attack, click the lightning rod can be cancelled", true, false, nullptr},
+        {2, 6, "Click on the item and drag the hammer to the stone to eliminate the stone", false, true,
+         &LocalData::GuidItemStep1},
+        {3, 4, "Click to increase operation times", true, false, &LocalData::GuidHard3},
+        {4, 2, "Click item fan: Blow away the fog in the map", true, false, &LocalData::GuidHard4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Data().GuidItemStep1 = Data().GuidHard3 = Data().GuidHard4 = 0;
+        Open(140, true);   // every hazard, every item
+        G().SetGuidHard(c.id);
+        EXPECT_EQ(GuideText(G()), c.text);
+        EXPECT_TRUE(PointsAt(G(), ItemButton(c.itemId)));
+        EXPECT_EQ(G().handGuid1->ActiveInHierarchy(), c.marker);
+        EXPECT_TRUE(Blocked());
+        if (c.flag) {
+            EXPECT_EQ(Data().*c.flag, 1);
+        }
+        EXPECT_EQ(G().handGuid2->ActiveInHierarchy(), c.demo);
+
+        const int other = c.id == 4 ? 3 : 4;
+        Data().GuidHard3 = Data().GuidHard4 = 0;
+        G().SetGuidHard(other);
+        EXPECT_EQ(GuideText(G()), c.text) << "the guide up stays";
+        EXPECT_EQ(Data().GuidHard3 + Data().GuidHard4, 0);
+
+        G().HideGuidHard();
+        EXPECT_FALSE(G().hand->ActiveInHierarchy());
+        EXPECT_FALSE(MaskUp(G()));
+        EXPECT_EQ(GuideText(G()), "");
+        EXPECT_FALSE(G().handGuid2->ActiveInHierarchy());
+    }
+}
+
+// The drag demonstration goes from the tool's button to its target in 1.48 s and starts again every
+// 3 s while its guide is up, and no more once the guide has gone.
+TEST_F(HazardPlay, TheDragDemonstrationRepeatsWhileItsGuideIsUp)
+{
+    Data().GuidItemStep1 = 0;
+    Open(10, true);
+    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 4.0f));
+    EXPECT_NEAR(G().gameTime, 4.0f, 0.05f) << "1 s after the stone";
+    ASSERT_EQ(ShownStones(), std::vector<int>{17});
+    EXPECT_TRUE(PointsAt(G(), ItemButton(6)));
+    cl::Node& demo = *G().handGuid2;
+    const cl::Vec2 button = ItemButton(6).CanvasPosition();
+    const cl::Vec2 stone = G().UnitAtChild(17)->GetNode().CanvasPosition();
+    EXPECT_LT((demo.CanvasPosition() - button).Length(), 45.0f) << "from the hammer's button";
+    app.RunFor(1.5f);
+    EXPECT_LT((demo.CanvasPosition() - stone).Length(), 45.0f) << "to the stone";
+    app.RunFor(1.52f);
+    EXPECT_LT((demo.CanvasPosition() - button).Length(), 45.0f) << "and again 3 s later";
+
+    PressItem(6);   // taking the hammer out ends the guide
+    EXPECT_FALSE(G().hand->ActiveSelf());
+    EXPECT_FALSE(demo.ActiveSelf());
+    app.RunFor(3.5f);
+    EXPECT_FALSE(demo.ActiveSelf());
+}
+
+// Hard level 1 teaches the wand at the first strike and the rod at the next; the rod placed ends
+// the guide. Played again with the guide finished, the level brings no lightning at all.
+TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
+{
+    Data().GuidItemStep0 = 0;
+    Data().maxOpenLevel = 1;   // the normal levels' first-play tutorial stays out of hard mode
+    Open(0, true);
+    EXPECT_EQ(GuideText(G()), "");
+    EXPECT_FALSE(G().buttonStart->GetIsNewGuid());
+    ASSERT_TRUE(app.RunUntil([&] { return !StruckUnits().empty(); }, 3.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 3.5f));
+    EXPECT_NEAR(G().gameTime, 6.0f, 0.05f) << "3 s after the strike";
+    EXPECT_TRUE(PointsAt(G(), ItemButton(5)));
+    app.RunFor(1.0f);
+    ASSERT_TRUE(WandOn(17));
+    EXPECT_EQ(Data().GuidItemStep0, 2);
+    EXPECT_FALSE(G().hand->ActiveSelf());
+
+    // Each strike sounds twice: the strike and its effect.
+    const int firstStrike = Sounds("BuffLeiji");
+    ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > firstStrike; }, 40.0f)) << "the next strike";
+    const float struck = G().gameTime;
+    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 1.5f));
+    EXPECT_NEAR(G().gameTime - struck, 1.0f, 0.05f);
+    EXPECT_EQ(GuideText(G()), "Click, withstand lightning attack, click the lightning rod can be cancelled");
+    EXPECT_TRUE(PointsAt(G(), ItemButton(3)));
+    app.RunFor(1.0f);
+    PressItem(3);
+    ASSERT_TRUE(Rod());
+    EXPECT_EQ(Data().GuidItemStep0, 3);
+    EXPECT_FALSE(G().hand->ActiveSelf());
+
+    // The countdown still runs out (with its thunder), but nothing is struck.
+    Open(0, true);
+    const cl::Node& strike = HardPieces().buffLeiji->GetNode();
+    EXPECT_FALSE(app.RunUntil([&] { return strike.ActiveSelf() || !StruckUnits().empty(); }, 30.0f))
+        << "no strike any more";
+    EXPECT_EQ(Icon(0).state, 1) << "the countdown stays expired";
+    EXPECT_FALSE(G().hand->ActiveSelf());
+}
+
+// Hard level 31: the fan guide 2 s after the fog, the first time only.
+TEST_F(HazardPlay, TheFanGuideComesWithTheFirstFogOnly)
+{
+    Data().GuidHard4 = 0;
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        Open(30, true);
+        ASSERT_TRUE(app.RunUntil([&] { return Fog().GetNode().ActiveSelf(); }, 3.0f));
+        const float fog = G().gameTime;
+        app.RunUntil([&] { return G().hand->ActiveSelf(); }, 3.0f);
+        EXPECT_EQ(G().hand->ActiveSelf(), first);
+        if (!first) continue;
+        EXPECT_NEAR(G().gameTime - fog, 2.0f, 0.05f);
+        EXPECT_EQ(GuideText(G()), "Click item fan: Blow away the fog in the map");
+        EXPECT_TRUE(PointsAt(G(), ItemButton(2)));
+        EXPECT_EQ(Data().GuidHard4, 1);
+    }
+}
+
+// A guide that would teach what the player has already done does not open: the wand taken out
+// before its guide's 3 s, the hammer before its guide's 1 s.
+TEST_F(HazardPlay, AGuideOvertakenByThePlayerStaysShut)
+{
+    struct Case {
+        int level;
+        bool stones;   // the hazard is the stones (else lightning)
+        int itemId;
+        int LocalData::*flag;
+        int raisedTo;
+        float guideDelay;
+    };
+    const Case cases[] = {
+        {0, false, 5, &LocalData::GuidItemStep0, 2, 3.0f},
+        {10, true, 6, &LocalData::GuidItemStep1, 1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Data().*c.flag = 0;
+        Open(c.level, true);
+        ASSERT_TRUE(app.RunUntil([&] { return !(c.stones ? ShownStones() : StruckUnits()).empty(); }, 3.0f));
+        PressItem(c.itemId);
+        EXPECT_EQ(Data().*c.flag, c.raisedTo);
+        app.RunFor(c.guideDelay + 0.5f);
+        EXPECT_FALSE(G().hand->ActiveSelf());
+    }
+}
