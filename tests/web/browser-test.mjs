@@ -37,11 +37,12 @@ try { puppeteer = (await import('puppeteer-core')).default; } catch {
 }
 
 // The taps that win level 1, proved on the headless game.
-const plan = { ready: 2.5, taps: [], launch: null };
+const plan = { ready: 2.5, taps: [], settle: 0, launch: null };
 for (const line of execFileSync(tapsProgram).toString().split('\n')) {
   const [word, a, b] = line.trim().split(/\s+/);
   if (word === 'ready') plan.ready = Number(a);
   else if (word === 'tap') plan.taps.push([Number(a), Number(b)]);
+  else if (word === 'settle') plan.settle = Number(a);
   else if (word === 'launch') plan.launch = [Number(a), Number(b)];
 }
 if (!plan.launch) fail('the headless game gave no launch tap');
@@ -113,6 +114,7 @@ try {
   await sleep(plan.ready + 0.3);
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-board.png') });
   for (const t of plan.taps) { await tapCanvas(t); await sleep(0.4); }
+  await sleep(plan.settle + 0.2);
   await tapCanvas(plan.launch);
   await waitFor('the win panel', async () => [UIStep.Win, UIStep.Lose].includes(await step()), 30);
   if ((await step()) !== UIStep.Win) fail('level 1 was lost');

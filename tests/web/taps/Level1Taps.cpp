@@ -2,6 +2,8 @@
 // on the headless game to prove they win:
 //   ready S        seconds from the board's opening (the step Game) until it takes taps
 //   tap X Y        one tap on an elf (the next comes 0.35 s later)
+//   settle S       seconds after the last tap's 0.35 s until taps reach the board again (a guide
+//                  raises a short click blocker with each step)
 //   launch X Y     the tap on the launch button
 // The browser test plays the same taps on the page. Exit status 0 only when the taps won.
 #include <cmath>
@@ -45,6 +47,12 @@ int main() {
             }
         }
     }
+    float settle = 0.0f;
+    while (ui.objClickNotRect->ActiveSelf() && settle < 3.0f) {
+        app.Step(1);
+        settle += TestApp::FrameTime;
+    }
+    std::printf("settle %.2f\n", settle);
     const cl::Vec2 launch = TestApp::TapPoint(*g.buttonShoot);
     std::printf("launch %.1f %.1f\n", launch.x, launch.y);
     app.TapCanvas(launch);
