@@ -37,10 +37,15 @@ public:
         if (clip_.empty()) return;
         playing_ = true;
         if (!owner_.Audible()) return;
-        Mix_Chunk* chunk = owner_.Chunk(clip_);
-        if (!chunk) { playing_ = false; return; }
+        // A track is held only while it is this source's clip: the one before it goes first.
+        if (trackName_ != clip_) {
+            track_.reset();
+            trackName_ = clip_;
+            track_.reset(owner_.Load(clip_));
+        }
+        if (!track_) { playing_ = false; return; }
         Mix_Volume(channel_, MixVolume(volume_));
-        if (Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0) < 0) playing_ = false;
+        if (Mix_PlayChannel(channel_, track_.get(), loop_ ? -1 : 0) < 0) playing_ = false;
     }
     void PlayOneShot(const std::string& clip) override {
         // A music source has one voice: a one-shot replaces the track once.
@@ -66,6 +71,8 @@ private:
     float volume_ = 1.0f;
     bool loop_ = true;
     bool playing_ = false;
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> track_;
+    std::string trackName_;
 };
 
 // The effects source: one-shots overlap on a group of channels; Stop halts the group.
@@ -138,7 +145,7 @@ SdlAudio::SdlAudio(std::string assetDir, bool mute) : assetDir_(std::move(assetD
 
 SdlAudio::~SdlAudio() {
     if (open_) Mix_HaltChannel(-1);
-    sources_ = {};
+    sources_ = {};   // the music sources' tracks go while the mixer is still open
     cache_.clear();
     if (open_) Mix_CloseAudio();
     if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -149,15 +156,20 @@ AudioSource& SdlAudio::Source(AudioChannel channel) { return *sources_[static_ca
 Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
     if (!Audible() || name.empty()) return nullptr;
     if (auto it = cache_.find(name); it != cache_.end()) return it->second.get();
-    if (missing_.count(name)) return nullptr;
+    Mix_Chunk* chunk = Load(name);
+    if (!chunk) return nullptr;
+    return cache_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)).first->second.get();
+}
+
+Mix_Chunk* SdlAudio::Load(const std::string& name) {
+    if (!Audible() || name.empty() || missing_.count(name)) return nullptr;
     std::string path = assetDir_ + "/" + name + ".wav";
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         Log("audio: missing sound " + name + " (" + Mix_GetError() + ")");
         missing_.insert(name);
-        return nullptr;
     }
-    return cache_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)).first->second.get();
+    return chunk;
 }
 
 } // namespace cl
