@@ -310,16 +310,26 @@ SdlResources::Decoded SdlResources::Await(const std::string& name) {
 
 void SdlResources::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
+    // Decoded pixels are held at the file's size until they are made smaller: the workers take
+    // the next job only while what they hold stays under MaxDecodingPixels (one job always runs).
+    const auto fits = [&] {
+        const Job& next = jobs_.front();
+        return decoding_ == 0 || decoding_ + static_cast<std::size_t>(next.width) * static_cast<std::size_t>(next.height) <= MaxDecodingPixels;
+    };
     while (true) {
-        wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+        wake_.wait(lock, [&] { return stop_ || (!jobs_.empty() && fits()); });
         if (stop_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+        decoding_ += pixels;
         lock.unlock();
         Decoded d = Decode(job);
         lock.lock();
+        decoding_ -= pixels;
         ready_[job.name] = std::move(d);
         done_.notify_all();
+        wake_.notify_all();
     }
 }
 

@@ -46,6 +46,8 @@ public:
     // A picture is made smaller only when that saves at least this share of its side.
     static constexpr float ShrinkBelow = 0.9f;
     static constexpr unsigned MaxWorkers = 4;
+    // File pixels the workers decode at once (about two full-canvas pictures).
+    static constexpr std::size_t MaxDecodingPixels = 2u * 720u * 1280u;
 
     enum class Status { Ok, Missing, Damaged, TooLarge };
 
@@ -151,6 +153,7 @@ private:
     std::deque<Job> jobs_;
     std::unordered_map<std::string, Decoded> ready_;
     bool stop_ = false;
+    std::size_t decoding_ = 0;   // file pixels the workers are decoding
     std::vector<std::thread> workers_;
     std::unordered_map<std::string, float> zoom_;   // art file → pixels per canvas unit
     float density_ = 0.0f;
