@@ -2,6 +2,9 @@
 # Start-up of the whole program beside a bare SDL2 program (bench/bare_window.c: the same hints,
 # window size, renderer kind and audio set-up, one frame presented), side by side in one run.
 #   bench/startup.sh [BUILD_DIR] [RUNS] [PROGRAM ARGS…]   (default: build/release, 10 runs)
+#   bench/startup.sh --budgets [BUILD_DIR] [RUNS]          the four budgeted runs one after another:
+#     the normal start's first frame, `--level 130 --hard`'s first frame (RUNS each, default 7),
+#     the peak RSS after 20 s of the normal start and after 10 s of hard level 131 (3 runs each)
 # Each run starts the bare program, then the game, each as a new process (the game with a fresh
 # data folder), alternately, on the video driver of SDL_VIDEODRIVER (offscreen unless set) and
 # SDL's dummy audio driver. The game draws its first frame and quits (--quit-after 0.01) unless the
@@ -12,6 +15,15 @@
 # Prints one line per run, the medians and the game's medians over the bare program's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1-}" = --budgets ]; then
+  build=${2:-build/release} runs=${3:-7}
+  for args in "$runs" "$runs --level 130 --hard" "3 --quit-after 20" "3 --level 130 --hard --quit-after 10"; do
+    # shellcheck disable=SC2086
+    "$0" "$build" $args | sed -n '/^medians/,$p'
+    echo
+  done
+  exit 0
+fi
 build=${1:-build/release}
 runs=${2:-10}
 shift $(( $# < 2 ? $# : 2 ))

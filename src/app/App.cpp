@@ -31,6 +31,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 namespace {
@@ -144,7 +148,16 @@ bool App::Start(std::string& error) {
         return false;
     }
     if (!m.assetsDir.empty() && m.assetsDir.back() != '/') m.assetsDir += '/';
+#if defined(__GLIBC__)
+    // Decoded pictures are large and short-lived, and several threads decode: buffers from 64 KB
+    // up get pages of their own that go back to the system when freed, rather than staying in
+    // the heap of the thread that decoded them (which can double the resident memory).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
 
+    // The logo pictures' files are read through beside the window's opening; their decoding
+    // waits for the screen that shows one.
+    std::future<std::string> logoCheck = std::async(std::launch::async, [dir = m.assetsDir] { return CheckLogoPictures(dir); });
     if (!options_.replayFile.empty() && !InputRecording::Load(options_.replayFile, replay_, error)) return false;
     if (!CheckOutputs(error)) return false;
     std::signal(SIGINT, OnSignal);
@@ -173,6 +186,7 @@ bool App::Start(std::string& error) {
     m.input = std::make_unique<cl::SdlInput>(m.window);
 
     m.resources = std::make_unique<cl::SdlResources>(m.assetsDir, m.window.Renderer());
+    m.resources->SetPixelsPerUnit(m.window.PixelsPerUnit());
     m.text = std::make_unique<cl::SdlText>(m.window.Renderer(), m.resources->FontPath("latin.ttf"), m.resources->FontPath("cjk.ttc"));
     if (!m.text->Ready()) {
         error = "no text can be drawn: " + m.text->Problem();
@@ -212,7 +226,7 @@ bool App::Start(std::string& error) {
         error = "the scene '" + std::string(first) + "' cannot be built";
         return false;
     }
-    return CheckFirstPictures(error);
+    return CheckFirstPictures(error) && (error = logoCheck.get()).empty();
 }
 
 namespace {
@@ -288,11 +302,20 @@ bool App::CheckClipData(const std::string& folder, std::string& error) {
     return true;
 }
 
+std::string App::CheckLogoPictures(const std::string& assetsDir) {
+    cl::SdlResources files(assetsDir);
+    for (int i = 1; i <= UIManager::LogoCount; ++i) {
+        std::string why;
+        if (files.Check("MaterialTexture/" + std::to_string(i), why) != cl::SdlResources::Status::Ok) return why;
+    }
+    return "";
+}
+
 bool App::CheckFirstPictures(std::string& error) {
     Impl& m = *impl_;
-    // The pictures of everything on screen at start, and the logo pictures it picks from.
+    // The pictures of everything on screen at start: their files are whole, and their decoding
+    // starts on the workers at once.
     std::vector<std::string> names;
-    for (int i = 1; i <= UIManager::LogoCount; ++i) names.push_back("MaterialTexture/" + std::to_string(i));
     std::vector<const cl::Node*> open;
     for (std::size_t r = 0; r < m.scene->RootCount(); ++r) open.push_back(&m.scene->GetRoot(r));
     while (!open.empty()) {
@@ -302,6 +325,7 @@ bool App::CheckFirstPictures(std::string& error) {
         if (const cl::Sprite* sprite = node->GetSprite(); sprite && !sprite->texture.empty()) names.push_back(sprite->texture);
         for (std::size_t c = 0; c < node->ChildCount(); ++c) open.push_back(&node->GetChild(c));
     }
+    for (const std::string& name : names) m.resources->Prefetch(name);
     for (const std::string& name : names) {
         std::string why;
         if (m.resources->Check(name, why) != cl::SdlResources::Status::Ok) {

@@ -43,10 +43,13 @@ private:
     struct Impl;
     bool Start(std::string& error);
     // Before the first frame: the --record and --capture destinations can be written, the clip
-    // data loads, the pictures of the first screen load; false with what is wrong.
+    // data loads, the files of the first screen's pictures and of the logo pictures are whole
+    // (read, not decoded: each is decoded when it is first drawn); false with what is wrong.
     bool CheckOutputs(std::string& error);
     static bool CheckClipData(const std::string& folder, std::string& error);
     bool CheckFirstPictures(std::string& error);
+    // The files of the logo pictures the game scene picks from; what is wrong, or "".
+    static std::string CheckLogoPictures(const std::string& assetsDir);
     // Saves progress when the screen step changes, and shows what the store has to say.
     void SaveOnScreenChange();
     bool LoadScene(const std::string& name);

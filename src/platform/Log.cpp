@@ -1,12 +1,15 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <unordered_set>
 
 namespace cl {
 namespace {
 
+// Lines may come from more than one thread (start-up checks run beside the window's opening).
 struct LogState {
+    std::recursive_mutex mutex;
     bool muted = false;
     std::function<void(const std::string&)> sink;
     std::unordered_set<std::string> seen;
@@ -21,6 +24,7 @@ LogState& State() {
 
 void Log(const std::string& line) {
     LogState& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (s.sink) {
         s.sink(line);
         return;
@@ -30,11 +34,22 @@ void Log(const std::string& line) {
 }
 
 void LogOnce(const std::string& key, const std::string& line) {
-    if (State().seen.insert(key).second) Log(line);
+    LogState& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.seen.insert(key).second) Log(line);
 }
 
-void SetLogMuted(bool muted) { State().muted = muted; }
-void SetLogSink(std::function<void(const std::string&)> sink) { State().sink = std::move(sink); }
-void ResetLogOnce() { State().seen.clear(); }
+void SetLogMuted(bool muted) {
+    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    State().muted = muted;
+}
+void SetLogSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    State().sink = std::move(sink);
+}
+void ResetLogOnce() {
+    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    State().seen.clear();
+}
 
 } // namespace cl

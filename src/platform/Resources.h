@@ -16,6 +16,9 @@ public:
     virtual bool TextureSize(const std::string& name, float& width, float& height) = 0;
     // The pixels of a named picture as its file holds them; false when missing or unreadable.
     virtual bool ReadPicture(const std::string& name, Image& out) = 0;
+    // Asks for a picture ahead of its first draw: a backend may decode it in the background so
+    // the frame that shows it does not wait. Nothing on screen depends on whether it does.
+    virtual void Prefetch(const std::string& name) { (void)name; }
 
     // The screen: RequestScreen asks for the pixels of the next frame drawn; TakeScreen hands them
     // over once that frame has been drawn (false before then, and where nothing is drawn).

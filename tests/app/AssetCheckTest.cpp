@@ -1,11 +1,13 @@
-// Asset faults told apart: a missing picture, a damaged one, one too large to decode (refused from
-// its header, before any decoding); a damaged font replaced by the other face.
+// Asset faults told apart: a missing picture, a damaged one (not a PNG, cut short, its data
+// changed: found by reading the file, not decoding it), one too large to decode (refused from its
+// header); a damaged font replaced by the other face.
 #include "platform/Log.h"
 #include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/Drawable.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,6 +51,21 @@ std::string PngHeader(unsigned w, unsigned h) {
 
 TEST_F(AssetCheck, MissingDamagedAndOversizedPicturesAreToldApart) {
     std::ofstream(dir / "art/ui/cut.png", std::ios::binary) << PngHeader(64, 64);
+    // A whole picture, one cut in the middle of its image data and one with a byte of it changed.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 64 * 64; ++i) static_cast<Uint32*>(picture->pixels)[i] = static_cast<Uint32>(i * 2654435761u);
+    ASSERT_EQ(IMG_SavePNG(picture, (dir / "art/ui/whole.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+    std::string bytes;
+    {
+        std::ifstream in(dir / "art/ui/whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 200u);
+    std::ofstream(dir / "art/ui/half.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] = static_cast<char>(flipped[bytes.size() / 2] ^ 0x10);
+    std::ofstream(dir / "art/ui/flipped.png", std::ios::binary) << flipped;
     std::ofstream(dir / "art/ui/text.png", std::ios::binary) << "not a picture at all";
     std::ofstream(dir / "art/ui/huge.png", std::ios::binary) << PngHeader(20000, 20000);
     cl::SdlResources resources(dir.string());
@@ -61,6 +78,8 @@ TEST_F(AssetCheck, MissingDamagedAndOversizedPicturesAreToldApart) {
         {"ui/cut", cl::SdlResources::Status::Damaged, "damaged texture 'ui/cut'"},
         {"ui/text", cl::SdlResources::Status::Damaged, "damaged texture 'ui/text'"},
         {"ui/huge", cl::SdlResources::Status::TooLarge, "is 20000 x 20000, larger than 8192 x 8192"},
+        {"ui/half", cl::SdlResources::Status::Damaged, "damaged texture 'ui/half'"},
+        {"ui/flipped", cl::SdlResources::Status::Damaged, "checksum does not match"},
     };
     for (const auto& c : cases) {
         std::string why;
@@ -70,7 +89,10 @@ TEST_F(AssetCheck, MissingDamagedAndOversizedPicturesAreToldApart) {
         EXPECT_NE(why.find(c.said), std::string::npos) << why;
         EXPECT_FALSE(resources.HasTexture(c.name));
     }
-    EXPECT_EQ(lines.size(), 4u) << "one line each";
+    EXPECT_EQ(lines.size(), 6u) << "one line each";
+    std::string why;
+    EXPECT_EQ(resources.Check("ui/whole", why), cl::SdlResources::Status::Ok) << why;
+    EXPECT_TRUE(resources.HasTexture("ui/whole"));
 }
 
 TEST_F(AssetCheck, DamagedFontFallsBackToTheOtherFace) {

@@ -40,6 +40,9 @@ protected:
         fs::remove_all(assets_);
     }
     void Open(int w, int h) {
+        renderer_.reset();   // a renderer goes before the resources it draws from
+        text_.reset();
+        resources_.reset();
         window_ = std::make_unique<cl::SdlWindow>();
         std::string error;
         ASSERT_TRUE(window_->Open(w, h, false, false, error)) << error;

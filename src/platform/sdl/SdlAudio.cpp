@@ -17,16 +17,20 @@ constexpr int kMusicChannels = 2; // channels 0 and 1: main music and the second
 
 void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 
-// A music source: one reserved mixer channel.
+// A music source: one reserved mixer channel. The main music streams its track from the file (a
+// track is several MB decoded), the other layers play theirs from memory: SDL_mixer streams one
+// music at a time.
 class SdlAudio::MusicSource : public AudioSource {
 public:
-    MusicSource(SdlAudio& owner, int channel) : owner_(owner), channel_(channel) {}
+    MusicSource(SdlAudio& owner, int channel, bool streamed) : owner_(owner), channel_(channel), streamed_(streamed) {}
 
     void SetClip(const std::string& clip) override { clip_ = clip; }
     const std::string& Clip() const override { return clip_; }
     void SetVolume(float volume) override {
         volume_ = std::clamp(volume, 0.0f, 1.0f);
-        if (owner_.Audible()) Mix_Volume(channel_, MixVolume(volume_));
+        if (!owner_.Audible()) return;
+        Mix_Volume(channel_, MixVolume(volume_));
+        if (streamed_) Mix_VolumeMusic(MixVolume(volume_));
     }
     float Volume() const override { return volume_; }
     void SetLoop(bool loop) override { loop_ = loop; }
@@ -37,35 +41,57 @@ public:
         if (clip_.empty()) return;
         playing_ = true;
         if (!owner_.Audible()) return;
-        Mix_Chunk* chunk = owner_.Chunk(clip_);
-        if (!chunk) { playing_ = false; return; }
+        // A track is held only while it is this source's clip: the one before it goes first.
+        if (trackName_ != clip_) {
+            track_.reset();
+            stream_.reset();
+            trackName_ = clip_;
+            if (streamed_) stream_.reset(owner_.LoadStream(clip_));
+            else track_.reset(owner_.Load(clip_));
+        }
+        if (stream_) {
+            Mix_VolumeMusic(MixVolume(volume_));
+            if (Mix_PlayMusic(stream_.get(), loop_ ? -1 : 1) < 0) playing_ = false;
+            return;
+        }
+        if (!track_) { playing_ = false; return; }
         Mix_Volume(channel_, MixVolume(volume_));
-        if (Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0) < 0) playing_ = false;
+        if (Mix_PlayChannel(channel_, track_.get(), loop_ ? -1 : 0) < 0) playing_ = false;
     }
     void PlayOneShot(const std::string& clip) override {
         // A music source has one voice: a one-shot replaces the track once.
         if (!owner_.Audible()) return;
         if (Mix_Chunk* chunk = owner_.Chunk(clip)) {
+            if (streamed_) Mix_HaltMusic();
             Mix_Volume(channel_, MixVolume(volume_));
             Mix_PlayChannel(channel_, chunk, 0);
         }
     }
     void Stop() override {
         playing_ = false;
-        if (owner_.Audible()) Mix_HaltChannel(channel_);
+        if (!owner_.Audible()) return;
+        Mix_HaltChannel(channel_);
+        if (streamed_) Mix_HaltMusic();
     }
     bool IsPlaying() const override {
         if (!owner_.Audible()) return playing_ && loop_;
-        return Mix_Playing(channel_) != 0;
+        return Mix_Playing(channel_) != 0 || (streamed_ && Mix_PlayingMusic() != 0);
     }
 
 private:
+    struct MusicDeleter {
+        void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+    };
     SdlAudio& owner_;
     int channel_;
+    bool streamed_;
     std::string clip_;
     float volume_ = 1.0f;
     bool loop_ = true;
     bool playing_ = false;
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> track_;
+    std::unique_ptr<Mix_Music, MusicDeleter> stream_;
+    std::string trackName_;
 };
 
 // The effects source: one-shots overlap on a group of channels; Stop halts the group.
@@ -131,14 +157,14 @@ SdlAudio::SdlAudio(std::string assetDir, bool mute) : assetDir_(std::move(assetD
             }
         }
     }
-    sources_[static_cast<size_t>(AudioChannel::Music)] = std::make_unique<MusicSource>(*this, 0);
-    sources_[static_cast<size_t>(AudioChannel::Music2)] = std::make_unique<MusicSource>(*this, 1);
+    sources_[static_cast<size_t>(AudioChannel::Music)] = std::make_unique<MusicSource>(*this, 0, true);
+    sources_[static_cast<size_t>(AudioChannel::Music2)] = std::make_unique<MusicSource>(*this, 1, false);
     sources_[static_cast<size_t>(AudioChannel::Sound)] = std::make_unique<EffectSource>(*this);
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) Mix_HaltChannel(-1);
-    sources_ = {};
+    sources_ = {};   // the music sources' tracks go while the mixer is still open
     cache_.clear();
     if (open_) Mix_CloseAudio();
     if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -149,15 +175,31 @@ AudioSource& SdlAudio::Source(AudioChannel channel) { return *sources_[static_ca
 Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
     if (!Audible() || name.empty()) return nullptr;
     if (auto it = cache_.find(name); it != cache_.end()) return it->second.get();
-    if (missing_.count(name)) return nullptr;
+    Mix_Chunk* chunk = Load(name);
+    if (!chunk) return nullptr;
+    return cache_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)).first->second.get();
+}
+
+Mix_Music* SdlAudio::LoadStream(const std::string& name) {
+    if (!Audible() || name.empty() || missing_.count(name)) return nullptr;
+    const std::string path = assetDir_ + "/" + name + ".wav";
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        Log("audio: missing sound " + name + " (" + Mix_GetError() + ")");
+        missing_.insert(name);
+    }
+    return music;
+}
+
+Mix_Chunk* SdlAudio::Load(const std::string& name) {
+    if (!Audible() || name.empty() || missing_.count(name)) return nullptr;
     std::string path = assetDir_ + "/" + name + ".wav";
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         Log("audio: missing sound " + name + " (" + Mix_GetError() + ")");
         missing_.insert(name);
-        return nullptr;
     }
-    return cache_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)).first->second.get();
+    return chunk;
 }
 
 } // namespace cl

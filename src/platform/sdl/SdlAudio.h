@@ -8,12 +8,14 @@
 #include <unordered_map>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace cl {
 
-// The real audio output on SDL2_mixer: 44.1 kHz stereo with a short buffer. The two music
-// sources each own a reserved mixer channel playing a looping chunk, so every layer keeps its
-// own volume and a silenced track keeps running. Effects overlap on a group of channels.
+// The real audio output on SDL2_mixer: 44.1 kHz stereo with a short buffer. The main music
+// streams its track from its file; the second layer plays a looping chunk on a reserved mixer
+// channel. Every layer keeps its own volume and a silenced track keeps running; a source holds
+// only its current track (a track is several MB in memory). Effects overlap on a group of channels.
 // Sounds load by name ("sfx/SoundClickBall" → <assets>/sfx/SoundClickBall.wav) through a cache.
 // Muted, or without an audio device, every request is still tracked but nothing is heard.
 class SdlAudio : public AudioOut {
@@ -29,6 +31,10 @@ public:
     bool Muted() const { return mute_; }
     // Loaded sound by name, or null when missing (logged once per name). Null when silent.
     Mix_Chunk* Chunk(const std::string& name);
+    // A sound loaded anew, outside the cache, for the caller to free; null as for Chunk.
+    Mix_Chunk* Load(const std::string& name);
+    // A sound opened to stream from its file, for the caller to free; null as for Chunk.
+    Mix_Music* LoadStream(const std::string& name);
 
     static constexpr int kFrequency = 44100;
     static constexpr int kChunkFrames = 1024;

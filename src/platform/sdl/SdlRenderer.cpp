@@ -40,9 +40,12 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
 }
 
 SdlRenderer::SdlRenderer(SdlWindow& window, SdlResources& resources, SdlText& text)
-    : window_(window), resources_(resources), text_(text) {}
+    : window_(window), resources_(resources), text_(text) {
+    dropListener_ = resources_.AddDropListener([this](SDL_Texture* texture) { DropScaledCopiesOf(texture); });
+}
 
 SdlRenderer::~SdlRenderer() {
+    resources_.RemoveDropListener(dropListener_);
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
@@ -62,12 +65,20 @@ void SdlRenderer::Draw(const DrawList& items) {
     stats_.items = static_cast<int>(items.size());
     if (window_.PixelsPerUnit() <= 0.0f) return;
     UpdateMapping();
+    resources_.SetPixelsPerUnit(window_.PixelsPerUnit());
     SDL_Renderer* r = window_.Renderer();
     // Nothing outside the letterbox.
     const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
     SDL_RenderSetClipRect(r, &clip);
     const bool fast = mode_ == Mode::Fast;
-    for (std::size_t i = fast ? FirstVisible(items) : 0; i < items.size(); ++i) {
+    const std::size_t first = fast ? FirstVisible(items) : 0;
+    // The pictures this frame shows for the first time decode side by side on the workers.
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
+        if (s && !s->texture.empty() && item.color.a > 0.0f && !(fast && Byte(item.color.a) == 0)) resources_.Prepare(s->texture);
+    }
+    for (std::size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (!item.drawable || item.color.a <= 0.0f || (fast && Byte(item.color.a) == 0)) continue;
         const int parts = submitted_;
@@ -79,11 +90,13 @@ void SdlRenderer::Draw(const DrawList& items) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     text_.EndFrame();
     if (frame_ % 60 == 0) DropOldScaledCopies();
+    resources_.EndFrame();
 }
 
 void SdlRenderer::Draw(const Drawable& drawable, const Affine2& transform, const Color& color) {
     if (window_.PixelsPerUnit() <= 0.0f) return;
     UpdateMapping();
+    resources_.SetPixelsPerUnit(window_.PixelsPerUnit());
     const Mode mode = mode_;
     mode_ = Mode::Plain;
     DrawOne(drawable, toPixels_ * transform, color);
@@ -97,20 +110,32 @@ void SdlRenderer::DrawOne(const Drawable& drawable, const Affine2& m, const Colo
     else if (const auto* text = std::get_if<Text>(&drawable)) DrawText(*text, m, c);
 }
 
-// Everything before the last opaque picture that covers the whole letterbox is hidden by it.
+// Everything before the last opaque picture that covers the whole letterbox is hidden by it. The
+// pictures it hides are decoded ahead, off this thread: they show once the cover goes (the logo
+// over the map).
 std::size_t SdlRenderer::FirstVisible(const DrawList& items) {
-    for (std::size_t i = items.size(); i-- > 0;)
-        if (CoversCanvas(items[i])) return i;
+    // The pictures that may cover the letterbox decode side by side: whether one does depends on
+    // its pixels.
+    for (const DrawItem& item : items)
+        if (const Sprite* s = CoverCandidate(item)) resources_.Prefetch(s->texture);
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (!CoversCanvas(items[i])) continue;
+        for (std::size_t k = 0; k < i; ++k)
+            if (const auto* s = items[k].drawable ? std::get_if<Sprite>(items[k].drawable) : nullptr; s && !s->texture.empty())
+                resources_.Prefetch(s->texture);
+        return i;
+    }
     return 0;
 }
 
-bool SdlRenderer::CoversCanvas(const DrawItem& item) {
+const Sprite* SdlRenderer::CoverCandidate(const DrawItem& item) const {
     const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
-    if (!s || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255) return false;
+    if (!s || s->texture.empty() || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255)
+        return nullptr;
     // An unrotated quad: its pixel rectangle, both as SDL's software renderer truncates it and as
     // a GPU samples pixel centres, must hold the letterbox, and every pixel of its picture be opaque.
     const Affine2 m = toPixels_ * item.transform;
-    if (m.b != 0.0f || m.c != 0.0f) return false;
+    if (m.b != 0.0f || m.c != 0.0f) return nullptr;
     const float left = -s->pivot.x * s->size.x, bottom = -s->pivot.y * s->size.y;
     const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + s->size.x, bottom + s->size.y});
     const float x0 = std::min(p.x, q.x), x1 = std::max(p.x, q.x), y0 = std::min(p.y, q.y), y1 = std::max(p.y, q.y);
@@ -119,8 +144,13 @@ bool SdlRenderer::CoversCanvas(const DrawItem& item) {
     const bool covers = x0 <= static_cast<float>(clip_.x) && y0 <= static_cast<float>(clip_.y) &&
                         x1 >= static_cast<float>(clip_.x + clip_.w) && y1 >= static_cast<float>(clip_.y + clip_.h) &&
                         ix <= clip_.x && iy <= clip_.y && ix + iw >= clip_.x + clip_.w && iy + ih >= clip_.y + clip_.h;
+    return covers ? s : nullptr;
+}
+
+bool SdlRenderer::CoversCanvas(const DrawItem& item) {
+    const Sprite* s = CoverCandidate(item);
     const PictureCoverage* coverage = nullptr;
-    return covers && resources_.Texture(s->texture, &coverage) && coverage->Opaque();
+    return s && resources_.Texture(s->texture, &coverage) && coverage->Opaque();
 }
 
 void SdlRenderer::Vertex(Vec2 local, const Affine2& m, const Color& c, float u, float v) {
@@ -358,9 +388,18 @@ SDL_Texture* SdlRenderer::ScaledCopyFor(SDL_Texture* source) {
     return made;
 }
 
+void SdlRenderer::DropScaledCopiesOf(const SDL_Texture* source) {
+    DropScaledCopiesIf([source](const ScaledKey& key, const ScaledCopy&) { return key.source == source; });
+}
+
 void SdlRenderer::DropOldScaledCopies() {
+    DropScaledCopiesIf([this](const ScaledKey&, const ScaledCopy& copy) { return copy.lastUsed + ScaledCopyFrames < frame_; });
+}
+
+template <class Pred>
+void SdlRenderer::DropScaledCopiesIf(Pred drop) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.lastUsed + ScaledCopyFrames >= frame_) {
+        if (!drop(it->first, it->second)) {
             ++it;
             continue;
         }

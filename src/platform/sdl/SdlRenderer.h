@@ -75,6 +75,9 @@ private:
 
     void UpdateMapping();
     std::size_t FirstVisible(const DrawList& items);
+    // A sprite whose quad holds the whole letterbox, unrotated and untinted (it hides what lies
+    // under it when its picture is opaque); null for any other item.
+    const Sprite* CoverCandidate(const DrawItem& item) const;
     bool CoversCanvas(const DrawItem& item);
     void DrawOne(const Drawable& drawable, const Affine2& m, const Color& c);
     void DrawSprite(const Sprite& s, const Affine2& m, const Color& c);
@@ -97,6 +100,10 @@ private:
     bool DrawVisibleBlocks(SDL_Texture* texture, const PictureCoverage& coverage, const Affine2& m, const Sprite& s,
                            bool opaque);
     void DropOldScaledCopies();
+    // Copies made from a picture that is let go (its texture's address may be reused).
+    void DropScaledCopiesOf(const SDL_Texture* source);
+    template <class Pred>
+    void DropScaledCopiesIf(Pred drop);
 
     SdlWindow& window_;
     SdlResources& resources_;
@@ -115,6 +122,7 @@ private:
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     std::size_t scaledBytes_ = 0;
     std::uint64_t frame_ = 0;
+    int dropListener_ = 0;
     int submitted_ = 0;            // parts handed on, for the frame statistics
     FrameStats stats_;
 };

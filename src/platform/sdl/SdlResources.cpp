@@ -2,11 +2,15 @@
 
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/PictureShrink.h"
 #include "platform/PngCodec.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,9 +29,26 @@ bool SafeName(const std::string& name) {
 SdlResources::SdlResources(std::string assetsDir, SDL_Renderer* renderer)
     : assetsDir_(std::move(assetsDir)), renderer_(renderer) {
     if (!assetsDir_.empty() && assetsDir_.back() != '/') assetsDir_ += '/';
+    // "<art file> <zoom>" a line, as the build rasterised each picture.
+    if (std::FILE* f = std::fopen((assetsDir_ + "art/zoom.txt").c_str(), "r")) {
+        char file[512];
+        float zoom = 0;
+        while (std::fscanf(f, "%511s %f", file, &zoom) == 2)
+            if (zoom > 0.0f && zoom <= 16.0f) zoom_[file] = zoom;
+        std::fclose(f);
+    }
 }
 
 SdlResources::~SdlResources() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    for (auto& [name, d] : ready_)
+        if (d.surface) SDL_FreeSurface(d.surface);
     for (auto& [name, e] : textures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
@@ -40,6 +61,13 @@ std::string SdlResources::SoundPath(const std::string& name) const { return asse
 
 namespace {
 
+const unsigned char PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::uint32_t Be32(const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+
 // Width and height from a PNG's header (signature and IHDR chunk); false when it is no PNG.
 bool PngSize(const std::string& path, long& width, long& height) {
     unsigned char head[24] = {};
@@ -47,80 +75,321 @@ bool PngSize(const std::string& path, long& width, long& height) {
     if (!f) return false;
     const std::size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got < sizeof head || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    const auto be32 = [&](int at) {
-        return (static_cast<long>(head[at]) << 24) | (static_cast<long>(head[at + 1]) << 16) |
-               (static_cast<long>(head[at + 2]) << 8) | static_cast<long>(head[at + 3]);
-    };
-    width = be32(16);
-    height = be32(20);
+    if (got < sizeof head || std::memcmp(head, PngSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    width = static_cast<long>(Be32(head + 16));
+    height = static_cast<long>(Be32(head + 20));
     return true;
+}
+
+// Walks every chunk of a PNG file and checks its checksum: the header first, image data, and the
+// end chunk last with nothing after it. Empty when the file is whole, else what is wrong.
+std::string PngWhole(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "it cannot be read";
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(f);
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), PngSignature, 8) != 0) return "not a PNG picture";
+    std::size_t at = 8;
+    bool first = true, data = false;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = Be32(&bytes[at]);
+        if (length > bytes.size() - at - 12) return "it is cut short";
+        const unsigned char* type = &bytes[at + 4];
+        const uLong crc = crc32(0L, type, static_cast<uInt>(length + 4));
+        if (crc != Be32(type + 4 + length)) return "a chunk's checksum does not match";
+        if (first && std::memcmp(type, "IHDR", 4) != 0) return "not a PNG picture";
+        first = false;
+        if (std::memcmp(type, "IDAT", 4) == 0) data = true;
+        at += 12 + length;
+        if (std::memcmp(type, "IEND", 4) == 0) return data ? "" : "it holds no image data";
+    }
+    return "it is cut short";
 }
 
 } // namespace
 
-SdlResources::Entry& SdlResources::Load(const std::string& name) {
-    Entry& e = textures_[name];
-    if (e.loaded) return e;
-    e.loaded = true;
-    const auto fail = [&](Status status, const std::string& why) -> Entry& {
-        e.status = status;
-        e.why = why;
-        LogOnce("texture:" + name, why);
-        return e;
-    };
-    if (!SafeName(name)) return fail(Status::Missing, "missing texture '" + name + "' (not a valid name)");
-    const std::string path = TexturePath(name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fail(Status::Missing, "missing texture '" + name + "' (" + path + ")");
-    long w = 0, h = 0;
-    if (!PngSize(path, w, h) || w <= 0 || h <= 0)
-        return fail(Status::Damaged, "damaged texture '" + name + "' (" + path + "): not a PNG picture");
-    if (w > MaxPictureSide || h > MaxPictureSide)
-        return fail(Status::TooLarge, "texture '" + name + "' (" + path + ") is " + std::to_string(w) + " x " +
-                                          std::to_string(h) + ", larger than " + std::to_string(MaxPictureSide) + " x " +
-                                          std::to_string(MaxPictureSide) + "; not loaded");
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) return fail(Status::Damaged, "damaged texture '" + name + "' (" + path + "): " + IMG_GetError());
-    e.width = surface->w;
-    e.height = surface->h;
-    e.status = Status::Ok;
-    e.coverage = PictureCoverage(*surface);
-    if (renderer_) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        else LogOnce("texture:" + name, "texture '" + name + "' could not be created: " + SDL_GetError());
-    }
-    SDL_FreeSurface(surface);
+SdlResources::Entry& SdlResources::Fail(Entry& e, const std::string& name, Status status, const std::string& why) {
+    e.status = status;
+    e.why = why;
+    LogOnce("texture:" + name, why);
     return e;
 }
 
+SdlResources::Entry& SdlResources::Probe(const std::string& name) {
+    Entry& e = textures_[name];
+    if (e.probed) return e;
+    e.probed = true;
+    if (!SafeName(name)) return Fail(e, name, Status::Missing, "missing texture '" + name + "' (not a valid name)");
+    const std::string path = TexturePath(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Fail(e, name, Status::Missing, "missing texture '" + name + "' (" + path + ")");
+    long w = 0, h = 0;
+    if (!PngSize(path, w, h) || w <= 0 || h <= 0)
+        return Fail(e, name, Status::Damaged, "damaged texture '" + name + "' (" + path + "): not a PNG picture");
+    if (w > MaxPictureSide || h > MaxPictureSide)
+        return Fail(e, name, Status::TooLarge,
+                    "texture '" + name + "' (" + path + ") is " + std::to_string(w) + " x " + std::to_string(h) +
+                        ", larger than " + std::to_string(MaxPictureSide) + " x " + std::to_string(MaxPictureSide) +
+                        "; not loaded");
+    e.width = static_cast<int>(w);
+    e.height = static_cast<int>(h);
+    if (const auto it = zoom_.find(Resources::ArtFileOf(name)); it != zoom_.end()) e.zoom = it->second;
+    e.status = Status::Ok;
+    return e;
+}
+
+SdlResources::Job SdlResources::JobFor(const std::string& name) const {
+    const Entry& e = textures_.at(name);
+    Job job{name, TexturePath(name), e.width, e.height, 1.0f, density_};
+    if (density_ > 0.0f && density_ < e.zoom * ShrinkBelow) job.scale = density_ / e.zoom;
+    return job;
+}
+
+SdlResources::Decoded SdlResources::Decode(const Job& job) {
+    Decoded d;
+    d.density = job.density;
+    SDL_Surface* surface = IMG_Load(job.path.c_str());
+    if (!surface) {
+        d.error = IMG_GetError();
+        return d;
+    }
+    if (surface->w != job.width || surface->h != job.height) {
+        SDL_FreeSurface(surface);
+        d.error = "its size differs from its header";
+        return d;
+    }
+    if (job.scale < 1.0f) {
+        // The shrink reads four bytes with alpha last, or three without alpha.
+        const Uint32 format = surface->format->format;
+        const bool readable = format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_BGRA32 ||
+                              format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24;
+        if (!readable) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(surface);
+            surface = converted;
+            if (!surface) {
+                d.error = SDL_GetError();
+                return d;
+            }
+        }
+        const int bytes = surface->format->BytesPerPixel;
+        Uint32 to = surface->format->format;
+        if (bytes == 3) to = to == SDL_PIXELFORMAT_RGB24 ? Uint32{SDL_PIXELFORMAT_RGBA32} : Uint32{SDL_PIXELFORMAT_BGRA32};
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(job.width) * job.scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(job.height) * job.scale)));
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, to);
+        if (!small) {
+            SDL_FreeSurface(surface);
+            d.error = SDL_GetError();
+            return d;
+        }
+        PictureShrink::Shrink(static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch, bytes,
+                              static_cast<std::uint8_t*>(small->pixels), w, h, small->pitch);
+        SDL_FreeSurface(surface);
+        surface = small;
+    }
+    d.surface = surface;
+    d.coverage = PictureCoverage(*surface);
+    return d;
+}
+
+void SdlResources::Upload(Entry& e, const std::string& name, Decoded decoded) {
+    e.queued = false;
+    if (!decoded.surface) {
+        Fail(e, name, Status::Damaged, "damaged texture '" + name + "' (" + TexturePath(name) + "): " + decoded.error);
+        return;
+    }
+    e.coverage = decoded.coverage;
+    e.lastUsed = frame_;
+    if (renderer_) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            e.bytes = static_cast<std::size_t>(decoded.surface->w) * static_cast<std::size_t>(decoded.surface->h) * 4u;
+            textureBytes_ += e.bytes;
+        } else {
+            LogOnce("texture:" + name, "texture '" + name + "' could not be created: " + SDL_GetError());
+        }
+    }
+    SDL_FreeSurface(decoded.surface);
+}
+
+void SdlResources::Drop(Entry& e) {
+    if (!e.texture) return;
+    for (auto& [id, listener] : dropListeners_) listener(e.texture);
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.coverage = PictureCoverage();
+    textureBytes_ -= e.bytes;
+    e.bytes = 0;
+    e.prefetchable = false;
+}
+
 SdlResources::Status SdlResources::Check(const std::string& name, std::string& why) {
-    const Entry& e = Load(name);
+    Entry& e = Probe(name);
+    if (e.status == Status::Ok && !e.checked) {
+        e.checked = true;
+        const std::string path = TexturePath(name);
+        if (const std::string fault = PngWhole(path); !fault.empty())
+            Fail(e, name, Status::Damaged, "damaged texture '" + name + "' (" + path + "): " + fault);
+    }
     why = e.why;
     return e.status;
 }
 
-bool SdlResources::HasTexture(const std::string& name) { return Load(name).width > 0; }
+bool SdlResources::HasTexture(const std::string& name) { return Probe(name).status == Status::Ok; }
 
 bool SdlResources::TextureSize(const std::string& name, float& width, float& height) {
-    const Entry& e = Load(name);
-    if (e.width <= 0) return false;
-    width = static_cast<float>(e.width) / ArtScale;
-    height = static_cast<float>(e.height) / ArtScale;
+    const Entry& e = Probe(name);
+    if (e.status != Status::Ok) return false;
+    width = static_cast<float>(e.width) / e.zoom;
+    height = static_cast<float>(e.height) / e.zoom;
     return true;
 }
 
 SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverage** coverage) {
     if (name.empty()) return nullptr;
-    const Entry& e = Load(name);
+    Entry& e = Probe(name);
+    if (e.status == Status::Ok) {
+        e.lastUsed = frame_;
+        e.prefetchable = true;
+        if (!e.texture) {
+            Decoded decoded = e.queued ? Await(name) : Decode(JobFor(name));
+            if (decoded.density != density_) {
+                if (decoded.surface) SDL_FreeSurface(decoded.surface);
+                decoded = Decode(JobFor(name));
+            }
+            ++decodedInFrame_;
+            Upload(e, name, std::move(decoded));
+        }
+    }
     if (coverage) *coverage = &e.coverage;
     return e.texture;
 }
 
+void SdlResources::Prefetch(const std::string& name) { Queue(name, false); }
+
+void SdlResources::Prepare(const std::string& name) { Queue(name, true); }
+
+void SdlResources::Queue(const std::string& name, bool evenIfLetGo) {
+    if (name.empty()) return;
+    Entry& e = Probe(name);
+    if (e.status != Status::Ok || e.texture || e.queued || (!e.prefetchable && !evenIfLetGo)) return;
+    e.queued = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(JobFor(name));
+        if (workers_.empty()) {
+            IMG_Init(IMG_INIT_PNG);   // before two threads may decode at once
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MaxWorkers);
+            for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+        }
+    }
+    wake_.notify_one();
+}
+
+SdlResources::Decoded SdlResources::Await(const std::string& name) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+        if (it->name != name) continue;
+        // Not started yet: decoded here rather than waited for behind the others.
+        const Job job = std::move(*it);
+        jobs_.erase(it);
+        lock.unlock();
+        return Decode(job);
+    }
+    done_.wait(lock, [&] { return ready_.count(name) > 0; });
+    Decoded d = std::move(ready_[name]);
+    ready_.erase(name);
+    return d;
+}
+
+void SdlResources::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Decoded pixels are held at the file's size until they are made smaller: the workers take
+    // the next job only while what they hold stays under MaxDecodingPixels (one job always runs).
+    const auto fits = [&] {
+        const Job& next = jobs_.front();
+        return decoding_ == 0 || decoding_ + static_cast<std::size_t>(next.width) * static_cast<std::size_t>(next.height) <= MaxDecodingPixels;
+    };
+    while (true) {
+        wake_.wait(lock, [&] { return stop_ || (!jobs_.empty() && fits()); });
+        if (stop_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+        decoding_ += pixels;
+        lock.unlock();
+        Decoded d = Decode(job);
+        lock.lock();
+        decoding_ -= pixels;
+        ready_[job.name] = std::move(d);
+        done_.notify_all();
+        wake_.notify_all();
+    }
+}
+
+void SdlResources::EndFrame() {
+    ++frame_;
+    std::vector<std::pair<std::string, Decoded>> arrived;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::size_t pixels = 0;
+        for (auto it = ready_.begin(); it != ready_.end() && pixels < UploadPixelsPerFrame;) {
+            if (it->second.surface) pixels += static_cast<std::size_t>(it->second.surface->w) * static_cast<std::size_t>(it->second.surface->h);
+            arrived.emplace_back(it->first, std::move(it->second));
+            it = ready_.erase(it);
+        }
+    }
+    for (auto& [name, decoded] : arrived) {
+        Entry& e = textures_[name];
+        if (decoded.density != density_) {
+            // Decoded for a window density that has since changed: decoded again when drawn.
+            if (decoded.surface) SDL_FreeSurface(decoded.surface);
+            e.queued = false;
+            continue;
+        }
+        ++decodedAhead_;
+        Upload(e, name, std::move(decoded));
+    }
+    if (frame_ % 60 != 0) return;
+    for (auto& [name, e] : textures_)
+        if (e.texture && e.lastUsed + EvictFrames < frame_) Drop(e);
+}
+
+void SdlResources::SetPixelsPerUnit(float density) {
+    if (density == density_) return;
+    const bool first = density_ == 0.0f;
+    density_ = density;
+    if (first) return;   // nothing was decoded for a window yet
+    for (auto& [name, e] : textures_) {
+        const bool wanted = e.prefetchable;
+        Drop(e);
+        e.prefetchable = wanted;
+    }
+}
+
+int SdlResources::AddDropListener(std::function<void(SDL_Texture*)> listener) {
+    dropListeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void SdlResources::RemoveDropListener(int id) {
+    std::erase_if(dropListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+std::size_t SdlResources::TextureCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, e] : textures_) n += e.texture ? 1 : 0;
+    return n;
+}
+
 bool SdlResources::ReadPicture(const std::string& name, Image& out) {
-    if (Load(name).status != Status::Ok) return false;
+    if (Probe(name).status != Status::Ok) return false;
     if (PngCodec::DecodeFile(TexturePath(name), out)) return true;
     LogOnce("picture:" + name, "damaged picture '" + name + "' (" + TexturePath(name) + "): its pixels cannot be read");
     return false;

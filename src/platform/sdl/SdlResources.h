@@ -2,11 +2,20 @@
 #include "platform/Resources.h"
 #include "PictureCoverage.h"
 
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace cl {
@@ -19,10 +28,26 @@ struct Image;
 // oversized picture logs one line (each says which) and stays an empty placeholder (nothing is
 // drawn for it). A picture's size is read from its header, so one larger than MaxPictureSide on
 // either side is refused before it is decoded.
+//
+// Pictures are decoded when they are first drawn, or ahead of that on worker threads when they
+// are asked for with Prefetch; a decoded picture becomes a texture and its decoded pixels are
+// freed. A picture whose file holds more pixels per canvas unit than the window shows is made
+// smaller to the window's density as it is decoded (the build's art/zoom.txt says at what zoom
+// each file was rasterised; 2 where it does not). A texture not drawn for EvictFrames frames is
+// let go (it is decoded again if it is drawn again). Sizes, Check and HasTexture read only the
+// file, never decode it.
 class SdlResources final : public Resources {
 public:
     static constexpr float ArtScale = 2.0f;  // texture pixels per canvas unit
     static constexpr int MaxPictureSide = 8192;
+    static constexpr std::uint64_t EvictFrames = 300;
+    // Pixels of pictures decoded ahead that become textures in one frame (at least one picture).
+    static constexpr std::size_t UploadPixelsPerFrame = 1u << 20;
+    // A picture is made smaller only when that saves at least this share of its side.
+    static constexpr float ShrinkBelow = 0.9f;
+    static constexpr unsigned MaxWorkers = 4;
+    // File pixels the workers decode at once (about two full-canvas pictures).
+    static constexpr std::size_t MaxDecodingPixels = 2u * 720u * 1280u;
 
     enum class Status { Ok, Missing, Damaged, TooLarge };
 
@@ -35,16 +60,39 @@ public:
     bool HasSound(const std::string& name) override;
     bool TextureSize(const std::string& name, float& width, float& height) override;
     bool ReadPicture(const std::string& name, Image& out) override;
+    // Decoded ahead on the workers; a picture let go for lack of use is not asked for again
+    // until it is drawn.
+    void Prefetch(const std::string& name) override;
+    // A picture this frame is about to draw: its decode starts on a worker now, so the frame's
+    // pictures decode side by side.
+    void Prepare(const std::string& name);
     void RequestScreen() override { screenAsked_ = true; }
     bool TakeScreen(Image& out) override;
     // After a frame is drawn and before it is shown: reads the drawn pixels when they were asked for.
     void ReadScreenIfAsked();
 
-    // The texture of a name, loaded on first use; null for a missing one (logged once).
-    // `coverage`, when given, points at what its pixels let the renderer leave out.
+    // The texture of a name, decoded on first use (or taken from the worker); null for a missing
+    // or damaged one (logged once). `coverage`, when given, points at what its pixels let the
+    // renderer leave out.
     SDL_Texture* Texture(const std::string& name, const PictureCoverage** coverage = nullptr);
-    // Loads the picture of a name and says how that went; `why` names the picture and the fault.
+    // Reads the whole file of a picture without decoding it (its header, and every chunk and its
+    // checksum) and says how that went; `why` names the picture and the fault.
     Status Check(const std::string& name, std::string& why);
+
+    // Once a frame, after drawing: pictures decoded ahead become textures, unused ones are let go.
+    void EndFrame();
+    // Output pixels per canvas unit: pictures are decoded to this density (0: as their files
+    // hold them). A change lets every texture go, to be decoded again at the new density.
+    void SetPixelsPerUnit(float density);
+    // Called with every texture let go, before it is destroyed (for copies made from it).
+    int AddDropListener(std::function<void(SDL_Texture*)> listener);
+    void RemoveDropListener(int id);
+    // Pixel bytes held by textures, and how many textures are held.
+    std::size_t TextureBytes() const { return textureBytes_; }
+    std::size_t TextureCount() const;
+    // How many pictures were decoded, on the worker and on the frame's own thread.
+    int DecodedAhead() const { return decodedAhead_; }
+    int DecodedInFrame() const { return decodedInFrame_; }
 
     const std::string& AssetsDir() const { return assetsDir_; }
     std::string TexturePath(const std::string& name) const;
@@ -53,18 +101,63 @@ public:
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        PictureCoverage coverage;
-        bool loaded = false;
+        bool probed = false;
+        bool checked = false;        // the whole file was read
         Status status = Status::Missing;
         std::string why;
+        int width = 0, height = 0;   // from the header
+        float zoom = ArtScale;       // the file's pixels per canvas unit
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;       // the texture's pixels
+        PictureCoverage coverage;
+        std::uint64_t lastUsed = 0;
+        bool queued = false;         // handed to the worker, not yet a texture
+        bool prefetchable = true;    // false once let go, until it is drawn again
     };
-    Entry& Load(const std::string& name);
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        PictureCoverage coverage;
+        std::string error;
+        float density = 0.0f;
+    };
+    struct Job {
+        std::string name, path;
+        int width = 0, height = 0;   // from the header
+        float scale = 1.0f;   // target size over file size
+        float density = 0.0f;
+    };
+
+    Entry& Probe(const std::string& name);
+    Entry& Fail(Entry& e, const std::string& name, Status status, const std::string& why);
+    void Queue(const std::string& name, bool evenIfLetGo);
+    Job JobFor(const std::string& name) const;
+    static Decoded Decode(const Job& job);
+    // The decode of a queued picture: taken from the queue and decoded here, or waited for.
+    Decoded Await(const std::string& name);
+    void Upload(Entry& e, const std::string& name, Decoded decoded);
+    void Drop(Entry& e);
+    void Work();
 
     std::string assetsDir_;
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> textures_;
+    std::uint64_t frame_ = 1;
+    std::size_t textureBytes_ = 0;
+    int decodedAhead_ = 0, decodedInFrame_ = 0;
+    std::vector<std::pair<int, std::function<void(SDL_Texture*)>>> dropListeners_;
+    int nextListener_ = 1;
+
+    // The worker: jobs in order, results by name.
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Job> jobs_;
+    std::unordered_map<std::string, Decoded> ready_;
+    bool stop_ = false;
+    std::size_t decoding_ = 0;   // file pixels the workers are decoding
+    std::vector<std::thread> workers_;
+    std::unordered_map<std::string, float> zoom_;   // art file → pixels per canvas unit
+    float density_ = 0.0f;
+
     bool screenAsked_ = false;
     bool screenReady_ = false;
     std::unique_ptr<Image> screen_;

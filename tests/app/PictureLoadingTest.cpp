@@ -1,0 +1,151 @@
+// How the real backend holds its pictures: decoded ahead on the workers they give the same
+// texture as decoded in the frame, they are sized to the window's density, and a picture left
+// undrawn is let go (its copies told) and decoded again when it is drawn again.
+#include "platform/sdl/SdlResources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
+        assets_ = fs::temp_directory_path() / ("chainlight_pictures_" + std::to_string(::getpid()));
+        fs::create_directories(assets_ / "art" / "ui");
+        // A 64 × 32 picture with a soft, half-transparent gradient, and a full-canvas one.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+        auto* px = static_cast<Uint8*>(s->pixels);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Uint8* p = px + y * s->pitch + x * 4;
+                p[0] = static_cast<Uint8>(x * 4);
+                p[1] = static_cast<Uint8>(y * 8);
+                p[2] = 90;
+                p[3] = static_cast<Uint8>(x < 32 ? 255 : 128);
+            }
+        ASSERT_EQ(IMG_SavePNG(s, (assets_ / "art" / "ui" / "soft.png").c_str()), 0);
+        SDL_FreeSurface(s);
+        std::ofstream(assets_ / "art" / "zoom.txt") << "ui/soft 2\nui/flat 1\n";
+        fs::copy_file(assets_ / "art" / "ui" / "soft.png", assets_ / "art" / "ui" / "flat.png");
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        ASSERT_NE(renderer_, nullptr);
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(target_);
+        SDL_Quit();
+        fs::remove_all(assets_);
+    }
+    std::unique_ptr<cl::SdlResources> Open() { return std::make_unique<cl::SdlResources>(assets_.string(), renderer_); }
+    // The pixels of a texture drawn one to one.
+    std::vector<Uint32> Pixels(SDL_Texture* texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect r{0, 0, w, h};
+        SDL_RenderCopy(renderer_, texture, nullptr, &r);
+        std::vector<Uint32> out(static_cast<std::size_t>(w * h));
+        SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+        return out;
+    }
+    static void Size(SDL_Texture* texture, int& w, int& h) { SDL_QueryTexture(texture, nullptr, nullptr, &w, &h); }
+
+    fs::path assets_;
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(PictureLoading, DecodedAheadItIsTheSameTextureAsDecodedInTheFrame) {
+    for (float density : {0.0f, 0.75f}) {
+        auto ahead = Open(), inFrame = Open();
+        ahead->SetPixelsPerUnit(density);
+        inFrame->SetPixelsPerUnit(density);
+        ahead->Prefetch("ui/soft");
+        for (int i = 0; i < 2000 && ahead->TextureCount() == 0; ++i) {
+            ahead->EndFrame();
+            SDL_Delay(1);
+        }
+        ASSERT_EQ(ahead->TextureCount(), 1u) << "the worker's decode became a texture";
+        SDL_Texture* a = ahead->Texture("ui/soft");
+        EXPECT_EQ(ahead->DecodedAhead(), 1);
+        EXPECT_EQ(ahead->DecodedInFrame(), 0) << "nothing was decoded on the frame's thread";
+        SDL_Texture* b = inFrame->Texture("ui/soft");
+        EXPECT_EQ(inFrame->DecodedInFrame(), 1);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(Pixels(a), Pixels(b)) << "density " << density;
+    }
+}
+
+TEST_F(PictureLoading, PicturesAreSizedToTheWindowsDensity) {
+    struct Case {
+        const char* name;
+        float density;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"ui/soft", 0.0f, 64, 32},    // no window yet: as the file holds it
+        {"ui/soft", 2.0f, 64, 32},    // the file's own density
+        {"ui/soft", 1.9f, 64, 32},    // too small a saving to be worth a shrink
+        {"ui/soft", 0.5f, 16, 8},     // 2 pixels a unit shown at 0.5
+        {"ui/flat", 0.75f, 48, 24},   // rasterised at 1x
+        {"ui/flat", 1.5f, 64, 32},    // never made larger
+    };
+    for (const Case& c : cases) {
+        auto resources = Open();
+        resources->SetPixelsPerUnit(c.density);
+        int w = 0, h = 0;
+        Size(resources->Texture(c.name), w, h);
+        EXPECT_EQ(w, c.w) << c.name << " at " << c.density;
+        EXPECT_EQ(h, c.h) << c.name << " at " << c.density;
+        float uw = 0, uh = 0;
+        ASSERT_TRUE(resources->TextureSize(c.name, uw, uh));
+        EXPECT_FLOAT_EQ(uw, c.name == std::string("ui/flat") ? 64.0f : 32.0f) << "canvas units do not change";
+    }
+}
+
+TEST_F(PictureLoading, UndrawnPicturesAreLetGoAndComeBackWhenDrawn) {
+    auto resources = Open();
+    resources->SetPixelsPerUnit(1.0f);
+    std::vector<SDL_Texture*> told;
+    const int listener = resources->AddDropListener([&](SDL_Texture* t) { told.push_back(t); });
+    SDL_Texture* first = resources->Texture("ui/soft");
+    ASSERT_NE(first, nullptr);
+    const std::vector<Uint32> before = Pixels(first);
+    for (std::uint64_t f = 0; f < cl::SdlResources::EvictFrames / 2; ++f) resources->EndFrame();
+    EXPECT_EQ(resources->TextureCount(), 1u) << "still within its frames";
+    for (std::uint64_t f = 0; f < cl::SdlResources::EvictFrames + 60; ++f) resources->EndFrame();
+    EXPECT_EQ(resources->TextureCount(), 0u);
+    EXPECT_EQ(resources->TextureBytes(), 0u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], first);
+    // Hidden pictures let go are not decoded ahead again; drawing one brings it back.
+    resources->Prefetch("ui/soft");
+    resources->EndFrame();
+    EXPECT_EQ(resources->TextureCount(), 0u);
+    SDL_Texture* again = resources->Texture("ui/soft");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(resources->DecodedInFrame(), 2);
+    EXPECT_EQ(Pixels(again), before);
+    // A new density lets every texture go, to be decoded at it.
+    resources->SetPixelsPerUnit(0.5f);
+    EXPECT_EQ(told.size(), 2u);
+    int w = 0, h = 0;
+    Size(resources->Texture("ui/soft"), w, h);
+    EXPECT_EQ(w, 16);
+    resources->RemoveDropListener(listener);
+}
+
+} // namespace
