@@ -35,6 +35,14 @@ void StopMusic()
 
 bool IsLevel(int level) { return level >= 0 && level < LocalData::MAXLEVELNUM; }
 
+// "X3": a reward's count. Appended rather than concatenated, which GCC 12's overlap warning misreads.
+std::string Times(int n)
+{
+    std::string text = "X";
+    text += std::to_string(n);
+    return text;
+}
+
 } // namespace
 
 void WinPanel::CheckWiring(cl::WiringCheck& check) const
@@ -202,11 +210,11 @@ void WinPanel::InitTextNum()
     ld.ATP += numAtp;
     SetText(*textNum[0], std::to_string(score));
     SetText(*textNum[1], std::to_string(milestone));
-    SetText(*textNum[2], "X" + std::to_string(numAtp));
+    SetText(*textNum[2], Times(numAtp));
 
     // The first perfect clear's star is shown here; the map credits it when its star flies in.
     StarRewardNum = isFirstWM ? 1 : 0;
-    SetText(*textStarRewardNum, "X" + std::to_string(StarRewardNum));
+    SetText(*textStarRewardNum, Times(StarRewardNum));
     for (cl::Node* n : {img4, img5, textStarRewardNum}) n->SetActive(false);
     for (std::size_t i = 0; i < 3; ++i) {
         textName[i]->SetActive(false);

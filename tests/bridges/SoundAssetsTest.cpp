@@ -92,8 +92,10 @@ float Peak(const Wav& w) {
 float Rms(const Wav& w, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     double sum = 0.0;
     std::size_t n = 0;
-    for (const auto& ch : w.data)
-        for (std::size_t i = from; i < std::min(to, ch.size()); ++i, ++n) sum += static_cast<double>(ch[i]) * ch[i];
+    for (const auto& ch : w.data) {
+        const std::size_t end = std::min(to, ch.size());
+        for (std::size_t i = from; i < end; ++i, ++n) sum += static_cast<double>(ch[i]) * ch[i];
+    }
     return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
 }
 
