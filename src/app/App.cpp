@@ -1,13 +1,7 @@
 #include "App.h"
 
-#include "bridges/AudioManager.h"
-#include "platform/Clock.h"
 #include "platform/DrawList.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/headless/MemoryStore.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFiles.h"
@@ -19,10 +13,9 @@
 #include "DataFolderLock.h"
 #include "platform/Clip.h"
 #include "platform/Node.h"
+#include "scene/GameSession.h"
 #include "scene/LevelRunner.h"
-#include "scene/SceneBuilder.h"
 #include "screens/UIManager.h"
-#include "store/LocalData.h"
 #include "store/SqliteStore.h"
 
 #include <SDL.h>
@@ -50,7 +43,6 @@ namespace {
 
 constexpr double FrameTime = 1.0 / 60.0;
 constexpr double MaxRealFrameTime = 0.1;    // a stall never turns into a jump of the game
-constexpr const char* FirstScene = "Logo";         // the logo scene hands over to "Game"
 constexpr int StartFailed = 3;              // 1 is a lost --level run, 2 a bad command line
 constexpr int OutputFailed = 3;             // a capture or the recording could not be written
 constexpr double ResultHold = 1.5;         // --level: the decided board stays up this long
@@ -86,18 +78,12 @@ struct App::Impl {
     cl::DesktopHost host;
     DataFolderLock folderLock;
     std::unique_ptr<SqliteStore> store;
-    cl::SystemClock clock;
-    cl::Random random;
-    cl::Services services;
-    std::unique_ptr<AudioManager> audioManager;
-    std::unique_ptr<cl::Scene> scene;
+    std::unique_ptr<GameSession> session;
     cl::DrawList drawList;
     std::unique_ptr<cl::SdlInput> input;
-    bool progressLoaded = false;
 
     ~Impl() {
-        scene.reset();
-        audioManager.reset();
+        session.reset();
         audio.reset();
         renderer.reset();
         text.reset();
@@ -111,7 +97,6 @@ App::App(AppOptions options, std::string programPath)
 
 App::~App() {
     OnQuit();
-    LocalData::Unbind();
     const bool started = impl_->sdlStarted;
     impl_.reset();
     if (started) {
@@ -200,32 +185,23 @@ bool App::Start(std::string& error) {
     SqliteStore::Options storeOptions;
     storeOptions.interrupted = [] { return signalsSeen.load() > signalsAllowed.load(); };
     m.store = std::make_unique<SqliteStore>(m.files->PreferenceDir() + "progress.db", storeOptions);
-    LocalData::Bind(*m.store, m.clock);
-
-    std::uint64_t seed = 0;
-    if (options_.seed) seed = *options_.seed;
-    else if (!options_.replayFile.empty()) seed = replay_.seed;
-    else seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    m.random.Seed(seed);
-    recording_.seed = seed;
-
-    m.services.store = m.store.get();
-    m.services.audio = m.audio.get();
-    m.services.clock = &m.clock;
-    m.services.random = &m.random;
     m.host.SetAdvertsOn(options_.adverts);
-    m.services.host = &m.host;
-    m.services.files = m.files.get();
-    m.services.resources = m.resources.get();
-    m.audioManager = std::make_unique<AudioManager>(*m.audio);
+
+    GameSession::Options session;
+    session.clipFolder = m.assetsDir + "data/clips";
+    // --level opens the first game scene on that level; a later scene load is a normal start.
+    session.opening.level = options_.level;
+    session.opening.hard = options_.hard;
+    session.opening.handleType = options_.keys ? 1 : 0;
+    if (options_.seed) session.seed = *options_.seed;
+    else if (!options_.replayFile.empty()) session.seed = replay_.seed;
+    else session.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    recording_.seed = session.seed;
+    m.session = std::make_unique<GameSession>(GameSession::Devices{*m.store, *m.audio, m.host, *m.files, *m.resources},
+                                              std::move(session));
 
     nextCaptureEvery_ = 0.0;
-    // --level plays its board at once, without the logo.
-    const char* first = options_.level ? "Game" : FirstScene;
-    if (!LoadScene(first)) {
-        error = "the scene '" + std::string(first) + "' cannot be built";
-        return false;
-    }
+    if (!m.session->LoadFirstScene(error)) return false;
     return CheckFirstPictures(error) && (error = logoCheck.get()).empty();
 }
 
@@ -317,7 +293,8 @@ bool App::CheckFirstPictures(std::string& error) {
     // starts on the workers at once.
     std::vector<std::string> names;
     std::vector<const cl::Node*> open;
-    for (std::size_t r = 0; r < m.scene->RootCount(); ++r) open.push_back(&m.scene->GetRoot(r));
+    const cl::Scene& scene = m.session->GetScene();
+    for (std::size_t r = 0; r < scene.RootCount(); ++r) open.push_back(&scene.GetRoot(r));
     while (!open.empty()) {
         const cl::Node* node = open.back();
         open.pop_back();
@@ -336,31 +313,8 @@ bool App::CheckFirstPictures(std::string& error) {
     return true;
 }
 
-bool App::LoadScene(const std::string& name) {
-    Impl& m = *impl_;
-    auto next = std::make_unique<cl::Scene>(&m.services);
-    m.scene.reset();   // the old scene's objects go before the new ones register themselves
-    next->Clips().LoadFolder(m.assetsDir + "data/clips");   // before any player asks for a clip
-    // --level opens the first game scene on that level; a later scene load is a normal start.
-    GameSceneOptions opening;
-    opening.handleType = options_.keys ? 1 : 0;
-    if (name == "Game" && !m.progressLoaded) {
-        opening.level = options_.level;
-        opening.hard = options_.hard;
-    }
-    GameScene built;
-    if (!SceneBuilder::Build(name, *next, opening, &built)) {
-        cl::Log("unknown scene '" + name + "'");
-        return false;
-    }
-    if (name == "Game") m.progressLoaded = true;   // the screen manager loaded progress
-    runner_ = built.runner;
-    m.scene = std::move(next);
-    return true;
-}
-
 void App::Feed(const InputEvent& e) {
-    cl::Scene& scene = *impl_->scene;
+    cl::Scene& scene = impl_->session->GetScene();
     switch (e.type) {
     case InputEvent::Type::PointerDown: scene.PointerDown({e.x, e.y}); break;
     case InputEvent::Type::PointerMove: scene.PointerMove({e.x, e.y}); break;
@@ -409,36 +363,20 @@ void App::PollEvents() {
 
 void App::StepFrame(double dt) {
     Impl& m = *impl_;
-    m.scene->Step(static_cast<float>(dt));
-    m.audio->Update(static_cast<float>(dt));
-    m.host.DeliverAnswers(static_cast<float>(dt));   // the host's answers come between frames
+    m.session->Step(static_cast<float>(dt));
     ++frame_;
     gameTime_ = fixedStep_ ? static_cast<double>(frame_) * FrameTime : gameTime_ + dt;
-    if (m.progressLoaded) SaveOnScreenChange();
     if (m.host.QuitRequested()) quit_ = true;
     CheckLevelResult();
-    const std::string next = m.host.TakePendingScene();
-    if (!next.empty()) LoadScene(next);
-}
-
-void App::SaveOnScreenChange() {
-    UIManager* ui = UIManager::GetInstance();
-    if (!ui) return;
-    const int step = static_cast<int>(ui->currentUIStep);
-    if (lastStep_ >= 0 && step != lastStep_) LocalData::GetInstance().SaveLocalData();
-    lastStep_ = step;
-    // What the store has to tell the player later on (a save that failed) is shown as a tip.
-    if (const std::string notice = LocalData::GetInstance().TakeNotice(); !notice.empty())
-        ui->ShowOrHideUI(UIStep::TipsPanel, true, notice);
+    m.session->LoadPendingScene();
 }
 
 void App::CheckLevelResult() {
-    if (!runner_ || !runner_->decided) return;
+    GameSession& session = *impl_->session;
+    if (!session.ReportLevelResult()) return;
     if (decidedAt_ < 0) {
         decidedAt_ = gameTime_;
-        std::printf("%s\n", runner_->ResultLine().c_str());
-        std::fflush(stdout);
-        exitStatus_ = runner_->won ? 0 : 1;
+        exitStatus_ = session.Runner()->won ? 0 : 1;
     }
     if (gameTime_ - decidedAt_ >= ResultHold) quit_ = true;
 }
@@ -446,7 +384,7 @@ void App::CheckLevelResult() {
 void App::Draw() {
     Impl& m = *impl_;
     m.window.BeginFrame();
-    m.scene->BuildDrawList(m.drawList);
+    m.session->GetScene().BuildDrawList(m.drawList);
     m.renderer->Draw(m.drawList);
     // A screen capture the game asked for reads this frame before it is shown.
     m.resources->ReadScreenIfAsked();
@@ -572,7 +510,7 @@ void App::OnQuit() {
     // Progress first, then make it durable. Only a record loaded in this run is saved, so an early
     // way out never overwrites stored progress with defaults. The last save waits a bounded time
     // for a busy file; a further quit signal ends the wait (the store says what was not saved).
-    if (m.progressLoaded) LocalData::GetInstance().SaveLocalData();
+    if (m.session) m.session->SaveProgress();
     signalsAllowed.store(signalsSeen.load());
     m.store->Close();
     if (!options_.recordFile.empty()) {

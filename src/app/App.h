@@ -9,7 +9,6 @@
 #include <vector>
 
 union SDL_Event;
-class LevelRunner;
 
 // The program: finds the assets, opens the window and the services, runs the frame loop
 // (poll events → scene step → draw → present) and saves on the way out.
@@ -50,9 +49,6 @@ private:
     bool CheckFirstPictures(std::string& error);
     // The files of the logo pictures the game scene picks from; what is wrong, or "".
     static std::string CheckLogoPictures(const std::string& assetsDir);
-    // Saves progress when the screen step changes, and shows what the store has to say.
-    void SaveOnScreenChange();
-    bool LoadScene(const std::string& name);
     void PollEvents();
     void HandleEvent(const SDL_Event& e);
     void Feed(const InputEvent& e);
@@ -76,11 +72,9 @@ private:
     double nextCaptureEvery_ = 0.0;
     int hashEvery_ = 0;
     std::vector<std::uint64_t> frameHashes_;
-    LevelRunner* runner_ = nullptr;   // owned by the scene; only with --level
     double decidedAt_ = -1.0;
     int exitStatus_ = 0;
     bool outputFailed_ = false;
-    int lastStep_ = -1;
     InputRecording recording_;
     InputRecording replay_;
 };

@@ -26,6 +26,22 @@ float OriginAngle(FillOrigin o) {
 
 } // namespace
 
+std::uint8_t DrawGeometry::Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+const Sprite* DrawGeometry::UnrotatedPicture(const DrawItem& item, const Affine2& toPixels, PixelRect& pixels) {
+    const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
+    if (!s || s->texture.empty() || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255)
+        return nullptr;
+    const Affine2 m = toPixels * item.transform;
+    if (m.b != 0.0f || m.c != 0.0f) return nullptr;
+    const float left = -s->pivot.x * s->size.x, bottom = -s->pivot.y * s->size.y;
+    const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + s->size.x, bottom + s->size.y});
+    pixels = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    return s;
+}
+
 Vec2 DrawGeometry::SpriteLocal(const Sprite& s, float u, float v) {
     const float left = -s.pivot.x * s.size.x, bottom = -s.pivot.y * s.size.y;
     const float fu = s.flipX ? 1.0f - u : u, fv = s.flipY ? 1.0f - v : v;
@@ -96,6 +112,62 @@ void DrawGeometry::ShapeOutline(const Shape& s, float inset, float pixelScale, s
             out.push_back({centres[q].x + r * std::cos(a), centres[q].y + r * std::sin(a)});
         }
     }
+}
+
+namespace {
+
+void Fan(const std::vector<Vec2>& pts, Vec2 centre, std::vector<Vec2>& out) {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        out.push_back(centre);
+        out.push_back(pts[i]);
+        out.push_back(pts[(i + 1) % pts.size()]);
+    }
+}
+
+void Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, std::vector<Vec2>& out) {
+    if (outer.size() != inner.size()) return;
+    const std::size_t n = outer.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        out.insert(out.end(), {outer[i], outer[j], inner[j], outer[i], inner[j], inner[i]});
+    }
+}
+
+} // namespace
+
+void DrawGeometry::Triangles(const Shape& s, float pixelScale, const Color& c, ShapeTriangles& out) {
+    out.fill.clear();
+    out.rim.clear();
+    const bool outline = s.outlineColor.a > 0.0f && s.outlineWidth > 0.0f;
+    ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, out.outer);
+    Fan(out.outer, ShapeCentre(s), out.fill);
+    if (!outline) return;
+    // The rim lies on the shape's edge, inside its bounds.
+    const float h = s.kind == ShapeKind::Circle ? s.size.x : s.size.y;
+    ShapeOutline(s, 0.0f, pixelScale, out.outer);
+    ShapeOutline(s, std::min(s.outlineWidth, std::min(s.size.x, h) * 0.5f), pixelScale, out.inner);
+    out.rimColor = s.outlineColor;
+    out.rimColor.a *= c.a;
+    Ring(out.outer, out.inner, out.rim);
+}
+
+Affine2 DrawGeometry::TextQuad(const Text& t, int width, int height, float pixelScale, const Affine2& m, Vec2 corners[4]) {
+    const float w = static_cast<float>(width) / pixelScale, h = static_cast<float>(height) / pixelScale;
+    float left = -w / 2;
+    if (t.align == TextAlign::Left) left = -t.box.x / 2;
+    else if (t.align == TextAlign::Right) left = t.box.x / 2 - w;
+    const float top = h / 2;
+    Affine2 placed = m;
+    if (m.b == 0.0f && m.c == 0.0f) {
+        const Vec2 p = m.Apply({left, top});
+        placed.tx += std::round(p.x) - p.x;
+        placed.ty += std::round(p.y) - p.y;
+    }
+    corners[0] = {left, top};
+    corners[1] = {left + w, top};
+    corners[2] = {left + w, top - h};
+    corners[3] = {left, top - h};
+    return placed;
 }
 
 } // namespace cl

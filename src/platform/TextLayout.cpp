@@ -1,5 +1,7 @@
 #include "platform/TextLayout.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +79,51 @@ std::vector<TextRun> TextLayout::Wrap(std::vector<TextRun> runs, float pixelsPer
         }
     }
     return runs;
+}
+
+TextLayout::Lines TextLayout::SplitLines(const std::vector<TextRun>& runs, const std::function<int(const TextRun&)>& size,
+                                          const std::function<bool(int size, std::uint32_t codePoint)>& latinLacks) {
+    Lines lines(1);
+    for (const TextRun& run : runs) {
+        const int pixels = size(run);
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            const std::size_t start = i;
+            const std::uint32_t cp = NextCodePoint(run.text, i);
+            if (cp == '\n') {
+                lines.emplace_back();
+                continue;
+            }
+            const bool cjk = cp > 0x7f && latinLacks(pixels, cp);
+            auto& line = lines.back();
+            if (line.empty() || line.back().cjk != cjk || line.back().size != pixels) line.push_back({"", cjk, pixels});
+            line.back().text.append(run.text, start, i - start);
+        }
+    }
+    return lines;
+}
+
+int TextLayout::LineX(TextAlign align, int width, int lineWidth) {
+    return align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - lineWidth : (width - lineWidth) / 2;
+}
+
+bool TextLayout::ChooseFaces(const std::string& latinFault, const std::string& cjkFault, const std::string& latinPath,
+                             const std::string& cjkPath, FaceChoice& choice, std::string& problem) {
+    choice = {};
+    if (!latinFault.empty() && !cjkFault.empty()) {
+        problem = latinFault + "; " + cjkFault;
+        Log(problem);
+        return false;
+    }
+    if (!latinFault.empty()) {
+        Log(latinFault + "; all text uses '" + cjkPath + "'");
+        choice.latinFromCjk = true;
+    }
+    if (!cjkFault.empty()) {
+        Log(cjkFault + "; Chinese text falls back to '" + latinPath + "'");
+        choice.cjkFromLatin = true;
+    }
+    return true;
 }
 
 } // namespace cl

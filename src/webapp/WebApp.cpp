@@ -1,12 +1,7 @@
 #include "WebApp.h"
 
-#include "bridges/AudioManager.h"
-#include "platform/Clock.h"
 #include "platform/DrawList.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
-#include "platform/Services.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebFiles.h"
@@ -16,9 +11,7 @@
 #include "platform/web/WebResources.h"
 #include "platform/web/WebStore.h"
 #include "platform/web/WebText.h"
-#include "scene/LevelRunner.h"
-#include "scene/SceneBuilder.h"
-#include "screens/UIManager.h"
+#include "scene/GameSession.h"
 #include "store/LocalData.h"
 
 #include <emscripten.h>
@@ -33,7 +26,6 @@ namespace {
 
 constexpr const char* Canvas = "#canvas";
 constexpr const char* AssetsDir = "/assets/";
-constexpr const char* FirstScene = "Logo";   // the logo scene hands over to "Game"
 constexpr double MaxFrameTime = 0.1;         // a stall never turns into a jump of the game
 
 } // namespace
@@ -69,17 +61,11 @@ struct WebApp::Impl {
     cl::WebFiles files;
     cl::WebHost host;
     std::unique_ptr<cl::WebStore> store;
-    cl::SystemClock clock;
-    cl::Random random;
-    cl::Services services;
-    std::unique_ptr<AudioManager> audioManager;
-    std::unique_ptr<cl::Scene> scene;
+    std::unique_ptr<GameSession> session;
     cl::DrawList drawList;
-    bool progressLoaded = false;
 
     ~Impl() {
-        scene.reset();
-        audioManager.reset();
+        session.reset();
         audio.reset();
         renderer.reset();
         text.reset();
@@ -90,10 +76,7 @@ struct WebApp::Impl {
 
 WebApp::WebApp(WebOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
 
-WebApp::~WebApp() {
-    Save();
-    LocalData::Unbind();
-}
+WebApp::~WebApp() { Save(); }
 
 bool WebApp::Start(std::string& error) {
     Impl& m = *impl_;
@@ -112,85 +95,39 @@ bool WebApp::Start(std::string& error) {
     m.audio = std::make_unique<cl::WebAudio>(AssetsDir, options_.mute);
     m.input = std::make_unique<cl::WebInput>(m.canvas, Canvas);
     m.store = std::make_unique<cl::WebStore>();
-    LocalData::Bind(*m.store, m.clock);
-    m.random.Seed(options_.seed ? *options_.seed
-                                : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
-    m.services.store = m.store.get();
-    m.services.audio = m.audio.get();
-    m.services.clock = &m.clock;
-    m.services.random = &m.random;
-    m.services.host = &m.host;
-    m.services.files = &m.files;
-    m.services.resources = m.resources.get();
-    m.audioManager = std::make_unique<AudioManager>(*m.audio);
-
-    // --level plays its board at once, without the logo.
-    const char* first = options_.level ? "Game" : FirstScene;
-    if (!LoadScene(first)) {
-        error = "the scene '" + std::string(first) + "' cannot be built";
-        return false;
-    }
-    return true;
-}
-
-bool WebApp::LoadScene(const std::string& name) {
-    Impl& m = *impl_;
-    auto next = std::make_unique<cl::Scene>(&m.services);
-    m.scene.reset();   // the old scene's objects go before the new ones register themselves
-    next->Clips().LoadFolder(std::string(AssetsDir) + "data/clips");
-    GameSceneOptions opening;
-    if (name == "Game" && !m.progressLoaded) {
-        opening.level = options_.level;
-        opening.hard = options_.hard;
-    }
-    GameScene built;
-    if (!SceneBuilder::Build(name, *next, opening, &built)) {
-        cl::Log("unknown scene '" + name + "'");
-        return false;
-    }
-    if (name == "Game") m.progressLoaded = true;   // the screen manager loaded progress
-    runner_ = built.runner;
-    m.scene = std::move(next);
-    return true;
-}
-
-void WebApp::SaveOnScreenChange() {
-    UIManager* ui = UIManager::GetInstance();
-    if (!ui) return;
-    const int step = static_cast<int>(ui->currentUIStep);
-    if (lastStep_ >= 0 && step != lastStep_) LocalData::GetInstance().SaveLocalData();
-    lastStep_ = step;
-    // What the store has to tell the player (a save that failed) is shown as a tip.
-    if (const std::string notice = LocalData::GetInstance().TakeNotice(); !notice.empty())
-        ui->ShowOrHideUI(UIStep::TipsPanel, true, notice);
+    GameSession::Options session;
+    session.clipFolder = std::string(AssetsDir) + "data/clips";
+    // --level opens the first game scene on that level; a later scene load is a normal start.
+    session.opening.level = options_.level;
+    session.opening.hard = options_.hard;
+    session.seed = options_.seed ? *options_.seed
+                                 : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    m.session = std::make_unique<GameSession>(GameSession::Devices{*m.store, *m.audio, m.host, m.files, *m.resources},
+                                              std::move(session));
+    return m.session->LoadFirstScene(error);
 }
 
 void WebApp::Frame() {
     Impl& m = *impl_;
-    if (quit_ || !m.scene) return;
+    if (quit_ || !m.session || !m.session->HasScene()) return;
     const double now = emscripten_get_now();
     const double dt = frame_ == 0 ? 0.0 : std::clamp((now - last_) / 1000.0, 0.0, MaxFrameTime);
     last_ = now;
     m.canvas.UpdateSize();
     using Kind = cl::WebInput::Input::Kind;
+    cl::Scene& scene = m.session->GetScene();
     for (const cl::WebInput::Input& in : m.input->Take()) {
         switch (in.kind) {
-        case Kind::PointerDown: m.scene->PointerDown(in.canvas); break;
-        case Kind::PointerMove: m.scene->PointerMove(in.canvas); break;
-        case Kind::PointerUp: m.scene->PointerUp(in.canvas); break;
-        case Kind::KeyDown: m.scene->KeyPress(in.key); break;
+        case Kind::PointerDown: scene.PointerDown(in.canvas); break;
+        case Kind::PointerMove: scene.PointerMove(in.canvas); break;
+        case Kind::PointerUp: scene.PointerUp(in.canvas); break;
+        case Kind::KeyDown: scene.KeyPress(in.key); break;
         }
     }
-    m.scene->Step(static_cast<float>(dt));
-    m.audio->Update(static_cast<float>(dt));
-    m.host.DeliverAnswers(static_cast<float>(dt));   // the host's answers come between frames
+    m.session->Step(static_cast<float>(dt));
     ++frame_;
-    if (m.progressLoaded) SaveOnScreenChange();
-    if (runner_ && runner_->decided && !resultShown_) {
-        resultShown_ = true;
-        std::printf("%s\n", runner_->ResultLine().c_str());
-    }
+    m.session->ReportLevelResult();
     if (m.host.QuitRequested()) {
         // A page cannot close itself: the game ends and the page says so.
         quit_ = true;
@@ -201,10 +138,10 @@ void WebApp::Frame() {
         });
         return;
     }
-    if (const std::string next = m.host.TakePendingScene(); !next.empty()) LoadScene(next);
+    m.session->LoadPendingScene();
 
     m.canvas.BeginFrame();
-    m.scene->BuildDrawList(m.drawList);
+    m.session->GetScene().BuildDrawList(m.drawList);
     m.renderer->Draw(m.drawList);
     m.resources->ReadScreenIfAsked();
     if (frame_ == 1) {
@@ -217,15 +154,10 @@ void WebApp::Frame() {
 void WebApp::Save() {
     Impl& m = *impl_;
     if (!m.store) return;
-    // Only a record loaded in this run is saved, so an early way out never overwrites stored
-    // progress with defaults.
-    if (m.progressLoaded) LocalData::GetInstance().SaveLocalData();
+    if (m.session) m.session->SaveProgress();
     m.store->Flush();
 }
 
-int WebApp::Step() const {
-    UIManager* ui = UIManager::GetInstance();
-    return ui && impl_->progressLoaded ? static_cast<int>(ui->currentUIStep) : -1;
-}
+int WebApp::Step() const { return impl_->session ? impl_->session->CurrentStep() : -1; }
 
-int WebApp::OpenLevel() const { return impl_->progressLoaded ? LocalData::GetInstance().maxOpenLevel : -1; }
+int WebApp::OpenLevel() const { return impl_->session ? impl_->session->OpenLevel() : -1; }

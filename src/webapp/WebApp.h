@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-class LevelRunner;
 
 // What the page asks for (from its address: ?level=N&hard&seed=N&mute).
 struct WebOptions {
@@ -41,15 +40,10 @@ public:
 
 private:
     struct Impl;
-    bool LoadScene(const std::string& name);
-    void SaveOnScreenChange();
 
     WebOptions options_;
     std::unique_ptr<Impl> impl_;
     std::int64_t frame_ = 0;
     double last_ = 0.0;
     bool quit_ = false;
-    int lastStep_ = -1;
-    LevelRunner* runner_ = nullptr;
-    bool resultShown_ = false;
 };

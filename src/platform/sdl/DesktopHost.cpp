@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace cl {
 
@@ -18,16 +17,6 @@ bool IsPlainWindow(SDL_Window* window) {
 }
 
 } // namespace
-
-void DesktopHost::CallActivity(const std::string& method, const std::string& argument) {
-    if (!advertsOn_) return;
-    std::fprintf(stderr, "host: %s(%s)\n", method.c_str(), argument.c_str());
-    adverts_.Request(method, argument);
-}
-
-void DesktopHost::ScanMediaFile(const std::string& path) {
-    std::fprintf(stderr, "host: saved picture %s\n", path.c_str());
-}
 
 void DesktopHost::Vibrate() {
     if (controller_) SDL_GameControllerRumble(controller_, 0x6000, 0xA000, 120);
@@ -60,12 +49,6 @@ void DesktopHost::SetResolution(int width, int height) {
     sizeAtAskWidth_ = current;
     sizeAtAskHeight_ = currentHeight;
     SDL_SetWindowSize(window, width, height);
-}
-
-std::string DesktopHost::TakePendingScene() {
-    std::string s;
-    s.swap(pendingScene_);
-    return s;
 }
 
 } // namespace cl

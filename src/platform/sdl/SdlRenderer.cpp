@@ -24,8 +24,6 @@ constexpr float CullMargin = 2.0f;
 constexpr int MinBlockedArea = 64 * 64;
 constexpr int Block = 8;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
     return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
            a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
@@ -76,11 +74,11 @@ void SdlRenderer::Draw(const DrawList& items) {
     for (std::size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
-        if (s && !s->texture.empty() && item.color.a > 0.0f && !(fast && Byte(item.color.a) == 0)) resources_.Prepare(s->texture);
+        if (s && !s->texture.empty() && item.color.a > 0.0f && !(fast && DrawGeometry::Byte(item.color.a) == 0)) resources_.Prepare(s->texture);
     }
     for (std::size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (!item.drawable || item.color.a <= 0.0f || (fast && Byte(item.color.a) == 0)) continue;
+        if (!item.drawable || item.color.a <= 0.0f || (fast && DrawGeometry::Byte(item.color.a) == 0)) continue;
         const int parts = submitted_;
         DrawOne(*item.drawable, toPixels_ * item.transform, item.color);
         if (submitted_ != parts) ++stats_.drawn;
@@ -129,16 +127,12 @@ std::size_t SdlRenderer::FirstVisible(const DrawList& items) {
 }
 
 const Sprite* SdlRenderer::CoverCandidate(const DrawItem& item) const {
-    const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
-    if (!s || s->texture.empty() || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255)
-        return nullptr;
     // An unrotated quad: its pixel rectangle, both as SDL's software renderer truncates it and as
     // a GPU samples pixel centres, must hold the letterbox, and every pixel of its picture be opaque.
-    const Affine2 m = toPixels_ * item.transform;
-    if (m.b != 0.0f || m.c != 0.0f) return nullptr;
-    const float left = -s->pivot.x * s->size.x, bottom = -s->pivot.y * s->size.y;
-    const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + s->size.x, bottom + s->size.y});
-    const float x0 = std::min(p.x, q.x), x1 = std::max(p.x, q.x), y0 = std::min(p.y, q.y), y1 = std::max(p.y, q.y);
+    DrawGeometry::PixelRect rect;
+    const Sprite* s = DrawGeometry::UnrotatedPicture(item, toPixels_, rect);
+    if (!s) return nullptr;
+    const float x0 = rect.x0, x1 = rect.x1, y0 = rect.y0, y1 = rect.y1;
     const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
     const int iw = static_cast<int>(x1 - x0), ih = static_cast<int>(y1 - y0);
     const bool covers = x0 <= static_cast<float>(clip_.x) && y0 <= static_cast<float>(clip_.y) &&
@@ -157,7 +151,7 @@ void SdlRenderer::Vertex(Vec2 local, const Affine2& m, const Color& c, float u, 
     const Vec2 p = m.Apply(local);
     SDL_Vertex vx;
     vx.position = {p.x, p.y};
-    vx.color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    vx.color = {DrawGeometry::Byte(c.r), DrawGeometry::Byte(c.g), DrawGeometry::Byte(c.b), DrawGeometry::Byte(c.a)};
     vx.tex_coord = {u, v};
     part_.push_back(vx);
 }
@@ -231,7 +225,7 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
     if (!tex || s.size.x == 0.0f || s.size.y == 0.0f) return;
     const bool fast = mode_ == Mode::Fast;
     if (fast && coverage->Empty()) return;
-    const bool opaque = fast && coverage->Opaque() && Byte(c.a) == 255;
+    const bool opaque = fast && coverage->Opaque() && DrawGeometry::Byte(c.a) == 255;
     const auto local = [&](float u, float v) { return DrawGeometry::SpriteLocal(s, u, v); };
     part_.clear();
     if (s.type == ImageType::Simple || s.fillAmount >= 1.0f) {
@@ -411,46 +405,15 @@ void SdlRenderer::DropScaledCopiesIf(Pred drop) {
     }
 }
 
-void SdlRenderer::Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c) {
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        Vertex(centre, m, c);
-        Vertex(pts[i], m, c);
-        Vertex(pts[(i + 1) % pts.size()], m, c);
-    }
-}
-
-void SdlRenderer::Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine2& m, const Color& c) {
-    if (outer.size() != inner.size()) return;
-    const std::size_t n = outer.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t j = (i + 1) % n;
-        Vertex(outer[i], m, c);
-        Vertex(outer[j], m, c);
-        Vertex(inner[j], m, c);
-        Vertex(outer[i], m, c);
-        Vertex(inner[j], m, c);
-        Vertex(inner[i], m, c);
-    }
-}
-
 void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
-    const float pixelScale = m.UniformScale();
-    const float h = s.kind == ShapeKind::Circle ? s.size.x : s.size.y;
-    const Vec2 centre = DrawGeometry::ShapeCentre(s);
+    DrawGeometry::Triangles(s, m.UniformScale(), c, shape_);
     const bool fast = mode_ == Mode::Fast;
     part_.clear();
-    const bool outline = s.outlineColor.a > 0.0f && s.outlineWidth > 0.0f;
-    DrawGeometry::ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, ptsA_);
-    Fan(ptsA_, centre, m, c);
-    Submit(nullptr, fast && Byte(c.a) == 255);
-    if (!outline) return;
-    // The rim lies on the shape's edge, inside its bounds.
-    DrawGeometry::ShapeOutline(s, 0.0f, pixelScale, ptsA_);
-    DrawGeometry::ShapeOutline(s, std::min(s.outlineWidth, std::min(s.size.x, h) * 0.5f), pixelScale, ptsB_);
-    Color oc = s.outlineColor;
-    oc.a *= c.a;
-    Ring(ptsA_, ptsB_, m, oc);
-    Submit(nullptr, fast && Byte(oc.a) == 255);
+    for (const Vec2& p : shape_.fill) Vertex(p, m, c);
+    Submit(nullptr, fast && DrawGeometry::Byte(c.a) == 255);
+    if (shape_.rim.empty()) return;
+    for (const Vec2& p : shape_.rim) Vertex(p, m, shape_.rimColor);
+    Submit(nullptr, fast && DrawGeometry::Byte(shape_.rimColor.a) == 255);
 }
 
 void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
@@ -458,23 +421,10 @@ void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     const float pixelScale = m.UniformScale();
     const SdlText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, t.wrap ? t.box.x : 0.0f);
     if (!r) return;
-    // The texture in canvas units, placed in the text's box by its alignment, centred vertically.
-    const float w = static_cast<float>(r->width) / pixelScale, h = static_cast<float>(r->height) / pixelScale;
-    float left = -w / 2;
-    if (t.align == TextAlign::Left) left = -t.box.x / 2;
-    else if (t.align == TextAlign::Right) left = t.box.x / 2 - w;
-    const float top = h / 2;
-    // Snap the origin to a whole pixel when the text is unrotated, so glyphs stay crisp.
-    Affine2 mm = m;
-    if (m.b == 0.0f && m.c == 0.0f) {
-        const Vec2 p = m.Apply({left, top});
-        mm.tx += std::round(p.x) - p.x;
-        mm.ty += std::round(p.y) - p.y;
-    }
+    Vec2 q[4];
+    const Affine2 mm = DrawGeometry::TextQuad(t, r->width, r->height, pixelScale, m, q);
     part_.clear();
-    const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top - h}, {left, top - h}};
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i : DrawGeometry::QuadOrder) Vertex(q[i], mm, c, uv[i].x, uv[i].y);
+    for (int i : DrawGeometry::QuadOrder) Vertex(q[i], mm, c, DrawGeometry::QuadCorners[i][0], DrawGeometry::QuadCorners[i][1]);
     Submit(r->texture, false);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/DrawGeometry.h"
 #include "platform/DrawList.h"
 
 #include <cstddef>
@@ -83,8 +84,6 @@ private:
     void DrawSprite(const Sprite& s, const Affine2& m, const Color& c);
     void DrawShape(const Shape& s, const Affine2& m, const Color& c);
     void DrawText(const Text& t, const Affine2& m, const Color& c);
-    void Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c);
-    void Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine2& m, const Color& c);
     void Vertex(Vec2 local, const Affine2& m, const Color& c, float u = 0, float v = 0);
 
     // Hands the vertices of one part (part_) to the batch: drawn now on the plain path, joined to
@@ -115,7 +114,7 @@ private:
     std::vector<SDL_Vertex> batch_;
     SDL_Texture* batchTexture_ = nullptr;
     bool batchBlend_ = true;
-    std::vector<Vec2> ptsA_, ptsB_;
+    DrawGeometry::ShapeTriangles shape_;
     std::vector<float> steps_;
     std::vector<Vec2> uvs_;
     std::vector<Rect> runs_;

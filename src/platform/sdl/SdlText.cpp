@@ -14,12 +14,7 @@
 namespace cl {
 namespace {
 
-// A piece of one line in one face and size.
-struct Piece {
-    std::string text;
-    bool cjk = false;
-    int size = 0;
-};
+using Piece = TextLayout::Piece;
 
 SDL_Surface* NewSurface(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -37,21 +32,12 @@ SdlText::SdlText(SDL_Renderer* renderer, const std::string& latinPath, const std
         return;
     }
     // A face that is missing or does not render is replaced by the other one.
-    const std::string latinFault = FontFault(latinPath_, "Chainlight");
-    const std::string cjkFault = FontFault(cjkPath_, "\xe8\x83\xbd\xe9\x87\x8f");
-    if (!latinFault.empty() && !cjkFault.empty()) {
-        problem_ = latinFault + "; " + cjkFault;
-        Log(problem_);
+    TextLayout::FaceChoice choice;
+    if (!TextLayout::ChooseFaces(FontFault(latinPath_, TextLayout::LatinSample), FontFault(cjkPath_, TextLayout::CjkSample),
+                                 latinPath_, cjkPath_, choice, problem_))
         return;
-    }
-    if (!latinFault.empty()) {
-        Log(latinFault + "; all text uses '" + cjkPath_ + "'");
-        latinPath_ = cjkPath_;
-    }
-    if (!cjkFault.empty()) {
-        Log(cjkFault + "; Chinese text falls back to '" + latinPath_ + "'");
-        cjkPath_ = latinPath_;
-    }
+    if (choice.latinFromCjk) latinPath_ = cjkPath_;
+    if (choice.cjkFromLatin) cjkPath_ = latinPath_;
     ready_ = true;
 }
 
@@ -86,24 +72,12 @@ TTF_Font* SdlText::Font(bool cjk, int pixelSize) {
 
 SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
     // Split the runs into lines of pieces, choosing the face glyph by glyph.
-    std::vector<std::vector<Piece>> lines(1);
-    for (const TextRun& run : runs) {
-        const int size = static_cast<int>(std::lround(run.fontSize * pixelsPerUnit));
-        TTF_Font* latin = Font(false, size);
-        std::size_t i = 0;
-        while (i < run.text.size()) {
-            const std::size_t start = i;
-            const std::uint32_t cp = TextLayout::NextCodePoint(run.text, i);
-            if (cp == '\n') {
-                lines.emplace_back();
-                continue;
-            }
-            const bool cjk = latin && cp > 0x7f && !TTF_GlyphIsProvided32(latin, cp);
-            auto& line = lines.back();
-            if (line.empty() || line.back().cjk != cjk || line.back().size != size) line.push_back({"", cjk, size});
-            line.back().text.append(run.text, start, i - start);
-        }
-    }
+    const TextLayout::Lines lines = TextLayout::SplitLines(
+        runs, [pixelsPerUnit](const TextRun& run) { return TextLayout::PixelSize(run, pixelsPerUnit); },
+        [this](int size, std::uint32_t cp) {
+            TTF_Font* latin = Font(false, size);
+            return latin && !TTF_GlyphIsProvided32(latin, cp);
+        });
 
     // Render each line: pieces share a baseline.
     std::vector<SDL_Surface*> lineSurfaces;
@@ -151,8 +125,7 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
     for (SDL_Surface* ls : lineSurfaces) {
         if (!ls) continue;
         if (all) {
-            const int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - ls->w : (width - ls->w) / 2;
-            SDL_Rect dst{x, y, ls->w, ls->h};
+            SDL_Rect dst{TextLayout::LineX(align, width, ls->w), y, ls->w, ls->h};
             SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(ls, nullptr, all, &dst);
         }

@@ -64,25 +64,7 @@ void SdlWindow::ToggleFullscreen() {
 void SdlWindow::UpdateViewport() {
     if (!renderer_) return;
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
-    const float w = static_cast<float>(std::max(outputW_, 1));
-    const float h = static_cast<float>(std::max(outputH_, 1));
-    const float scale = std::min(w / CanvasWidth, h / CanvasHeight);
-    view_.w = CanvasWidth * scale;
-    view_.h = CanvasHeight * scale;
-    view_.x = std::floor((w - view_.w) * 0.5f);
-    view_.y = std::floor((h - view_.h) * 0.5f);
-}
-
-void SdlWindow::CanvasToPixel(float cx, float cy, float& px, float& py) const {
-    const float s = PixelsPerUnit();
-    px = view_.x + (cx + CanvasWidth * 0.5f) * s;
-    py = view_.y + (CanvasHeight * 0.5f - cy) * s;
-}
-
-void SdlWindow::PixelToCanvas(float px, float py, float& cx, float& cy) const {
-    const float s = PixelsPerUnit();
-    cx = s > 0 ? (px - view_.x) / s - CanvasWidth * 0.5f : 0.0f;
-    cy = s > 0 ? CanvasHeight * 0.5f - (py - view_.y) / s : 0.0f;
+    box_.Fit(outputW_, outputH_);
 }
 
 void SdlWindow::WindowPointToCanvas(float wx, float wy, float& cx, float& cy) const {
@@ -90,18 +72,20 @@ void SdlWindow::WindowPointToCanvas(float wx, float wy, float& cx, float& cy) co
     SDL_GetWindowSize(window_, &ww, &wh);
     const float sx = ww > 0 ? static_cast<float>(outputW_) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(outputH_) / static_cast<float>(wh) : 1.0f;
-    PixelToCanvas(wx * sx, wy * sy, cx, cy);
+    box_.PixelToCanvas(wx * sx, wy * sy, cx, cy);
 }
 
 void SdlWindow::NormalisedToCanvas(float nx, float ny, float& cx, float& cy) const {
-    PixelToCanvas(nx * static_cast<float>(outputW_), ny * static_cast<float>(outputH_), cx, cy);
+    box_.PixelToCanvas(nx * static_cast<float>(outputW_), ny * static_cast<float>(outputH_), cx, cy);
 }
 
 void SdlWindow::BeginFrame() {
-    SDL_SetRenderDrawColor(renderer_, 0x08, 0x0a, 0x18, 0xff);
+    constexpr Letterbox::Rgb surround = Letterbox::SurroundColor, canvas = Letterbox::CanvasColor;
+    SDL_SetRenderDrawColor(renderer_, surround.r, surround.g, surround.b, 0xff);
     SDL_RenderClear(renderer_);
-    const SDL_FRect r{view_.x, view_.y, view_.w, view_.h};
-    SDL_SetRenderDrawColor(renderer_, 0x14, 0x1a, 0x3a, 0xff);
+    const Viewport& view = box_.View();
+    const SDL_FRect r{view.x, view.y, view.w, view.h};
+    SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 0xff);
     SDL_RenderFillRectF(renderer_, &r);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Letterbox.h"
+
 #include <string>
 
 struct SDL_Window;
@@ -10,10 +12,7 @@ namespace cl {
 // is letterboxed to 9:16 inside the window's real pixel size, over a dark surround.
 class SdlWindow {
 public:
-    static constexpr float CanvasWidth = 720.0f;
-    static constexpr float CanvasHeight = 1280.0f;
-
-    struct Viewport { float x = 0, y = 0, w = 0, h = 0; };  // in output pixels
+    using Viewport = Letterbox::Viewport;   // in output pixels
 
     SdlWindow() = default;
     ~SdlWindow();
@@ -32,14 +31,14 @@ public:
     void ToggleFullscreen();
     // Re-reads the output size; call after a resize or a display change.
     void UpdateViewport();
-    const Viewport& View() const { return view_; }
+    const Viewport& View() const { return box_.View(); }
     int OutputWidth() const { return outputW_; }
     int OutputHeight() const { return outputH_; }
     // Canvas units per output pixel's inverse: output pixels per canvas unit.
-    float PixelsPerUnit() const { return view_.w / CanvasWidth; }
+    float PixelsPerUnit() const { return box_.PixelsPerUnit(); }
 
     // Canvas point → output pixel.
-    void CanvasToPixel(float cx, float cy, float& px, float& py) const;
+    void CanvasToPixel(float cx, float cy, float& px, float& py) const { box_.CanvasToPixel(cx, cy, px, py); }
     // Window point (mouse coordinates, which may differ from pixels on high-DPI screens) → canvas.
     void WindowPointToCanvas(float wx, float wy, float& cx, float& cy) const;
     // Touch point normalised to the window (0 … 1) → canvas.
@@ -50,14 +49,12 @@ public:
     void Present();
 
 private:
-    void PixelToCanvas(float px, float py, float& cx, float& cy) const;
-
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
     bool vsync_ = false;
     int outputW_ = 0, outputH_ = 0;
-    Viewport view_;
+    Letterbox box_;
 };
 
 } // namespace cl

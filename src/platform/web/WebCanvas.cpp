@@ -47,39 +47,27 @@ void WebCanvas::UpdateSize() {
         outputW_ = pw;
         outputH_ = ph;
     }
-    const float fw = static_cast<float>(outputW_), fh = static_cast<float>(outputH_);
-    const float scale = std::min(fw / CanvasWidth, fh / CanvasHeight);
-    view_.w = CanvasWidth * scale;
-    view_.h = CanvasHeight * scale;
-    view_.x = std::floor((fw - view_.w) * 0.5f);
-    view_.y = std::floor((fh - view_.h) * 0.5f);
-}
-
-void WebCanvas::CanvasToPixel(float cx, float cy, float& px, float& py) const {
-    const float s = PixelsPerUnit();
-    px = view_.x + (cx + CanvasWidth * 0.5f) * s;
-    py = view_.y + (CanvasHeight * 0.5f - cy) * s;
+    box_.Fit(outputW_, outputH_);
 }
 
 void WebCanvas::CssPointToCanvas(float x, float y, float& cx, float& cy) const {
-    const float px = x * static_cast<float>(outputW_ / cssW_), py = y * static_cast<float>(outputH_ / cssH_);
-    const float s = PixelsPerUnit();
-    cx = s > 0 ? (px - view_.x) / s - CanvasWidth * 0.5f : 0.0f;
-    cy = s > 0 ? CanvasHeight * 0.5f - (py - view_.y) / s : 0.0f;
+    box_.PixelToCanvas(x * static_cast<float>(outputW_ / cssW_), y * static_cast<float>(outputH_ / cssH_), cx, cy);
 }
 
 void WebCanvas::BeginFrame() {
     glViewport(0, 0, outputW_, outputH_);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0x08 / 255.0f, 0x0a / 255.0f, 0x18 / 255.0f, 1.0f);
+    constexpr Letterbox::Rgb surround = Letterbox::SurroundColor, canvas = Letterbox::CanvasColor;
+    glClearColor(surround.r / 255.0f, surround.g / 255.0f, surround.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The letterbox, in GL's bottom-up rows.
     glEnable(GL_SCISSOR_TEST);
-    const int x = static_cast<int>(view_.x), w = static_cast<int>(std::ceil(view_.w));
-    const int h = static_cast<int>(std::ceil(view_.h));
-    const int y = outputH_ - static_cast<int>(view_.y) - h;
+    const Viewport& view = box_.View();
+    const int x = static_cast<int>(view.x), w = static_cast<int>(std::ceil(view.w));
+    const int h = static_cast<int>(std::ceil(view.h));
+    const int y = outputH_ - static_cast<int>(view.y) - h;
     glScissor(x, y, w, h);
-    glClearColor(0x14 / 255.0f, 0x1a / 255.0f, 0x3a / 255.0f, 1.0f);
+    glClearColor(canvas.r / 255.0f, canvas.g / 255.0f, canvas.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 

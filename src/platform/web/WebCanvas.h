@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Letterbox.h"
+
 #include <string>
 
 namespace cl {
@@ -8,10 +10,7 @@ namespace cl {
 // ratio, over a dark surround, so it is drawn at the screen's real pixel size.
 class WebCanvas {
 public:
-    static constexpr float CanvasWidth = 720.0f;
-    static constexpr float CanvasHeight = 1280.0f;
-
-    struct Viewport { float x = 0, y = 0, w = 0, h = 0; };  // in drawing-buffer pixels
+    using Viewport = Letterbox::Viewport;   // in drawing-buffer pixels
 
     WebCanvas() = default;
     ~WebCanvas();
@@ -23,13 +22,13 @@ public:
 
     // Follows the element's size and the pixel ratio; call once per frame.
     void UpdateSize();
-    const Viewport& View() const { return view_; }
+    const Viewport& View() const { return box_.View(); }
     int OutputWidth() const { return outputW_; }
     int OutputHeight() const { return outputH_; }
-    float PixelsPerUnit() const { return view_.w / CanvasWidth; }
+    float PixelsPerUnit() const { return box_.PixelsPerUnit(); }
 
     // Canvas point → drawing-buffer pixel.
-    void CanvasToPixel(float cx, float cy, float& px, float& py) const;
+    void CanvasToPixel(float cx, float cy, float& px, float& py) const { box_.CanvasToPixel(cx, cy, px, py); }
     // Point in the page's CSS pixels, relative to the element's top left corner → canvas.
     void CssPointToCanvas(float x, float y, float& cx, float& cy) const;
 
@@ -41,7 +40,7 @@ private:
     int context_ = 0;
     int outputW_ = 0, outputH_ = 0;
     double cssW_ = 0, cssH_ = 0;
-    Viewport view_;
+    Letterbox box_;
 };
 
 } // namespace cl

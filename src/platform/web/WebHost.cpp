@@ -2,16 +2,7 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
-
 namespace cl {
-
-void WebHost::CallActivity(const std::string& method, const std::string& argument) {
-    std::printf("host: %s(%s)\n", method.c_str(), argument.c_str());
-    adverts_.Request(method, argument);
-}
-
-void WebHost::ScanMediaFile(const std::string& path) { std::printf("host: saved picture %s\n", path.c_str()); }
 
 void WebHost::Vibrate() {
     EM_ASM({
@@ -28,12 +19,6 @@ bool WebHost::WindowSize(int& width, int& height) const {
 void WebHost::SetResolution(int width, int height) {
     (void)width;
     (void)height;
-}
-
-std::string WebHost::TakePendingScene() {
-    std::string s;
-    s.swap(pendingScene_);
-    return s;
 }
 
 } // namespace cl

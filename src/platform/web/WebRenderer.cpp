@@ -20,8 +20,6 @@ constexpr float CullMargin = 2.0f;
 // Vertices of one draw call at most (a batch that grows past it is sent and a new one started).
 constexpr std::size_t MaxBatch = 6 * 4096;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 const char* VertexShader = R"(
 attribute vec2 aPosition;
 attribute vec2 aUv;
@@ -131,7 +129,7 @@ void WebRenderer::Draw(const DrawList& items) {
     glActiveTexture(GL_TEXTURE0);
     for (std::size_t i = FirstVisible(items); i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (!item.drawable || Byte(item.color.a) == 0) continue;
+        if (!item.drawable || DrawGeometry::Byte(item.color.a) == 0) continue;
         const int parts = submitted_;
         const Affine2 m = toPixels_ * item.transform;
         if (const auto* sprite = std::get_if<Sprite>(item.drawable)) DrawSprite(*sprite, m, item.color);
@@ -151,22 +149,18 @@ std::size_t WebRenderer::FirstVisible(const DrawList& items) {
 }
 
 bool WebRenderer::CoversCanvas(const DrawItem& item) {
-    const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
-    if (!s || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255) return false;
-    const Affine2 m = toPixels_ * item.transform;
-    if (m.b != 0.0f || m.c != 0.0f) return false;
-    const Vec2 p = m.Apply(DrawGeometry::SpriteLocal(*s, 0, 0)), q = m.Apply(DrawGeometry::SpriteLocal(*s, 1, 1));
+    DrawGeometry::PixelRect rect;
+    const Sprite* s = DrawGeometry::UnrotatedPicture(item, toPixels_, rect);
+    if (!s) return false;
     const WebCanvas::Viewport& view = canvas_.View();
-    if (std::min(p.x, q.x) > view.x || std::min(p.y, q.y) > view.y || std::max(p.x, q.x) < view.x + view.w ||
-        std::max(p.y, q.y) < view.y + view.h)
-        return false;
+    if (rect.x0 > view.x || rect.y0 > view.y || rect.x1 < view.x + view.w || rect.y1 < view.y + view.h) return false;
     const WebResources::Texture& tex = resources_.Get(s->texture);
     return tex.id && tex.opaque;
 }
 
 void WebRenderer::Add(Vec2 local, const Affine2& m, const Color& c, float u, float v) {
     const Vec2 p = m.Apply(local);
-    part_.push_back(Vertex{p.x, p.y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    part_.push_back(Vertex{p.x, p.y, u, v, DrawGeometry::Byte(c.r), DrawGeometry::Byte(c.g), DrawGeometry::Byte(c.b), DrawGeometry::Byte(c.a)});
 }
 
 void WebRenderer::Submit(unsigned texture, bool blend) {
@@ -236,7 +230,7 @@ void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         DrawGeometry::RadialFill(s, steps_, uvs_);
         for (const Vec2& uv : uvs_) Add(DrawGeometry::SpriteLocal(s, uv.x, uv.y), m, c, uv.x, uv.y);
     }
-    Submit(tex.id, !(tex.opaque && Byte(c.a) == 255));
+    Submit(tex.id, !(tex.opaque && DrawGeometry::Byte(c.a) == 255));
 }
 
 void WebRenderer::Quad(const Sprite& s, const Affine2& m, const Color& c, float u0, float v0, float u1, float v1) {
@@ -245,44 +239,14 @@ void WebRenderer::Quad(const Sprite& s, const Affine2& m, const Color& c, float 
     for (int i : DrawGeometry::QuadOrder) Add(DrawGeometry::SpriteLocal(s, us[i], vs[i]), m, c, us[i], vs[i]);
 }
 
-void WebRenderer::Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c) {
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        Add(centre, m, c);
-        Add(pts[i], m, c);
-        Add(pts[(i + 1) % pts.size()], m, c);
-    }
-}
-
-void WebRenderer::Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine2& m, const Color& c) {
-    if (outer.size() != inner.size()) return;
-    const std::size_t n = outer.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t j = (i + 1) % n;
-        Add(outer[i], m, c);
-        Add(outer[j], m, c);
-        Add(inner[j], m, c);
-        Add(outer[i], m, c);
-        Add(inner[j], m, c);
-        Add(inner[i], m, c);
-    }
-}
-
 void WebRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
-    const float pixelScale = m.UniformScale();
-    const float h = s.kind == ShapeKind::Circle ? s.size.x : s.size.y;
+    DrawGeometry::Triangles(s, m.UniformScale(), c, shape_);
     part_.clear();
-    const bool outline = s.outlineColor.a > 0.0f && s.outlineWidth > 0.0f;
-    DrawGeometry::ShapeOutline(s, outline ? s.outlineWidth * 0.5f : 0.0f, pixelScale, ptsA_);
-    Fan(ptsA_, DrawGeometry::ShapeCentre(s), m, c);
-    Submit(white_, Byte(c.a) != 255);
-    if (!outline) return;
-    // The rim lies on the shape's edge, inside its bounds.
-    DrawGeometry::ShapeOutline(s, 0.0f, pixelScale, ptsA_);
-    DrawGeometry::ShapeOutline(s, std::min(s.outlineWidth, std::min(s.size.x, h) * 0.5f), pixelScale, ptsB_);
-    Color oc = s.outlineColor;
-    oc.a *= c.a;
-    Ring(ptsA_, ptsB_, m, oc);
-    Submit(white_, Byte(oc.a) != 255);
+    for (const Vec2& p : shape_.fill) Add(p, m, c);
+    Submit(white_, DrawGeometry::Byte(c.a) != 255);
+    if (shape_.rim.empty()) return;
+    for (const Vec2& p : shape_.rim) Add(p, m, shape_.rimColor);
+    Submit(white_, DrawGeometry::Byte(shape_.rimColor.a) != 255);
 }
 
 void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
@@ -290,23 +254,10 @@ void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     const float pixelScale = m.UniformScale();
     const WebText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, t.wrap ? t.box.x : 0.0f);
     if (!r) return;
-    // The texture in canvas units, placed in the text's box by its alignment, centred vertically.
-    const float w = static_cast<float>(r->width) / pixelScale, h = static_cast<float>(r->height) / pixelScale;
-    float left = -w / 2;
-    if (t.align == TextAlign::Left) left = -t.box.x / 2;
-    else if (t.align == TextAlign::Right) left = t.box.x / 2 - w;
-    const float top = h / 2;
-    // Snap the origin to a whole pixel when the text is unrotated, so glyphs stay crisp.
-    Affine2 mm = m;
-    if (m.b == 0.0f && m.c == 0.0f) {
-        const Vec2 p = m.Apply({left, top});
-        mm.tx += std::round(p.x) - p.x;
-        mm.ty += std::round(p.y) - p.y;
-    }
+    Vec2 q[4];
+    const Affine2 mm = DrawGeometry::TextQuad(t, r->width, r->height, pixelScale, m, q);
     part_.clear();
-    const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top - h}, {left, top - h}};
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i : DrawGeometry::QuadOrder) Add(q[i], mm, c, uv[i].x, uv[i].y);
+    for (int i : DrawGeometry::QuadOrder) Add(q[i], mm, c, DrawGeometry::QuadCorners[i][0], DrawGeometry::QuadCorners[i][1]);
     Submit(r->texture, true);
 }
 

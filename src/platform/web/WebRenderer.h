@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/DrawGeometry.h"
 #include "platform/DrawList.h"
 
 #include <cstdint>
@@ -47,8 +48,6 @@ private:
     void DrawText(const Text& t, const Affine2& m, const Color& c);
     // The part u0 … u1, v0 … v1 (texture coordinates) of a sprite's quad.
     void Quad(const Sprite& s, const Affine2& m, const Color& c, float u0, float v0, float u1, float v1);
-    void Fan(const std::vector<Vec2>& pts, Vec2 centre, const Affine2& m, const Color& c);
-    void Ring(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine2& m, const Color& c);
     void Add(Vec2 local, const Affine2& m, const Color& c, float u = 0.5f, float v = 0.5f);
     // Hands the vertices of one item (part_) to the batch of its texture and blending.
     void Submit(unsigned texture, bool blend);
@@ -67,7 +66,8 @@ private:
     std::vector<Vertex> batch_;
     unsigned batchTexture_ = 0;
     bool batchBlend_ = true;
-    std::vector<Vec2> ptsA_, ptsB_, uvs_;
+    DrawGeometry::ShapeTriangles shape_;
+    std::vector<Vec2> uvs_;
     std::vector<float> steps_;
     int submitted_ = 0;
     FrameStats stats_;

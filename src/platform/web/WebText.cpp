@@ -51,12 +51,7 @@ struct WebText::Face {
 
 namespace {
 
-// A piece of one line in one face and size.
-struct Piece {
-    std::string text;
-    bool cjk = false;
-    int size = 0;
-};
+using Piece = TextLayout::Piece;
 
 // A grey picture of one line (or of the whole text).
 struct Coverage {
@@ -86,19 +81,14 @@ struct Coverage {
 
 WebText::WebText(const std::string& latinPath, const std::string& cjkPath)
     : latin_(std::make_unique<Face>()), cjk_(std::make_unique<Face>()) {
-    const std::string latinFault = latin_->Open(latinPath, "Chainlight");
-    const std::string cjkFault = cjk_->Open(cjkPath, "\xe8\x83\xbd\xe9\x87\x8f");
-    if (!latinFault.empty() && !cjkFault.empty()) {
-        problem_ = latinFault + "; " + cjkFault;
-        Log(problem_);
-        return;
-    }
-    if (!latinFault.empty()) {
-        Log(latinFault + "; all text uses '" + cjkPath + "'");
+    const std::string latinFault = latin_->Open(latinPath, TextLayout::LatinSample);
+    const std::string cjkFault = cjk_->Open(cjkPath, TextLayout::CjkSample);
+    TextLayout::FaceChoice choice;
+    if (!TextLayout::ChooseFaces(latinFault, cjkFault, latinPath, cjkPath, choice, problem_)) return;
+    if (choice.latinFromCjk) {
         std::swap(latin_, cjk_);
         cjk_ = std::make_unique<Face>();
     }
-    if (!cjkFault.empty()) Log(cjkFault + "; Chinese text falls back to '" + latinPath + "'");
     ready_ = true;
 }
 
@@ -125,23 +115,9 @@ int WebText::Measure(const Face& face, int size, const std::string& text) const 
 std::vector<std::uint8_t> WebText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
                                          int& width, int& height) {
     // Split the runs into lines of pieces, choosing the face glyph by glyph.
-    std::vector<std::vector<Piece>> lines(1);
-    for (const TextRun& run : runs) {
-        const int size = std::clamp(TextLayout::PixelSize(run, pixelsPerUnit), 4, 512);
-        std::size_t i = 0;
-        while (i < run.text.size()) {
-            const std::size_t start = i;
-            const std::uint32_t cp = TextLayout::NextCodePoint(run.text, i);
-            if (cp == '\n') {
-                lines.emplace_back();
-                continue;
-            }
-            const bool cjk = cjk_->ok && cp > 0x7f && !latin_->Has(cp);
-            auto& line = lines.back();
-            if (line.empty() || line.back().cjk != cjk || line.back().size != size) line.push_back({"", cjk, size});
-            line.back().text.append(run.text, start, i - start);
-        }
-    }
+    const TextLayout::Lines lines = TextLayout::SplitLines(
+        runs, [pixelsPerUnit](const TextRun& run) { return std::clamp(TextLayout::PixelSize(run, pixelsPerUnit), 4, 512); },
+        [this](int, std::uint32_t cp) { return cjk_->ok && !latin_->Has(cp); });
 
     // Each line: pieces share a baseline.
     std::vector<Coverage> lineImages;
@@ -202,8 +178,7 @@ std::vector<std::uint8_t> WebText::Build(const std::vector<TextRun>& runs, TextA
     all.Resize(width, height);
     int y = 0;
     for (const Coverage& li : lineImages) {
-        const int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? all.width - li.width : (all.width - li.width) / 2;
-        all.Put(li.alpha.data(), li.width, li.height, li.width, x, y);
+        all.Put(li.alpha.data(), li.width, li.height, li.width, TextLayout::LineX(align, all.width, li.width), y);
         y += li.height;
     }
     width = all.width;
