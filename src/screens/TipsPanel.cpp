@@ -48,6 +48,8 @@ void TipsPanel::Update(float dt)
 
 void TipsPanel::ClosePanel()
 {
-    screens->SetCurrentStep(currentUpStep);
+    // The step the tip interrupted comes back, unless another screen has taken over meanwhile
+    // (the map starting a new player's first level under a tip): that screen's step stays.
+    if (screens->CurrentStep() == UIStep::TipsPanel) screens->SetCurrentStep(currentUpStep);
     screens->ShowOrHideUI(UIStep::TipsPanel, false, "");
 }

@@ -68,6 +68,20 @@ TEST_F(Panels, TipOverATipTakesItsPlaceAndKeepsTheFirstStep)
     EXPECT_EQ(Step(), UIStep::SelectLevel);
 }
 
+// A tip up while the cloud swaps the map for a board (a store notice, a map button pressed as the
+// level starts): the tip closing leaves the board its step instead of giving back the map's.
+TEST_F(Panels, ATipThatOutlivesTheScreenItInterruptedLeavesTheNewStep)
+{
+    UI().ShowOrHideUI(UIStep::TipsPanel, true, "Please wait for a moment");
+    UI().ShowOrHideUI(UIStep::SelectLevel, false);
+    UI().ShowOrHideUI(UIStep::Game, true);
+    ASSERT_TRUE(UI().tipsPanel->ActiveSelf());
+    ASSERT_TRUE(app.RunUntil([this] { return !UI().tipsPanel->ActiveSelf(); }, 3.5f));
+    EXPECT_EQ(Step(), UIStep::Game);
+    EXPECT_TRUE(UI().game->ActiveSelf());
+    EXPECT_FALSE(UI().selectLevel->ActiveSelf());
+}
+
 TEST_F(Panels, PauseAndResumeRestoreTheExactStateTheyInterrupted)
 {
     OpenLevel(12, false, PerfectBoard());

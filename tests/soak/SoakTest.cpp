@@ -192,6 +192,15 @@ std::string SubtreeChanges(const std::map<std::string, std::size_t>& before, con
     return out;
 }
 
+// The names of the screens shown on the canvas, for a failure message.
+std::string ShownScreens(const UIManager& ui) {
+    std::string out;
+    if (const cl::Node* canvas = ui.selectLevel->Parent())
+        for (std::size_t i = 0; i < canvas->ChildCount(); ++i)
+            if (canvas->GetChild(i).ActiveSelf()) out += " " + canvas->GetChild(i).Name();
+    return out;
+}
+
 // The invariants of one frame; the first broken one, or "".
 std::string Broken() {
     const LocalData& d = LocalData::GetInstance();
@@ -221,7 +230,7 @@ std::string Broken() {
     const bool mapOverlay = ui->currentUIStep == UIStep::SelectLevel && (shown(ui->viewHome) || shown(ui->viewBook));
     const bool mapGivenWay = mapOverlay || (ui->currentUIStep == UIStep::SelectLevel && shown(ui->panelCloud));
     if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult && !mapGivenWay)
-        return "the screen of the current step " + std::to_string(step) + " is hidden";
+        return "the screen of the current step " + std::to_string(step) + " is hidden (shown:" + ShownScreens(*ui) + ")";
     if (mapOverlay && ui->selectLevel->ActiveSelf()) return "an overlay and the map it replaces are both shown";
     return "";
 }
@@ -263,6 +272,7 @@ private:
                     {ui->viewHome, "home"}, {ui->viewBook, "book"}, {ui->viewPin, "gallery"}};
                 for (const auto& [root, name] : overlays)
                     if (root && root->ActiveSelf()) f.overlays.insert(name);
+                if (standIn_ && standIn_->ActiveSelf()) f.overlays.insert("advert");
             }
         }
         return failure.empty();
@@ -298,10 +308,14 @@ private:
                 for (int i = 0; i < 150; i += 3) store.SetInt("zhihuiNumNormal" + std::to_string(i), random_.Range(30, 101));
             }
             const std::unique_ptr<TestApp> app = Start(store, clock);
+            // Adverts play as on the desktop: loading, the advert card with its skip button, the answer.
+            app->Host().UseStandIn(true);
+            standIn_ = app->Find("Canvas/ViewStandInAd");
             Player player(*app, random_, f, true);
             const long long before = f.frames;
             Play(player, std::min<long long>(1200, frames - played));
             played += f.frames - before;
+            standIn_ = nullptr;
             Check(store);
         }
     }
@@ -356,6 +370,7 @@ private:
     long long limit_;
     cl::Random random_;
     int starts_ = 0;
+    const cl::Node* standIn_ = nullptr;   // the stand-in advert card of the normal start under way
 };
 
 TEST(Soak, RandomPlayKeepsEveryInvariant) {
