@@ -165,14 +165,23 @@ void SdlRenderer::Vertex(Vec2 local, const Affine2& m, const Color& c, float u, 
     part_.push_back(vx);
 }
 
-bool SdlRenderer::OffCanvas() const {
-    float x0 = part_[0].position.x, x1 = x0, y0 = part_[0].position.y, y1 = y0;
-    for (const SDL_Vertex& v : part_) {
+namespace {
+// The screen rectangle around a run of vertices.
+void Bounds(const std::vector<SDL_Vertex>& vertices, float& x0, float& x1, float& y0, float& y1) {
+    x0 = x1 = vertices[0].position.x;
+    y0 = y1 = vertices[0].position.y;
+    for (const SDL_Vertex& v : vertices) {
         x0 = std::min(x0, v.position.x);
         x1 = std::max(x1, v.position.x);
         y0 = std::min(y0, v.position.y);
         y1 = std::max(y1, v.position.y);
     }
+}
+} // namespace
+
+bool SdlRenderer::OffCanvas() const {
+    float x0, x1, y0, y1;
+    Bounds(part_, x0, x1, y0, y1);
     return x1 < static_cast<float>(clip_.x) - CullMargin || y1 < static_cast<float>(clip_.y) - CullMargin ||
            x0 > static_cast<float>(clip_.x + clip_.w) + CullMargin || y0 > static_cast<float>(clip_.y + clip_.h) + CullMargin;
 }
@@ -184,14 +193,9 @@ bool SdlRenderer::OffCanvas() const {
 // neighbours on screen; the texel edges are placed where the whole quad put them.
 void SdlRenderer::CropToView(SDL_Texture* texture) {
     if (part_.size() != 6) return;
-    float x0 = part_[0].position.x, x1 = x0, y0 = part_[0].position.y, y1 = y0;
-    float u0 = part_[0].tex_coord.x, u1 = u0, v0 = part_[0].tex_coord.y, v1 = v0;
-    for (const SDL_Vertex& v : part_) {
-        x0 = std::min(x0, v.position.x);
-        x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        y1 = std::max(y1, v.position.y);
-    }
+    float x0, x1, y0, y1;
+    Bounds(part_, x0, x1, y0, y1);
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     const float viewArea = static_cast<float>(clip_.w) * static_cast<float>(clip_.h);
     if ((x1 - x0) * (y1 - y0) <= CropAboveViews * viewArea) return;
     // Unrotated: every corner on the rectangle's corners, u following x and v following y.
