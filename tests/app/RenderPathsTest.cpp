@@ -236,4 +236,38 @@ TEST_F(RenderPaths, EveryKindOfItemMatchesThePlainPath) {
     }
 }
 
+// A picture scaled far past the window (the guides' mask, twenty times its size) is cut to what
+// can show before SDL scales it; its spot lands where the whole picture puts it. SDL rounds the
+// cut rectangle to whole pixels, so the smooth stretch may sample a pixel up to one pixel apart:
+// a few steps of the mask's gradient at most.
+TEST_F(RenderPaths, APictureFarLargerThanTheWindowLooksAsWhenDrawnWhole) {
+    {
+        Open(540, 960);
+        cl::Sprite mask;
+        mask.texture = "board/hint_mask";
+        mask.size = {200, 200};
+        const cl::Drawable drawable = mask;
+        for (const cl::Vec2 at : {cl::Vec2{0, 0}, cl::Vec2{-216, 324}, cl::Vec2{333.3f, -507.7f}, cl::Vec2{-1900, 0}}) {
+            cl::DrawItem item;
+            item.drawable = &drawable;
+            item.transform = cl::Affine2::Trs(at.x, at.y, 0.0f, 20.0f, 20.0f);
+            const cl::DrawList list{item};
+            const std::vector<Uint32> fast = DrawWith(*fast_, list), plain = DrawWith(*plain_, list);
+            int worst = 0;
+            for (std::size_t i = 0; i < fast.size(); ++i)
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(static_cast<int>((fast[i] >> shift) & 0xff) - static_cast<int>((plain[i] >> shift) & 0xff)));
+            EXPECT_LE(worst, 6) << "mask at " << at.x << "," << at.y;
+            // The spot shows: the pixel under its centre is lighter than a corner of the window.
+            const auto pixel = [&](float x, float y) {
+                const int px = std::clamp(static_cast<int>(270.0f + x * 0.75f), 0, 539), py = std::clamp(static_cast<int>(480.0f - y * 0.75f), 0, 959);
+                return fast[static_cast<std::size_t>(py) * 540u + static_cast<std::size_t>(px)];
+            };
+            if (at.x > -1000) {
+                EXPECT_NE(pixel(at.x, at.y), pixel(-1000, -1000));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -17,9 +17,106 @@ constexpr int kMusicChannels = 2; // channels 0 and 1: main music and the second
 
 void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 
+// A looping track read from its WAV file while it plays, for the layers beside the main music
+// (SDL_mixer streams one music at a time). Its mixer channel plays a short silent chunk on a loop,
+// and a channel effect writes the file's samples over it, wrapping from the end of the data to its
+// start with no gap; the channel's volume applies after. Only a file already in the device's
+// sample format streams (no conversion on the mixing thread); any other plays from memory.
+class SdlAudio::LoopStream {
+public:
+    LoopStream() = default;
+    ~LoopStream() { Close(); }
+    LoopStream(const LoopStream&) = delete;
+    LoopStream& operator=(const LoopStream&) = delete;
+
+    bool Open(const std::string& path) {
+        Close();
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16LSB) return false;
+        file_ = SDL_RWFromFile(path.c_str(), "rb");
+        if (!file_ || !FindData(frequency, channels)) {
+            Close();
+            return false;
+        }
+        return true;
+    }
+    // Starts on `channel` from the beginning of the track; the channel must be halted.
+    bool Play(int channel) {
+        if (!file_) return false;
+        at_ = 0;
+        if (!silence_) silence_.reset(Mix_QuickLoad_RAW(kSilence, sizeof kSilence));
+        if (!silence_ || Mix_PlayChannel(channel, silence_.get(), -1) < 0) return false;
+        // Halting the channel, or playing anything else on it, removes the effect.
+        if (Mix_RegisterEffect(channel, &LoopStream::Fill, nullptr, this) == 0) {
+            Mix_HaltChannel(channel);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBlockAlign = 4;   // 16-bit stereo
+    static inline Uint8 kSilence[4096] = {};
+
+    bool FindData(int frequency, int channels) {
+        Uint8 head[12];
+        if (SDL_RWread(file_, head, 1, 12) != 12 || SDL_memcmp(head, "RIFF", 4) != 0 || SDL_memcmp(head + 8, "WAVE", 4) != 0)
+            return false;
+        bool formatOk = false;
+        for (Uint8 chunk[8]; SDL_RWread(file_, chunk, 1, 8) == 8;) {
+            const Uint32 size = SDL_SwapLE32(*reinterpret_cast<const Uint32*>(chunk + 4));
+            const Sint64 next = SDL_RWtell(file_) + size + (size & 1u);
+            if (SDL_memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+                Uint8 f[16];
+                if (SDL_RWread(file_, f, 1, 16) != 16) return false;
+                const Uint16 tag = SDL_SwapLE16(*reinterpret_cast<const Uint16*>(f));
+                const Uint16 ch = SDL_SwapLE16(*reinterpret_cast<const Uint16*>(f + 2));
+                const Uint32 rate = SDL_SwapLE32(*reinterpret_cast<const Uint32*>(f + 4));
+                const Uint16 bits = SDL_SwapLE16(*reinterpret_cast<const Uint16*>(f + 14));
+                formatOk = tag == 1 && ch == channels && ch == 2 && static_cast<int>(rate) == frequency && bits == 16;
+            } else if (SDL_memcmp(chunk, "data", 4) == 0) {
+                start_ = SDL_RWtell(file_);
+                length_ = size - size % kBlockAlign;
+                return formatOk && length_ > 0;
+            }
+            if (SDL_RWseek(file_, next, RW_SEEK_SET) < 0) return false;
+        }
+        return false;
+    }
+    // On the mixing thread: the next `len` bytes of the track, round the loop.
+    static void SDLCALL Fill(int, void* stream, int len, void* self) {
+        auto& s = *static_cast<LoopStream*>(self);
+        auto* out = static_cast<Uint8*>(stream);
+        std::size_t left = len > 0 ? static_cast<std::size_t>(len) : 0;
+        while (left > 0) {
+            if (s.at_ >= s.length_) s.at_ = 0;
+            const std::size_t want = std::min<std::size_t>(left, s.length_ - s.at_);
+            std::size_t got = 0;
+            if (SDL_RWseek(s.file_, s.start_ + static_cast<Sint64>(s.at_), RW_SEEK_SET) >= 0) got = SDL_RWread(s.file_, out, 1, want);
+            if (got == 0) {   // a file that cannot be read plays silence
+                SDL_memset(out, 0, left);
+                return;
+            }
+            s.at_ += got;
+            out += got;
+            left -= got;
+        }
+    }
+    void Close() {
+        if (file_) SDL_RWclose(file_);
+        file_ = nullptr;
+    }
+
+    SDL_RWops* file_ = nullptr;
+    Sint64 start_ = 0;
+    std::size_t length_ = 0, at_ = 0;
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> silence_;
+};
+
 // A music source: one reserved mixer channel. The main music streams its track from the file (a
-// track is several MB decoded), the other layers play theirs from memory: SDL_mixer streams one
-// music at a time.
+// track is several MB decoded) as SDL_mixer's one music; the other layers read a looping track
+// from its file through a LoopStream, and play a track that does not loop from memory.
 class SdlAudio::MusicSource : public AudioSource {
 public:
     MusicSource(SdlAudio& owner, int channel, bool streamed) : owner_(owner), channel_(channel), streamed_(streamed) {}
@@ -45,10 +142,20 @@ public:
         if (trackName_ != clip_) {
             track_.reset();
             stream_.reset();
+            looped_ = false;
             trackName_ = clip_;
             if (streamed_) stream_.reset(owner_.LoadStream(clip_));
-            else track_.reset(owner_.Load(clip_));
+            else {
+                looped_ = loop_ && loopStream_.Open(owner_.SoundFile(clip_));
+                if (!looped_) track_.reset(owner_.Load(clip_));
+            }
         }
+        if (looped_ && loop_) {
+            Mix_Volume(channel_, MixVolume(volume_));
+            if (!loopStream_.Play(channel_)) playing_ = false;
+            return;
+        }
+        if (looped_ && !track_) track_.reset(owner_.Load(clip_));   // played once: from memory
         if (stream_) {
             Mix_VolumeMusic(MixVolume(volume_));
             if (Mix_PlayMusic(stream_.get(), loop_ ? -1 : 1) < 0) playing_ = false;
@@ -91,6 +198,8 @@ private:
     bool playing_ = false;
     std::unique_ptr<Mix_Chunk, ChunkDeleter> track_;
     std::unique_ptr<Mix_Music, MusicDeleter> stream_;
+    LoopStream loopStream_;
+    bool looped_ = false;   // the track loops from its file
     std::string trackName_;
 };
 

@@ -14,7 +14,7 @@ namespace cl {
 
 // The real audio output on SDL2_mixer: 44.1 kHz stereo with a short buffer. The main music
 // streams its track from its file; the second layer plays a looping chunk on a reserved mixer
-// channel. Every layer keeps its own volume and a silenced track keeps running; a source holds
+// channel, its samples read from the file as they are mixed. Every layer keeps its own volume and a silenced track keeps running; a source holds
 // only its current track (a track is several MB in memory). Effects overlap on a group of channels.
 // Sounds load by name ("sfx/SoundClickBall" → <assets>/sfx/SoundClickBall.wav) through a cache.
 // Muted, or without an audio device, every request is still tracked but nothing is heard.
@@ -35,6 +35,8 @@ public:
     Mix_Chunk* Load(const std::string& name);
     // A sound opened to stream from its file, for the caller to free; null as for Chunk.
     Mix_Music* LoadStream(const std::string& name);
+    // The file of a sound by name.
+    std::string SoundFile(const std::string& name) const { return assetDir_ + "/" + name + ".wav"; }
 
     static constexpr int kFrequency = 44100;
     static constexpr int kChunkFrames = 1024;
@@ -44,6 +46,7 @@ public:
 private:
     class MusicSource;
     class EffectSource;
+    class LoopStream;
     struct ChunkDeleter { void operator()(Mix_Chunk* c) const; };
 
     bool Audible() const { return open_ && !mute_; }

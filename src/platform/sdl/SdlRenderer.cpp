@@ -22,6 +22,9 @@ constexpr float CullMargin = 2.0f;
 // A rotated picture covering at least this many pixels is drawn in blocks of Block × Block pixels
 // (measured on the busiest board: smaller blocks leave out more, larger ones cost fewer calls).
 constexpr int MinBlockedArea = 64 * 64;
+// An unrotated picture whose screen rectangle is larger than this many letterboxes is cut to the
+// part that can show.
+constexpr float CropAboveViews = 2.0f;
 constexpr int Block = 8;
 
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -156,16 +159,72 @@ void SdlRenderer::Vertex(Vec2 local, const Affine2& m, const Color& c, float u, 
     part_.push_back(vx);
 }
 
-bool SdlRenderer::OffCanvas() const {
-    float x0 = part_[0].position.x, x1 = x0, y0 = part_[0].position.y, y1 = y0;
-    for (const SDL_Vertex& v : part_) {
+namespace {
+// The screen rectangle around a run of vertices.
+void Bounds(const std::vector<SDL_Vertex>& vertices, float& x0, float& x1, float& y0, float& y1) {
+    x0 = x1 = vertices[0].position.x;
+    y0 = y1 = vertices[0].position.y;
+    for (const SDL_Vertex& v : vertices) {
         x0 = std::min(x0, v.position.x);
         x1 = std::max(x1, v.position.x);
         y0 = std::min(y0, v.position.y);
         y1 = std::max(y1, v.position.y);
     }
+}
+} // namespace
+
+bool SdlRenderer::OffCanvas() const {
+    float x0, x1, y0, y1;
+    Bounds(part_, x0, x1, y0, y1);
     return x1 < static_cast<float>(clip_.x) - CullMargin || y1 < static_cast<float>(clip_.y) - CullMargin ||
            x0 > static_cast<float>(clip_.x + clip_.w) + CullMargin || y0 > static_cast<float>(clip_.y + clip_.h) + CullMargin;
+}
+
+// SDL's software renderer scales an unrotated picture that reaches past the window into a
+// temporary surface of its whole screen size (the guides' mask, scaled twenty times, made a
+// 3000 x 3000 one, 36 MB, every frame). Such a quad is cut down to the texels that can reach the
+// letterbox, whole texels with one to spare on each side, so SDL's linear stretch samples the same
+// neighbours on screen; the texel edges are placed where the whole quad put them.
+void SdlRenderer::CropToView(SDL_Texture* texture) {
+    if (part_.size() != 6) return;
+    float x0, x1, y0, y1;
+    Bounds(part_, x0, x1, y0, y1);
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    const float viewArea = static_cast<float>(clip_.w) * static_cast<float>(clip_.h);
+    if ((x1 - x0) * (y1 - y0) <= CropAboveViews * viewArea) return;
+    // Unrotated: every corner on the rectangle's corners, u following x and v following y.
+    for (const SDL_Vertex& v : part_) {
+        if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return;
+        if (v.position.x == x0) u0 = v.tex_coord.x; else u1 = v.tex_coord.x;
+        if (v.position.y == y0) v0 = v.tex_coord.y; else v1 = v.tex_coord.y;
+    }
+    for (const SDL_Vertex& v : part_)
+        if (v.tex_coord.x != (v.position.x == x0 ? u0 : u1) || v.tex_coord.y != (v.position.y == y0 ? v0 : v1)) return;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || u0 == u1 || v0 == v1) return;
+    // One axis: the screen span [a0, a1] shows texture coordinates t0..t1 of `texels` texels; the
+    // cut keeps the texels over [c0, c1] and one more each side.
+    struct Cut { float a0, a1, t0, t1; };
+    const auto cut = [](float a0, float a1, float t0, float t1, float c0, float c1, int texels) {
+        const float n = static_cast<float>(texels);
+        const auto texelAt = [&](float a) { return (t0 + (a - a0) / (a1 - a0) * (t1 - t0)) * n; };
+        const auto at = [&](float k) { return a0 + (k / n - t0) / (t1 - t0) * (a1 - a0); };
+        float k0 = texelAt(std::max(a0, c0)), k1 = texelAt(std::min(a1, c1));
+        if (k0 > k1) std::swap(k0, k1);
+        const float lo = std::max(std::floor(k0) - 1.0f, std::min(t0, t1) * n);
+        const float hi = std::min(std::ceil(k1) + 1.0f, std::max(t0, t1) * n);
+        const bool rising = t1 > t0;
+        Cut c{at(rising ? lo : hi), at(rising ? hi : lo), (rising ? lo : hi) / n, (rising ? hi : lo) / n};
+        return c;
+    };
+    const Cut cx = cut(x0, x1, u0, u1, static_cast<float>(clip_.x), static_cast<float>(clip_.x + clip_.w), tw);
+    const Cut cy = cut(y0, y1, v0, v1, static_cast<float>(clip_.y), static_cast<float>(clip_.y + clip_.h), th);
+    if (cx.a1 <= cx.a0 || cy.a1 <= cy.a0) return;
+    for (SDL_Vertex& v : part_) {
+        const bool left = v.position.x == x0, top = v.position.y == y0;
+        v.position = {left ? cx.a0 : cx.a1, top ? cy.a0 : cy.a1};
+        v.tex_coord = {left ? cx.t0 : cx.t1, top ? cy.t0 : cy.t1};
+    }
 }
 
 // SDL's software renderer reads the triangles of one call in order and draws two that share two
@@ -233,6 +292,7 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
             const float u = DrawGeometry::QuadCorners[i][0], v = DrawGeometry::QuadCorners[i][1];
             Vertex(local(u, v), m, c, u, v);
         }
+        if (fast) CropToView(tex);
         SDL_Texture* scaled = fast && window_.Software() ? ScaledCopyFor(tex) : nullptr;
         if (scaled) ++stats_.scaledCopies;
         if (!scaled && fast && window_.Software() && DrawVisibleBlocks(tex, *coverage, m, s, opaque)) return;

@@ -90,6 +90,7 @@ private:
     // the pending call when it shares its texture and blend mode on the fast path.
     void Submit(SDL_Texture* texture, bool opaque);
     bool OffCanvas() const;
+    void CropToView(SDL_Texture* texture);
     bool JoinsBatch(SDL_Texture* texture, bool blend) const;
     void Flush();
     // The kept scaled copy of `source` for an unrotated quad in part_, made when the same size was
