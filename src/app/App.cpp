@@ -172,6 +172,12 @@ bool App::Start(std::string& error) {
 
     m.resources = std::make_unique<cl::SdlResources>(m.assetsDir, m.window.Renderer());
     m.resources->SetPixelsPerUnit(m.window.PixelsPerUnit());
+    // The first screen's large picture decodes on a worker while fonts, sound and the store open.
+    {
+        GameSceneOptions opening;
+        opening.level = options_.level;
+        for (const std::string& name : GameSession::FirstScenePictures(opening)) m.resources->Prefetch(name);
+    }
     m.text = std::make_unique<cl::SdlText>(m.window.Renderer(), m.resources->FontPath("latin.ttf"), m.resources->FontPath("cjk.ttc"));
     if (!m.text->Ready()) {
         error = "no text can be drawn: " + m.text->Problem();

@@ -55,14 +55,15 @@ void AddRow(const std::uint8_t* row, const Spans& columns, int toWidth, float sh
 } // namespace
 
 void PictureShrink::Shrink(const std::uint8_t* from, int width, int height, int pitch, int bytesPerPixel, std::uint8_t* to,
-                           int toWidth, int toHeight, int toPitch) {
+                           int toWidth, int toHeight, int toPitch, int firstRow, int endRow) {
     if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4)) return;
     const Spans columns(width, toWidth), rows(height, toHeight);
     const float area = static_cast<float>(width) / static_cast<float>(toWidth) * static_cast<float>(height) /
                        static_cast<float>(toHeight);
     const auto byte = [](float v) { return static_cast<std::uint8_t>(std::min(v + 0.5f, 255.0f)); };
     std::vector<float> sum(static_cast<std::size_t>(toWidth) * 4u);
-    for (int y = 0; y < toHeight; ++y) {
+    if (endRow < 0 || endRow > toHeight) endRow = toHeight;
+    for (int y = std::max(firstRow, 0); y < endRow; ++y) {
         std::fill(sum.begin(), sum.end(), 0.0f);
         const float* shares = rows.Weights(y);
         for (int j = 0; j < rows.Count(y); ++j) {

@@ -15,8 +15,10 @@ public:
 
     // `to` holds toWidth × toHeight pixels, rows toPitch bytes apart; the target is not larger
     // than the source on either side; `bytesPerPixel` of the source is 3 or 4.
+    // Only target rows [firstRow, endRow) are written when given (-1: to the last row), so
+    // bands of one picture can be made on several threads; each row comes out the same either way.
     static void Shrink(const std::uint8_t* from, int width, int height, int pitch, int bytesPerPixel, std::uint8_t* to,
-                       int toWidth, int toHeight, int toPitch);
+                       int toWidth, int toHeight, int toPitch, int firstRow = 0, int endRow = -1);
 };
 
 } // namespace cl

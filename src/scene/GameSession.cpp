@@ -44,6 +44,13 @@ bool GameSession::LoadFirstScene(std::string& error) {
     return false;
 }
 
+std::vector<std::string> GameSession::FirstScenePictures(const GameSceneOptions& opening) {
+    // The logo scene is its full-canvas backdrop under the title; a board's first frame shows
+    // many pictures, which it decodes side by side.
+    if (opening.level) return {};
+    return {SceneBuilder::BackdropPicture};
+}
+
 bool GameSession::LoadScene(const std::string& name) {
     auto next = std::make_unique<cl::Scene>(&services_);
     scene_.reset();   // the old scene's objects go before the new ones register themselves

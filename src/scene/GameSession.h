@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cl {
 class Scene;
@@ -44,6 +45,9 @@ public:
     // The logo scene, which hands over to "Game"; with a level to play, its board at once. False
     // with the reason.
     bool LoadFirstScene(std::string& error);
+    // The pictures the first frame of that scene waits for, known before it is built, so that
+    // their decoding can start while the rest of the program starts up.
+    static std::vector<std::string> FirstScenePictures(const GameSceneOptions& opening);
     // Replaces the scene by a freshly built one of that name (the old scene's objects go first);
     // false for an unknown name. The first game scene opens as the options say, a later one is a
     // normal start.

@@ -41,7 +41,7 @@ cl::Sprite FullScreen(const char* texture) {
 
 cl::Node& SceneBuilder::AddBackdrop(cl::Node& parent) {
     cl::Node& back = parent.AddChild("Backdrop");
-    back.SetSprite(FullScreen("logo/night"));
+    back.SetSprite(FullScreen(BackdropPicture));
     return back;
 }
 

@@ -37,6 +37,7 @@ public:
     static void BuildLogo(cl::Scene& scene);
 
     // The night backdrop and the game's title, shared by both scenes.
+    static constexpr const char* BackdropPicture = "logo/night";
     static cl::Node& AddBackdrop(cl::Node& parent);
     static cl::Node& AddTitle(cl::Node& parent, float y, float size);
 };

@@ -61,3 +61,21 @@ TEST(PictureShrink, KeepsWhereThingsAre) {
 }
 
 } // namespace
+
+TEST(PictureShrink, BandsOfRowsMatchOnePass) {
+    // A noisy picture with soft alpha, 37 × 53 → 20 × 29, made whole and in three uneven bands
+    // (as a large picture is made on several threads): every byte the same, nothing outside a
+    // band written.
+    const int w = 37, h = 53, tw = 20, th = 29;
+    std::vector<std::uint8_t> from;
+    for (int i = 0; i < w * h; ++i)
+        from.insert(from.end(), {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 11), static_cast<std::uint8_t>(i * 5),
+                                 static_cast<std::uint8_t>(i % 7 == 0 ? 0 : 100 + i % 150)});
+    std::vector<std::uint8_t> whole(static_cast<std::size_t>(tw * th * 4), 7), banded(whole.size(), 7);
+    cl::PictureShrink::Shrink(from.data(), w, h, w * 4, 4, whole.data(), tw, th, tw * 4);
+    cl::PictureShrink::Shrink(from.data(), w, h, w * 4, 4, banded.data(), tw, th, tw * 4, 0, 5);
+    EXPECT_EQ(banded[static_cast<std::size_t>(5 * tw * 4)], 7) << "a row past the band is left alone";
+    cl::PictureShrink::Shrink(from.data(), w, h, w * 4, 4, banded.data(), tw, th, tw * 4, 5, 18);
+    cl::PictureShrink::Shrink(from.data(), w, h, w * 4, 4, banded.data(), tw, th, tw * 4, 18, -1);
+    EXPECT_EQ(banded, whole);
+}

@@ -186,8 +186,18 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
             d.error = SDL_GetError();
             return d;
         }
-        PictureShrink::Shrink(static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch, bytes,
-                              static_cast<std::uint8_t*>(small->pixels), w, h, small->pitch);
+        // A large picture is made smaller in bands of rows side by side (the first screen waits
+        // for its full-canvas picture); every row comes out as from one pass.
+        const auto band = [&](int first, int end) {
+            PictureShrink::Shrink(static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch, bytes,
+                                  static_cast<std::uint8_t*>(small->pixels), w, h, small->pitch, first, end);
+        };
+        const int bands = std::clamp(static_cast<int>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) / ShrinkBandPixels), 1,
+                                     static_cast<int>(MaxShrinkBands));
+        std::vector<std::thread> helpers;
+        for (int b = 1; b < bands; ++b) helpers.emplace_back(band, h * b / bands, h * (b + 1) / bands);
+        band(0, h / bands);
+        for (std::thread& helper : helpers) helper.join();
         SDL_FreeSurface(surface);
         surface = small;
     }

@@ -48,6 +48,10 @@ public:
     static constexpr unsigned MaxWorkers = 4;
     // File pixels the workers decode at once (about two full-canvas pictures).
     static constexpr std::size_t MaxDecodingPixels = 2u * 720u * 1280u;
+    // A picture made smaller is made in bands of about this many target pixels on up to
+    // MaxShrinkBands threads.
+    static constexpr std::size_t ShrinkBandPixels = 128u * 1024u;
+    static constexpr unsigned MaxShrinkBands = 4;
 
     enum class Status { Ok, Missing, Damaged, TooLarge };
 
