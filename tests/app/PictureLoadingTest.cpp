@@ -149,3 +149,42 @@ TEST_F(PictureLoading, UndrawnPicturesAreLetGoAndComeBackWhenDrawn) {
 }
 
 } // namespace
+
+TEST_F(PictureLoading, TheBuildsWindowSizedCopyIsLoadedAsItIs) {
+    // art/sized/ui/flat-48x24.png stands for the build's copy at 0.75 pixels a unit: a flat colour,
+    // so its pixels show which file the texture came from.
+    fs::create_directories(assets_ / "art" / "sized" / "ui");
+    const fs::path copy = assets_ / "art" / "sized" / "ui" / "flat-48x24.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 24, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(s, copy.c_str()), 0);
+    SDL_FreeSurface(s);
+    const Uint32 green = 0xff0ac81eu;   // ARGB
+
+    auto shrunk = [&](float density) {
+        auto resources = Open();
+        resources->SetPixelsPerUnit(density);
+        fs::rename(copy, copy.string() + ".off");
+        std::vector<Uint32> pixels = Pixels(resources->Texture("ui/flat"));
+        fs::rename(copy.string() + ".off", copy);
+        return pixels;
+    };
+    const std::vector<Uint32> fromFull = shrunk(0.75f);
+
+    auto withCopy = Open();
+    withCopy->SetPixelsPerUnit(0.75f);
+    EXPECT_EQ(Pixels(withCopy->Texture("ui/flat")), std::vector<Uint32>(48u * 24u, green)) << "the copy at the asked size";
+    auto other = Open();
+    other->SetPixelsPerUnit(0.5f);
+    int w = 0, h = 0;
+    Size(other->Texture("ui/flat"), w, h);
+    EXPECT_EQ(w, 32) << "another size comes from the full file";
+    EXPECT_NE(Pixels(other->Texture("ui/flat"))[0], green);
+
+    // A copy cut short after its header: the full file, shrunk as without a copy.
+    const std::uintmax_t size = fs::file_size(copy);
+    fs::resize_file(copy, size / 2);
+    auto cut = Open();
+    cut->SetPixelsPerUnit(0.75f);
+    EXPECT_EQ(Pixels(cut->Texture("ui/flat")), fromFull);
+}

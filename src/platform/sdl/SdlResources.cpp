@@ -68,6 +68,9 @@ std::uint32_t Be32(const unsigned char* p) {
            (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
 }
 
+// A side of a picture made smaller by `scale`, as it is decoded.
+int ScaledSide(int side, float scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale))); }
+
 // Width and height from a PNG's header (signature and IHDR chunk); false when it is no PNG.
 bool PngSize(const std::string& path, long& width, long& height) {
     unsigned char head[24] = {};
@@ -141,16 +144,42 @@ SdlResources::Entry& SdlResources::Probe(const std::string& name) {
     return e;
 }
 
-SdlResources::Job SdlResources::JobFor(const std::string& name) const {
-    const Entry& e = textures_.at(name);
-    Job job{name, TexturePath(name), e.width, e.height, 1.0f, density_};
+SdlResources::Job SdlResources::JobFor(const std::string& name) {
+    Entry& e = textures_.at(name);
+    Job job{name, TexturePath(name), e.width, e.height, 1.0f, density_, ""};
     if (density_ > 0.0f && density_ < e.zoom * ShrinkBelow) job.scale = density_ / e.zoom;
+    if (job.scale < 1.0f) {
+        const int w = ScaledSide(job.width, job.scale);
+        const int h = ScaledSide(job.height, job.scale);
+        if (e.sizedWidth != w || e.sizedHeight != h) {
+            e.sizedWidth = w;
+            e.sizedHeight = h;
+            const std::string path = assetsDir_ + "art/sized/" + Resources::ArtFileOf(name) + "-" + std::to_string(w) + "x" +
+                                     std::to_string(h) + ".png";
+            long fw = 0, fh = 0;
+            e.sizedPath = PngSize(path, fw, fh) && fw == w && fh == h ? path : "";
+        }
+        job.sizedPath = e.sizedPath;
+    }
     return job;
 }
 
 SdlResources::Decoded SdlResources::Decode(const Job& job) {
     Decoded d;
     d.density = job.density;
+    if (!job.sizedPath.empty()) {
+        // The build's copy at the target size; a copy that cannot be read leaves the full file.
+        if (SDL_Surface* sized = IMG_Load(job.sizedPath.c_str())) {
+            const int w = ScaledSide(job.width, job.scale);
+            const int h = ScaledSide(job.height, job.scale);
+            if (sized->w == w && sized->h == h) {
+                d.surface = sized;
+                d.coverage = PictureCoverage(*sized);
+                return d;
+            }
+            SDL_FreeSurface(sized);
+        }
+    }
     SDL_Surface* surface = IMG_Load(job.path.c_str());
     if (!surface) {
         d.error = IMG_GetError();
@@ -178,8 +207,8 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
         const int bytes = surface->format->BytesPerPixel;
         Uint32 to = surface->format->format;
         if (bytes == 3) to = to == SDL_PIXELFORMAT_RGB24 ? Uint32{SDL_PIXELFORMAT_RGBA32} : Uint32{SDL_PIXELFORMAT_BGRA32};
-        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(job.width) * job.scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(job.height) * job.scale)));
+        const int w = ScaledSide(job.width, job.scale);
+        const int h = ScaledSide(job.height, job.scale);
         SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, to);
         if (!small) {
             SDL_FreeSurface(surface);

@@ -33,7 +33,9 @@ struct Image;
 // are asked for with Prefetch; a decoded picture becomes a texture and its decoded pixels are
 // freed. A picture whose file holds more pixels per canvas unit than the window shows is made
 // smaller to the window's density as it is decoded (the build's art/zoom.txt says at what zoom
-// each file was rasterised; 2 where it does not). A texture not drawn for EvictFrames frames is
+// each file was rasterised; 2 where it does not); where the build wrote a copy of the picture
+// already averaged down to that size (art/sized/<picture>-<w>x<h>.png), that copy is loaded as it
+// is, and the full file only when the copy cannot be read. A texture not drawn for EvictFrames frames is
 // let go (it is decoded again if it is drawn again). Sizes, Check and HasTexture read only the
 // file, never decode it.
 class SdlResources final : public Resources {
@@ -117,6 +119,10 @@ private:
         std::uint64_t lastUsed = 0;
         bool queued = false;         // handed to the worker, not yet a texture
         bool prefetchable = true;    // false once let go, until it is drawn again
+        // A build-time copy averaged down to sizedWidth × sizedHeight (art/sized), probed once for
+        // the size the window asks for: empty when there is none.
+        std::string sizedPath;
+        int sizedWidth = 0, sizedHeight = 0;
     };
     struct Decoded {
         SDL_Surface* surface = nullptr;
@@ -129,12 +135,13 @@ private:
         int width = 0, height = 0;   // from the header
         float scale = 1.0f;   // target size over file size
         float density = 0.0f;
+        std::string sizedPath;   // a build-time copy at the target size, tried first
     };
 
     Entry& Probe(const std::string& name);
     Entry& Fail(Entry& e, const std::string& name, Status status, const std::string& why);
     void Queue(const std::string& name, bool evenIfLetGo);
-    Job JobFor(const std::string& name) const;
+    Job JobFor(const std::string& name);
     static Decoded Decode(const Job& job);
     // The decode of a queued picture: taken from the queue and decoded here, or waited for.
     Decoded Await(const std::string& name);
