@@ -56,6 +56,14 @@ void AddRow(const std::uint8_t* row, const Spans& columns, int toWidth, float sh
 
 void PictureShrink::Shrink(const std::uint8_t* from, int width, int height, int pitch, int bytesPerPixel, std::uint8_t* to,
                            int toWidth, int toHeight, int toPitch, int firstRow, int endRow) {
+    Shrink([&](int k) { return from + static_cast<std::ptrdiff_t>(k) * pitch; }, width, height, bytesPerPixel, to, toWidth, toHeight,
+           toPitch, firstRow, endRow);
+}
+
+int PictureShrink::RowsHeld(int height, int toHeight) { return toHeight > 0 ? (height + toHeight - 1) / toHeight + 1 : 1; }
+
+void PictureShrink::Shrink(const std::function<const std::uint8_t*(int)>& rowAt, int width, int height, int bytesPerPixel,
+                           std::uint8_t* to, int toWidth, int toHeight, int toPitch, int firstRow, int endRow) {
     if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4)) return;
     const Spans columns(width, toWidth), rows(height, toHeight);
     const float area = static_cast<float>(width) / static_cast<float>(toWidth) * static_cast<float>(height) /
@@ -67,7 +75,7 @@ void PictureShrink::Shrink(const std::uint8_t* from, int width, int height, int 
         std::fill(sum.begin(), sum.end(), 0.0f);
         const float* shares = rows.Weights(y);
         for (int j = 0; j < rows.Count(y); ++j) {
-            const std::uint8_t* row = from + static_cast<std::ptrdiff_t>(rows.first[static_cast<std::size_t>(y)] + j) * pitch;
+            const std::uint8_t* row = rowAt(rows.first[static_cast<std::size_t>(y)] + j);
             if (bytesPerPixel == 4) AddRow<4>(row, columns, toWidth, shares[j], sum.data());
             else AddRow<3>(row, columns, toWidth, shares[j], sum.data());
         }

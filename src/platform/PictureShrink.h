@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace cl {
 
@@ -19,6 +20,12 @@ public:
     // bands of one picture can be made on several threads; each row comes out the same either way.
     static void Shrink(const std::uint8_t* from, int width, int height, int pitch, int bytesPerPixel, std::uint8_t* to,
                        int toWidth, int toHeight, int toPitch, int firstRow = 0, int endRow = -1);
+    // The same from source rows handed out one at a time by `rowAt(k)`, so a picture decoded row
+    // by row never needs its whole source in memory. Rows are asked for from the top down; a row
+    // is asked for again only while fewer than RowsHeld(height, toHeight) later rows have been.
+    static void Shrink(const std::function<const std::uint8_t*(int)>& rowAt, int width, int height, int bytesPerPixel,
+                       std::uint8_t* to, int toWidth, int toHeight, int toPitch, int firstRow = 0, int endRow = -1);
+    static int RowsHeld(int height, int toHeight);
 };
 
 } // namespace cl

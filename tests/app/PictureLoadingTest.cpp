@@ -1,6 +1,7 @@
 // How the real backend holds its pictures: decoded ahead on the workers they give the same
 // texture as decoded in the frame, they are sized to the window's density, and a picture left
 // undrawn is let go (its copies told) and decoded again when it is drawn again.
+#include "platform/PictureShrink.h"
 #include "platform/sdl/SdlResources.h"
 
 #include <SDL.h>
@@ -187,4 +188,34 @@ TEST_F(PictureLoading, TheBuildsWindowSizedCopyIsLoadedAsItIs) {
     auto cut = Open();
     cut->SetPixelsPerUnit(0.75f);
     EXPECT_EQ(Pixels(cut->Texture("ui/flat")), fromFull);
+}
+
+TEST_F(PictureLoading, APictureShrunkAsItsRowsArriveIsTheWholePictureShrunk) {
+    // The loader shrinks 8-bit RGB and RGBA files row by row as they are decoded; the texture
+    // holds the same pixels as the whole decoded picture averaged down at once.
+    SDL_Surface* rgba = IMG_Load((assets_ / "art" / "ui" / "soft.png").c_str());
+    ASSERT_NE(rgba, nullptr);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+    ASSERT_EQ(IMG_SavePNG(rgb, (assets_ / "art" / "ui" / "opaque.png").c_str()), 0);
+    std::ofstream(assets_ / "art" / "zoom.txt", std::ios::app) << "ui/opaque 2\n";
+    for (SDL_Surface* whole : {rgba, rgb}) {
+        const char* name = whole == rgba ? "ui/soft" : "ui/opaque";
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 21, 11, 32, SDL_PIXELFORMAT_RGBA32);
+        cl::PictureShrink::Shrink(static_cast<const std::uint8_t*>(whole->pixels), whole->w, whole->h, whole->pitch,
+                                  whole->format->BytesPerPixel, static_cast<std::uint8_t*>(expected->pixels), 21, 11, expected->pitch);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, expected);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        auto resources = Open();
+        resources->SetPixelsPerUnit(0.66f);   // 64 × 32 at 2 a unit → 21 × 11
+        SDL_Texture* loaded = resources->Texture(name);
+        int w = 0, h = 0;
+        Size(loaded, w, h);
+        EXPECT_EQ(w, 21) << name;
+        EXPECT_EQ(h, 11) << name;
+        EXPECT_EQ(Pixels(loaded), Pixels(texture)) << name;
+        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(expected);
+    }
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(rgba);
 }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -111,6 +112,64 @@ std::string PngWhole(const std::string& path) {
     return "it is cut short";
 }
 
+// libpng reports a fault by a jump back to the last setjmp: each call that can fail has a
+// function of its own with nothing to unwind.
+bool ReadPngInfo(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    return true;
+}
+
+bool ReadPngRow(png_structp png, png_bytep row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_row(png, row, nullptr);
+    return true;
+}
+
+enum class Streamed { Done, Failed, NotHandled };
+
+// Decodes an 8-bit RGB or RGBA PNG row by row into `to` (RGBA32), shrinking the rows as they
+// arrive, so only a few rows of the full picture are held at once; other kinds are left to the
+// whole-picture path.
+Streamed StreamShrink(const std::string& path, int width, int height, SDL_Surface* to, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return Streamed::NotHandled;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, [](png_structp, png_const_charp) {}, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    Streamed result = Streamed::NotHandled;
+    if (png && info) {
+        png_init_io(png, f);
+        png_uint_32 w = 0, h = 0;
+        int depth = 0, colour = 0, interlace = 0;
+        if (!ReadPngInfo(png, info) || !png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr)) {
+            result = Streamed::NotHandled;
+        } else if (depth == 8 && (colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGBA) &&
+                   interlace == PNG_INTERLACE_NONE && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+            if (static_cast<long>(w) != width || static_cast<long>(h) != height) {
+                error = "its size differs from its header";
+                result = Streamed::Failed;
+            } else {
+                const int bytes = colour == PNG_COLOR_TYPE_RGBA ? 4 : 3;
+                const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes);
+                const int held = PictureShrink::RowsHeld(height, to->h);
+                std::vector<std::uint8_t> ring(rowBytes * static_cast<std::size_t>(held));
+                int read = 0;
+                bool ok = true;
+                const auto rowAt = [&](int k) {
+                    for (; ok && read <= k; ++read) ok = ReadPngRow(png, ring.data() + rowBytes * static_cast<std::size_t>(read % held));
+                    return ring.data() + rowBytes * static_cast<std::size_t>(k % held);
+                };
+                PictureShrink::Shrink(rowAt, width, height, bytes, static_cast<std::uint8_t*>(to->pixels), to->w, to->h, to->pitch);
+                result = ok ? Streamed::Done : Streamed::Failed;
+                if (!ok) error = "its image data cannot be read";
+            }
+        }
+    }
+    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    std::fclose(f);
+    return result;
+}
+
 } // namespace
 
 SdlResources::Entry& SdlResources::Fail(Entry& e, const std::string& name, Status status, const std::string& why) {
@@ -178,6 +237,22 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
                 return d;
             }
             SDL_FreeSurface(sized);
+        }
+    }
+    if (job.scale < 1.0f) {
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, ScaledSide(job.width, job.scale), ScaledSide(job.height, job.scale), 32,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        if (!small) {
+            d.error = SDL_GetError();
+            return d;
+        }
+        switch (StreamShrink(job.path, job.width, job.height, small, d.error)) {
+        case Streamed::Done:
+            d.surface = small;
+            d.coverage = PictureCoverage(*small);
+            return d;
+        case Streamed::Failed: SDL_FreeSurface(small); return d;
+        case Streamed::NotHandled: SDL_FreeSurface(small); break;
         }
     }
     SDL_Surface* surface = IMG_Load(job.path.c_str());
