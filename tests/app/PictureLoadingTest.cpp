@@ -1,6 +1,7 @@
 // How the real backend holds its pictures: decoded ahead on the workers they give the same
 // texture as decoded in the frame, they are sized to the window's density, and a picture left
 // undrawn is let go (its copies told) and decoded again when it is drawn again.
+#include "platform/Log.h"
 #include "platform/PictureShrink.h"
 #include "platform/sdl/SdlResources.h"
 
@@ -185,9 +186,15 @@ TEST_F(PictureLoading, TheBuildsWindowSizedCopyIsLoadedAsItIs) {
     // A copy cut short after its header: the full file, shrunk as without a copy.
     const std::uintmax_t size = fs::file_size(copy);
     fs::resize_file(copy, size / 2);
+    std::vector<std::string> lines;
+    cl::ResetLogOnce();
+    cl::SetLogSink([&](const std::string& line) { lines.push_back(line); });
     auto cut = Open();
     cut->SetPixelsPerUnit(0.75f);
     EXPECT_EQ(Pixels(cut->Texture("ui/flat")), fromFull);
+    cl::SetLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("damaged texture copy"), std::string::npos) << lines[0];
 }
 
 TEST_F(PictureLoading, APictureShrunkAsItsRowsArriveIsTheWholePictureShrunk) {

@@ -238,6 +238,7 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
             }
             SDL_FreeSurface(sized);
         }
+        LogOnce("texture:" + job.sizedPath, "damaged texture copy '" + job.sizedPath + "': the full picture is used instead");
     }
     if (job.scale < 1.0f) {
         SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, ScaledSide(job.width, job.scale), ScaledSide(job.height, job.scale), 32,
