@@ -384,9 +384,9 @@ TEST(Soak, RandomPlayKeepsEveryInvariant) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cl::SetLogMuted(false);
     std::string steps;
-    for (int s : soak.f.steps) steps += (steps.empty() ? "" : ",") + std::to_string(s);
+    for (int s : soak.f.steps) steps.append(steps.empty() ? "" : ",").append(std::to_string(s));
     std::string overlays;
-    for (const std::string& o : soak.f.overlays) overlays += (overlays.empty() ? "" : ",") + o;
+    for (const std::string& o : soak.f.overlays) overlays.append(overlays.empty() ? "" : ",").append(o);
     std::printf("soak: seed %llu, %lld frames (%.1f min of game time) in %.1f s; %d segments, %d level runs "
                 "(%d decided, %d won), %d saves checked, screen steps reached {%s}, overlays opened {%s}; "
                 "resident %ld kB at start, %ld kB at end\n",
