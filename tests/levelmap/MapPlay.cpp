@@ -1,7 +1,5 @@
 #include "MapPlay.h"
 
-#include "board/UnitCicle.h"
-#include "board/rules/Rules.h"
 #include "platform/Node.h"
 #include "screens/TipsPanel.h"
 
@@ -54,17 +52,7 @@ void MapPlay::WinBoard()
 {
     Game& g = *app.Board();
     ASSERT_EQ(g.currentGameState, GameState::GameWait);
-    for (int line = 0; line < 7; ++line) {
-        for (int row = 0; row < 5; ++row) {
-            UnitCicle* u = g.UnitAt(line, row);
-            if (!u || !IsTurnableKind(KindOfSmallId(u->createID % 100).kind)) continue;
-            const int target = g.mapDataArrayWinIndex[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
-            for (int i = 0; i < 4 && target >= 0 && u->rotateState != target; ++i) {
-                app.TapCanvas(TestApp::TapPoint(u->GetNode()));
-                app.RunFor(0.35f);
-            }
-        }
-    }
+    app.TurnBoardToWin();
     // A guide that came up with the last turn takes no taps in its first second.
     ASSERT_TRUE(app.RunUntil([this] { return !UI().objClickNotRect->ActiveSelf(); }, 2.0f));
     app.TapCanvas(TestApp::TapPoint(*g.buttonShoot));

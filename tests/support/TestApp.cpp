@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "board/Game.h"
 #include "board/GameController.h"
+#include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
 #include "platform/Node.h"
 #include "scene/SceneBuilder.h"
 #include "store/LocalData.h"
@@ -154,4 +157,21 @@ void TestApp::Drag(cl::Vec2 from, cl::Vec2 to, int frames) {
 void TestApp::Press(cl::Key key) {
     GetScene().KeyPress(key);
     Step(1);
+}
+
+void TestApp::TurnBoardToWin(const std::function<void(cl::Vec2)>& tapped) {
+    Game& g = *Board();
+    for (int line = 0; line < 7; ++line) {
+        for (int row = 0; row < 5; ++row) {
+            UnitCicle* u = g.UnitAt(line, row);
+            if (!u || !IsTurnableKind(KindOfSmallId(u->createID % 100).kind)) continue;
+            const int target = g.mapDataArrayWinIndex[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
+            for (int i = 0; i < 4 && target >= 0 && u->rotateState != target; ++i) {
+                const cl::Vec2 p = TapPoint(u->GetNode());
+                if (tapped) tapped(p);
+                TapCanvas(p);
+                RunFor(0.35f);
+            }
+        }
+    }
 }

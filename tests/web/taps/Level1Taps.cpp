@@ -6,15 +6,10 @@
 //                  raises a short click blocker with each step)
 //   launch X Y     the tap on the launch button
 // The browser test plays the same taps on the page. Exit status 0 only when the taps won.
-#include <cmath>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "TestApp.h"
 #include "board/Game.h"
-#include "board/UnitCicle.h"
-#include "board/rules/Rules.h"
 #include "screens/UIManager.h"
 
 int main() {
@@ -34,19 +29,7 @@ int main() {
     std::printf("ready %.2f\n", ready + 1.05f);
 
     Game& g = *app.Board();
-    for (int line = 0; line < 7; ++line) {
-        for (int row = 0; row < 5; ++row) {
-            UnitCicle* u = g.UnitAt(line, row);
-            if (!u || !IsTurnableKind(KindOfSmallId(u->createID % 100).kind)) continue;
-            const int target = g.mapDataArrayWinIndex[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
-            for (int i = 0; i < 4 && target >= 0 && u->rotateState != target; ++i) {
-                const cl::Vec2 p = TestApp::TapPoint(u->GetNode());
-                std::printf("tap %.1f %.1f\n", p.x, p.y);
-                app.TapCanvas(p);
-                app.RunFor(0.35f);
-            }
-        }
-    }
+    app.TurnBoardToWin([](cl::Vec2 p) { std::printf("tap %.1f %.1f\n", p.x, p.y); });
     float settle = 0.0f;
     while (ui.objClickNotRect->ActiveSelf() && settle < 3.0f) {
         app.Step(1);
