@@ -42,6 +42,17 @@ const Sprite* DrawGeometry::UnrotatedPicture(const DrawItem& item, const Affine2
     return s;
 }
 
+bool DrawGeometry::UnrotatedOpaqueRect(const DrawItem& item, const Affine2& toPixels, PixelRect& pixels) {
+    const auto* s = item.drawable ? std::get_if<Shape>(item.drawable) : nullptr;
+    if (!s || s->kind != ShapeKind::Rect || Byte(item.color.a) != 255) return false;
+    const Affine2 m = toPixels * item.transform;
+    if (m.b != 0.0f || m.c != 0.0f) return false;
+    const float left = -s->pivot.x * s->size.x, bottom = -s->pivot.y * s->size.y;
+    const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + s->size.x, bottom + s->size.y});
+    pixels = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    return true;
+}
+
 Vec2 DrawGeometry::SpriteLocal(const Sprite& s, float u, float v) {
     const float left = -s.pivot.x * s.size.x, bottom = -s.pivot.y * s.size.y;
     const float fu = s.flipX ? 1.0f - u : u, fv = s.flipY ? 1.0f - v : v;

@@ -28,6 +28,9 @@ public:
     // quad covers through `toPixels`; null for any other item. Whether it does hide them depends
     // on its picture's pixels.
     static const Sprite* UnrotatedPicture(const DrawItem& item, const Affine2& toPixels, PixelRect& pixels);
+    // Whether an item is a plain rectangle shape at full alpha with an unrotated transform (it
+    // hides everything drawn before it where it lies), and the rectangle it fills through `toPixels`.
+    static bool UnrotatedOpaqueRect(const DrawItem& item, const Affine2& toPixels, PixelRect& pixels);
 
     // The corners of a sprite quad in texture coordinates (u right, v down), in the order its six
     // vertices list them (two triangles 0 1 2, 0 2 3).

@@ -155,8 +155,8 @@ TEST_F(RenderPaths, GameFramesMatchThePlainPathAtEverySize) {
 
 // Draw items of every kind the renderer knows, in the cases its short cuts treat apart: opaque and
 // translucent shapes with and without rims, radial fills, flips, rotations small and large, items
-// off the canvas or half on it, nearly invisible tints, texts, and an opaque picture covering the
-// canvas above earlier items.
+// off the canvas or half on it, nearly invisible tints, texts, and an opaque rectangle and an opaque
+// picture covering the canvas above earlier items.
 TEST_F(RenderPaths, EveryKindOfItemMatchesThePlainPath) {
     for (bool smooth : {true, false}) {
         Open(360, 640, smooth);   // the canvas at half size: the background covers the letterbox exactly
@@ -173,7 +173,11 @@ TEST_F(RenderPaths, EveryKindOfItemMatchesThePlainPath) {
             s.size = {w, h};
             return s;
         };
-        add(sprite("logo/night", 720, 1280), {});
+        add(sprite("board/cell", 180, 180), cl::Affine2::Translate(100, 300));    // hidden below the sky
+        cl::Shape sky;
+        sky.size = {720, 1280};
+        add(sky, {}, cl::Color::Hex(0x3d4986));                                     // an opaque rectangle cover
+        add(sprite("logo/night", 720, 1280), {}, {1, 1, 1, 0.5f});
         add(sprite("board/cell", 180, 180), cl::Affine2::Translate(-100, 300));   // hidden below the cover
         add(sprite("board/back7", 720, 1280), {});                                // the opaque cover
         add(sprite("board/back7", 300, 300), cl::Affine2::Trs(100, 100, 0, 1, 1), {0.8f, 0.9f, 1.0f, 1.0f});

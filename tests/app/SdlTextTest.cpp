@@ -112,3 +112,27 @@ TEST_F(TextRender, WrappedTextBreaksAtSpacesWithinItsWidth) {
 }
 
 } // namespace
+
+// A text whose scale is animated is rendered at a new pixel size every frame: the cache and the
+// open face sizes stay bounded while a text drawn every frame keeps its texture.
+TEST_F(TextRender, AnimatedSizesDoNotPileUp) {
+    const auto render = [&](const std::string& s, float size) {
+        return text_->Render(cl::ParseRichText(s, size), cl::TextAlign::Left, 1.0f);
+    };
+    const cl::SdlText::Rendered* steady = render("Level 1", 40.0f);
+    ASSERT_NE(steady, nullptr);
+    const SDL_Texture* steadyTexture = steady->texture;
+    for (int f = 0; f < 150; ++f) {
+        const cl::SdlText::Rendered* growing = render("Click to rotate the elves", 20.0f + static_cast<float>(f));
+        ASSERT_NE(growing, nullptr);
+        EXPECT_EQ(render("Level 1", 40.0f)->texture, steadyTexture) << "frame " << f;
+        const std::size_t drawn = 4u * static_cast<std::size_t>(growing->width * growing->height + steady->width * steady->height);
+        text_->EndFrame();
+        EXPECT_LE(text_->CachedBytes(), std::max(cl::SdlText::MaxCacheBytes, drawn)) << "frame " << f;
+    }
+    EXPECT_LE(text_->OpenFonts(), cl::SdlText::FontAge + 2);
+    // Once nothing is drawn, every text and face size goes.
+    for (int f = 0; f <= 91; ++f) text_->EndFrame();   // past the default age of a text and of a face size
+    EXPECT_EQ(text_->CachedCount(), 0u);
+    EXPECT_EQ(text_->OpenFonts(), 0u);
+}

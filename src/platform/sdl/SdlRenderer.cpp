@@ -15,7 +15,7 @@ namespace cl {
 namespace {
 
 // Kept scaled copies stay under this many bytes, and go when unused this many frames.
-constexpr std::size_t MaxScaledBytes = 8u << 20;
+constexpr std::size_t MaxScaledBytes = 1u << 20;
 constexpr std::uint64_t ScaledCopyFrames = 120;
 // Geometry this far outside the letterbox draws nothing (SDL truncates positions to pixels).
 constexpr float CullMargin = 2.0f;
@@ -111,7 +111,8 @@ void SdlRenderer::DrawOne(const Drawable& drawable, const Affine2& m, const Colo
     else if (const auto* text = std::get_if<Text>(&drawable)) DrawText(*text, m, c);
 }
 
-// Everything before the last opaque picture that covers the whole letterbox is hidden by it. The
+// Everything before the last opaque picture or plain rectangle that covers the whole letterbox is
+// hidden by it. The
 // pictures it hides are decoded ahead, off this thread: they show once the cover goes (the logo
 // over the map).
 std::size_t SdlRenderer::FirstVisible(const DrawList& items) {
@@ -129,22 +130,27 @@ std::size_t SdlRenderer::FirstVisible(const DrawList& items) {
     return 0;
 }
 
-const Sprite* SdlRenderer::CoverCandidate(const DrawItem& item) const {
-    // An unrotated quad: its pixel rectangle, both as SDL's software renderer truncates it and as
-    // a GPU samples pixel centres, must hold the letterbox, and every pixel of its picture be opaque.
-    DrawGeometry::PixelRect rect;
-    const Sprite* s = DrawGeometry::UnrotatedPicture(item, toPixels_, rect);
-    if (!s) return nullptr;
+// Whether a pixel rectangle holds the letterbox, both as SDL's software renderer truncates it and
+// as a GPU samples pixel centres.
+bool SdlRenderer::HoldsLetterbox(const DrawGeometry::PixelRect& rect) const {
     const float x0 = rect.x0, x1 = rect.x1, y0 = rect.y0, y1 = rect.y1;
     const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
     const int iw = static_cast<int>(x1 - x0), ih = static_cast<int>(y1 - y0);
-    const bool covers = x0 <= static_cast<float>(clip_.x) && y0 <= static_cast<float>(clip_.y) &&
-                        x1 >= static_cast<float>(clip_.x + clip_.w) && y1 >= static_cast<float>(clip_.y + clip_.h) &&
-                        ix <= clip_.x && iy <= clip_.y && ix + iw >= clip_.x + clip_.w && iy + ih >= clip_.y + clip_.h;
-    return covers ? s : nullptr;
+    return x0 <= static_cast<float>(clip_.x) && y0 <= static_cast<float>(clip_.y) &&
+           x1 >= static_cast<float>(clip_.x + clip_.w) && y1 >= static_cast<float>(clip_.y + clip_.h) &&
+           ix <= clip_.x && iy <= clip_.y && ix + iw >= clip_.x + clip_.w && iy + ih >= clip_.y + clip_.h;
+}
+
+const Sprite* SdlRenderer::CoverCandidate(const DrawItem& item) const {
+    // An unrotated quad that holds the letterbox; it covers it when every pixel of its picture is opaque.
+    DrawGeometry::PixelRect rect;
+    const Sprite* s = DrawGeometry::UnrotatedPicture(item, toPixels_, rect);
+    return s && HoldsLetterbox(rect) ? s : nullptr;
 }
 
 bool SdlRenderer::CoversCanvas(const DrawItem& item) {
+    DrawGeometry::PixelRect rect;
+    if (DrawGeometry::UnrotatedOpaqueRect(item, toPixels_, rect)) return HoldsLetterbox(rect);
     const Sprite* s = CoverCandidate(item);
     const PictureCoverage* coverage = nullptr;
     return s && resources_.Texture(s->texture, &coverage) && coverage->Opaque();

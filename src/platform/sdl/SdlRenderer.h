@@ -24,7 +24,7 @@ class SdlText;
 //
 // The fast path (the default) draws the same pixels with less work: consecutive items of one
 // texture and blend mode go out as one geometry call; items that are fully transparent, off the
-// canvas or under a later opaque picture that covers the whole canvas are left out; opaque
+// canvas or under a later opaque picture or plain rectangle that covers the whole canvas are left out; opaque
 // pictures are drawn without blending. On SDL's software renderer a sprite drawn unrotated at a
 // size it was drawn at the frame before is copied from a kept scaled copy of its picture, made
 // the way SDL scales it, instead of being scaled again. The plain path draws every item as its
@@ -79,6 +79,7 @@ private:
     // A sprite whose quad holds the whole letterbox, unrotated and untinted (it hides what lies
     // under it when its picture is opaque); null for any other item.
     const Sprite* CoverCandidate(const DrawItem& item) const;
+    bool HoldsLetterbox(const DrawGeometry::PixelRect& rect) const;
     bool CoversCanvas(const DrawItem& item);
     void DrawOne(const Drawable& drawable, const Affine2& m, const Color& c);
     void DrawSprite(const Sprite& s, const Affine2& m, const Color& c);

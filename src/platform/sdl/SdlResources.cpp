@@ -471,9 +471,9 @@ void SdlResources::EndFrame() {
         ++decodedAhead_;
         Upload(e, name, std::move(decoded));
     }
-    if (frame_ % 60 != 0) return;
+    if (frame_ % 5 != 0) return;
     for (auto& [name, e] : textures_)
-        if (e.texture && e.lastUsed + EvictFrames < frame_) Drop(e);
+        if (e.texture && e.lastUsed + (e.bytes >= LargeBytes ? LargeEvictFrames : EvictFrames) < frame_) Drop(e);
 }
 
 void SdlResources::SetPixelsPerUnit(float density) {

@@ -36,13 +36,17 @@ struct Image;
 // each file was rasterised; 2 where it does not); where the build wrote a copy of the picture
 // already averaged down to that size (art/sized/<picture>-<w>x<h>.png), that copy is loaded as it
 // is, and the full file only when the copy cannot be read. A texture not drawn for EvictFrames frames is
-// let go (it is decoded again if it is drawn again). Sizes, Check and HasTexture read only the
+// let go (it is decoded again if it is drawn again); a screen-sized one already after
+// LargeEvictFrames, so the pictures of a screen left behind do not stay beside the next one's. Sizes, Check and HasTexture read only the
 // file, never decode it.
 class SdlResources final : public Resources {
 public:
     static constexpr float ArtScale = 2.0f;  // texture pixels per canvas unit
     static constexpr int MaxPictureSide = 8192;
     static constexpr std::uint64_t EvictFrames = 300;
+    // A texture of LargeBytes or more (a picture about a screen's size) goes after LargeEvictFrames.
+    static constexpr std::size_t LargeBytes = 1u << 20;
+    static constexpr std::uint64_t LargeEvictFrames = 10;
     // Pixels of pictures decoded ahead that become textures in one frame (at least one picture).
     static constexpr std::size_t UploadPixelsPerFrame = 1u << 20;
     // A picture is made smaller only when that saves at least this share of its side.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 namespace cl {
 namespace {
@@ -57,17 +58,18 @@ SdlText::~SdlText() {
     for (auto& [key, e] : cache_)
         if (e.rendered.texture) SDL_DestroyTexture(e.rendered.texture);
     for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 TTF_Font* SdlText::Font(bool cjk, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto [it, added] = fonts_.try_emplace({cjk, pixelSize}, nullptr);
+    auto [it, added] = fonts_.try_emplace({cjk, pixelSize});
     if (added) {
-        it->second = TTF_OpenFont((cjk ? cjkPath_ : latinPath_).c_str(), pixelSize);
-        if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
+        it->second.font = TTF_OpenFont((cjk ? cjkPath_ : latinPath_).c_str(), pixelSize);
+        if (it->second.font) TTF_SetFontHinting(it->second.font, TTF_HINTING_LIGHT);
     }
-    return it->second;
+    it->second.lastUsed = frame_;
+    return it->second.font;
 }
 
 SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit) {
@@ -159,18 +161,40 @@ const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextA
     if (it == cache_.end()) {
         const Rendered built = wrapWidth > 0.0f ? Build(Wrap(runs, pixelsPerUnit, wrapWidth * pixelsPerUnit), align, pixelsPerUnit)
                                                 : Build(runs, align, pixelsPerUnit);
-        it = cache_.emplace(key, Entry{built, frame_}).first;
+        const std::size_t bytes = static_cast<std::size_t>(built.width) * static_cast<std::size_t>(built.height) * 4u;
+        it = cache_.emplace(key, Entry{built, frame_, bytes}).first;
+        cacheBytes_ += bytes;
     }
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
 }
 
+void SdlText::Evict(std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+    cacheBytes_ -= it->second.bytes;
+    cache_.erase(it);
+}
+
 void SdlText::EndFrame(int maxAge) {
+    const std::uint64_t drawn = frame_;   // the frame just drawn
     ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(maxAge)) {
-            if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
-            it = cache_.erase(it);
+        const auto next = std::next(it);
+        if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(maxAge)) Evict(it);
+        it = next;
+    }
+    while (cacheBytes_ > MaxCacheBytes) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->second.lastUsed < drawn && (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == cache_.end()) break;   // everything left was drawn in the last frame
+        Evict(oldest);
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.lastUsed + FontAge < frame_) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

@@ -15,7 +15,9 @@ namespace cl {
 // Renders text with the rounded Latin face and falls back glyph by glyph to the CJK face. A face
 // that is missing or damaged is replaced by the other one, with a log line.
 // Rendered texts are white textures (tinted when drawn) cached by their runs, alignment and
-// pixel size; a text not drawn for a while is evicted.
+// pixel size; a text not drawn for a while is evicted, and so is a face size not used for a while.
+// A text whose scale is animated is rendered at a new pixel size every frame: beyond
+// MaxCacheBytes the texts not drawn in the last frame go at once, oldest first.
 class SdlText {
 public:
     struct Rendered {
@@ -39,13 +41,24 @@ public:
     const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
                            float wrapWidth = 0.0f);
 
-    // Drops textures not used for `maxAge` frames; call once per frame.
+    static constexpr std::size_t MaxCacheBytes = 512u * 1024u;
+    static constexpr std::uint64_t FontAge = 30;    // frames a face size stays open unused
+
+    // Drops textures not used for `maxAge` frames (and beyond MaxCacheBytes those not used in the
+    // frame just drawn) and closes face sizes not used for FontAge frames; call once per frame.
     void EndFrame(int maxAge = 90);
     std::size_t CachedCount() const { return cache_.size(); }
+    std::size_t CachedBytes() const { return cacheBytes_; }
+    std::size_t OpenFonts() const { return fonts_.size(); }
 
 private:
     struct Entry {
         Rendered rendered;
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+    };
+    struct OpenFont {
+        TTF_Font* font = nullptr;
         std::uint64_t lastUsed = 0;
     };
     TTF_Font* Font(bool cjk, int pixelSize);
@@ -57,8 +70,11 @@ private:
     std::string latinPath_, cjkPath_;
     bool ready_ = false;
     std::string problem_;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    void Evict(std::unordered_map<std::string, Entry>::iterator it);
+
+    std::map<std::pair<bool, int>, OpenFont> fonts_;
     std::unordered_map<std::string, Entry> cache_;
+    std::size_t cacheBytes_ = 0;
     std::uint64_t frame_ = 0;
 };
 

@@ -141,7 +141,8 @@ void WebRenderer::Draw(const DrawList& items) {
     text_.EndFrame();
 }
 
-// Everything before the last opaque picture that covers the whole letterbox is hidden by it.
+// Everything before the last opaque picture or plain rectangle that covers the whole letterbox is
+// hidden by it.
 std::size_t WebRenderer::FirstVisible(const DrawList& items) {
     for (std::size_t i = items.size(); i-- > 0;)
         if (CoversCanvas(items[i])) return i;
@@ -150,10 +151,12 @@ std::size_t WebRenderer::FirstVisible(const DrawList& items) {
 
 bool WebRenderer::CoversCanvas(const DrawItem& item) {
     DrawGeometry::PixelRect rect;
-    const Sprite* s = DrawGeometry::UnrotatedPicture(item, toPixels_, rect);
-    if (!s) return false;
+    const bool shape = DrawGeometry::UnrotatedOpaqueRect(item, toPixels_, rect);
+    const Sprite* s = shape ? nullptr : DrawGeometry::UnrotatedPicture(item, toPixels_, rect);
+    if (!shape && !s) return false;
     const WebCanvas::Viewport& view = canvas_.View();
     if (rect.x0 > view.x || rect.y0 > view.y || rect.x1 < view.x + view.w || rect.y1 < view.y + view.h) return false;
+    if (shape) return true;
     const WebResources::Texture& tex = resources_.Get(s->texture);
     return tex.id && tex.opaque;
 }
