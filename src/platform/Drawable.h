@@ -23,6 +23,11 @@ struct Sprite {
     float fillAmount = 1.0f;             // RadialFilled: share of the full turn shown, 0 … 1
     FillOrigin fillOrigin = FillOrigin::Top;
     bool fillClockwise = true;
+    // Where its alpha is above 0, the rest of the letterbox around an unrotated quad is filled with
+    // this colour (tinted like the picture), edge to edge with the quad: a small picture with a
+    // border of that colour then covers the screen as a far larger one would, at a fraction of
+    // its pixels.
+    Color surround{0, 0, 0, 0};
 };
 
 enum class TextAlign { Left, Center, Right };

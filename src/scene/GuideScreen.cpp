@@ -28,8 +28,9 @@ void GuideScreen::Build(cl::Node& root, Game& game)
 {
     cl::Node& layer = root.AddChild("guides");
 
-    // The mask: dark all over but for a soft spot at its centre, sized for scale 20.
-    cl::Node& mask = K::Picture(layer, "ZheZhao", "board/hint_mask", {200.0f, 200.0f});
+    // The mask: a soft lit spot, sized for scale 20, and the screen around it as dark as its edge.
+    cl::Node& mask = K::Picture(layer, "ZheZhao", "board/hint_spot", {16.0f, 16.0f});
+    mask.GetSprite()->surround = cl::Color::Hex(0x070914, 0.72f);
     mask.SetActive(false);
     game.aniZheZhao = &mask.AddBehaviour<cl::ClipPlayer>();
 

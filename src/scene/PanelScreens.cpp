@@ -44,8 +44,11 @@ void BuildCloud(cl::Node& canvas, UIManager& ui, Game& board) {
     sky.size = {cl::CanvasWidth, cl::CanvasHeight};
     fill.SetShape(sky);
     fill.color = cl::Color::Hex(0x3d4986);
-    K::Picture(root, "Left", "panels/cloud_left", {cl::CanvasWidth, cl::CanvasHeight});
-    K::Picture(root, "Right", "panels/cloud_right", {cl::CanvasWidth, cl::CanvasHeight});
+    // Each bank's picture reaches only as far as its clouds do (the left one 520 units from the left
+    // edge, the right one 508 from the right); the clips move and scale the banks about the canvas
+    // centre.
+    K::Picture(root.AddChild("Left"), "Bank", "panels/cloud_left", {520.0f, cl::CanvasHeight}, {-100.0f, 0.0f, 0.0f});
+    K::Picture(root.AddChild("Right"), "Bank", "panels/cloud_right", {508.0f, cl::CanvasHeight}, {106.0f, 0.0f, 0.0f});
     cl::ClipPlayer& clips = root.AddBehaviour<cl::ClipPlayer>();
     PanelCloud& cloud = root.AddBehaviour<PanelCloud>();
     cloud.ani = &clips;

@@ -240,21 +240,21 @@ TEST_F(RenderPaths, EveryKindOfItemMatchesThePlainPath) {
     }
 }
 
-// A picture scaled far past the window (the guides' mask, twenty times its size) is cut to what
+// A picture scaled far past the window (the guides' spot, 50 × 200 times its size) is cut to what
 // can show before SDL scales it; its spot lands where the whole picture puts it. SDL rounds the
 // cut rectangle to whole pixels, so the smooth stretch may sample a pixel up to one pixel apart:
-// a few steps of the mask's gradient at most.
+// a few steps of the spot's gradient at most.
 TEST_F(RenderPaths, APictureFarLargerThanTheWindowLooksAsWhenDrawnWhole) {
     {
         Open(540, 960);
         cl::Sprite mask;
-        mask.texture = "board/hint_mask";
-        mask.size = {200, 200};
+        mask.texture = "board/hint_spot";
+        mask.size = {16, 16};
         const cl::Drawable drawable = mask;
         for (const cl::Vec2 at : {cl::Vec2{0, 0}, cl::Vec2{-216, 324}, cl::Vec2{333.3f, -507.7f}, cl::Vec2{-1900, 0}}) {
             cl::DrawItem item;
             item.drawable = &drawable;
-            item.transform = cl::Affine2::Trs(at.x, at.y, 0.0f, 20.0f, 20.0f);
+            item.transform = cl::Affine2::Trs(at.x, at.y, 0.0f, 50.0f, 200.0f);
             const cl::DrawList list{item};
             const std::vector<Uint32> fast = DrawWith(*fast_, list), plain = DrawWith(*plain_, list);
             int worst = 0;
@@ -262,13 +262,63 @@ TEST_F(RenderPaths, APictureFarLargerThanTheWindowLooksAsWhenDrawnWhole) {
                 for (int shift : {0, 8, 16})
                     worst = std::max(worst, std::abs(static_cast<int>((fast[i] >> shift) & 0xff) - static_cast<int>((plain[i] >> shift) & 0xff)));
             EXPECT_LE(worst, 6) << "mask at " << at.x << "," << at.y;
-            // The spot shows: the pixel under its centre is lighter than a corner of the window.
+            // The spot shows: the pixel under its centre is not the one beside its gradient (which
+            // ends 6 × 50 units to either side).
             const auto pixel = [&](float x, float y) {
                 const int px = std::clamp(static_cast<int>(270.0f + x * 0.75f), 0, 539), py = std::clamp(static_cast<int>(480.0f - y * 0.75f), 0, 959);
                 return fast[static_cast<std::size_t>(py) * 540u + static_cast<std::size_t>(px)];
             };
             if (at.x > -1000) {
-                EXPECT_NE(pixel(at.x, at.y), pixel(-1000, -1000));
+                EXPECT_NE(pixel(at.x, at.y), pixel(at.x + (at.x > 0 ? -320.0f : 320.0f), at.y));
+            }
+        }
+    }
+}
+
+// The guides' spot darkens the rest of the window with its surround: wherever the spot's quad
+// lands between pixels and however large it is drawn, the surround meets the quad's edge pixel for
+// pixel, with no lighter gap and no darker overlap, on both paths.
+TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
+    Open(540, 960);
+    cl::Shape white;
+    white.size = {720, 1280};
+    cl::Sprite spot;
+    spot.texture = "board/hint_spot";
+    spot.size = {16, 16};
+    spot.surround = cl::Color::Hex(0x070914, 0.72f);
+    const cl::Drawable back = white, mask = spot;
+    for (const float scale : {20.0f, 13.7f}) {
+        for (const cl::Vec2 at : {cl::Vec2{0, 0}, cl::Vec2{-216.4f, 324.3f}, cl::Vec2{101.13f, -77.71f}, cl::Vec2{-330, 600}}) {
+            cl::DrawItem under, item;
+            under.drawable = &back;
+            under.color = cl::Color::Hex(0xffffff);
+            item.drawable = &mask;
+            item.transform = cl::Affine2::Trs(at.x, at.y, 0.0f, scale, scale);
+            const cl::DrawList list{under, item};
+            for (cl::SdlRenderer* renderer : {fast_.get(), plain_.get()}) {
+                const std::vector<Uint32> px = DrawWith(*renderer, list);
+                // Outside the spot's gradient (6 units from its centre, and the texel of its 12-pixel
+                // picture that the stretch blends into it) every pixel is the farthest corner's.
+                const float cx = 270.0f + at.x * 0.75f, cy = 480.0f - at.y * 0.75f, clear = 7.5f * scale * 0.75f + 2.0f;
+                const Uint32 dark = px[(cy < 480.0f ? 959u * 540u : 0u) + (cx < 270.0f ? 539u : 0u)];
+                EXPECT_LT(dark & 0xff, 100u) << "the corner is darkened";
+                int off = 0;
+                for (int y = 0; y < 960; ++y)
+                    for (int x = 0; x < 540; ++x) {
+                        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+                        if (dx * dx + dy * dy <= clear * clear) continue;
+                        const Uint32 p = px[static_cast<std::size_t>(y) * 540u + static_cast<std::size_t>(x)];
+                        for (int shift : {0, 8, 16})
+                            if (std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((dark >> shift) & 0xff)) > 2) {
+                                ++off;
+                                break;
+                            }
+                    }
+                EXPECT_EQ(off, 0) << "spot at " << at.x << "," << at.y << " scale " << scale
+                                  << (renderer == fast_.get() ? " (fast)" : " (plain)");
+                // The spot itself is lit at its centre.
+                const int ix = std::clamp(static_cast<int>(cx), 0, 539), iy = std::clamp(static_cast<int>(cy), 0, 959);
+                EXPECT_GT(px[static_cast<std::size_t>(iy) * 540u + static_cast<std::size_t>(ix)] & 0xff, 200u);
             }
         }
     }

@@ -299,10 +299,14 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
             Vertex(local(u, v), m, c, u, v);
         }
         if (fast) CropToView(tex);
+        const bool surround = DrawGeometry::Byte(s.surround.a) > 0 && m.b == 0.0f && m.c == 0.0f;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        if (surround) Bounds(part_, x0, x1, y0, y1);
         SDL_Texture* scaled = fast && window_.Software() ? ScaledCopyFor(tex) : nullptr;
         if (scaled) ++stats_.scaledCopies;
         if (!scaled && fast && window_.Software() && DrawVisibleBlocks(tex, *coverage, m, s, opaque)) return;
         Submit(scaled ? scaled : tex, opaque);
+        if (surround) DrawSurround(s.surround * c, x0, y0, x1, y1);
         return;
     }
     DrawGeometry::RadialFill(s, steps_, uvs_);
@@ -468,6 +472,31 @@ void SdlRenderer::DropScaledCopiesIf(Pred drop) {
             scaledBytes_ -= static_cast<std::size_t>(it->first.w) * static_cast<std::size_t>(it->first.h) * 4u;
         }
         it = scaled_.erase(it);
+    }
+}
+
+// SDL's software renderer draws an unrotated quad over the pixels from its truncated corner for
+// its truncated size; the surround's rectangles start and end on those very pixels, so nothing is
+// left between them and the quad nor drawn twice.
+void SdlRenderer::DrawSurround(const Color& color, float x0, float y0, float x1, float y1) {
+    const int qx0 = static_cast<int>(x0), qy0 = static_cast<int>(y0);
+    const int qx1 = qx0 + static_cast<int>(x1 - x0), qy1 = qy0 + static_cast<int>(y1 - y0);
+    const int cx0 = clip_.x, cy0 = clip_.y, cx1 = clip_.x + clip_.w, cy1 = clip_.y + clip_.h;
+    const int mx0 = std::clamp(qx0, cx0, cx1), mx1 = std::clamp(qx1, cx0, cx1);
+    const int my0 = std::clamp(qy0, cy0, cy1), my1 = std::clamp(qy1, cy0, cy1);
+    const Rect rects[4] = {{cx0, cy0, cx1 - cx0, my0 - cy0},    // above
+                           {cx0, my1, cx1 - cx0, cy1 - my1},    // below
+                           {cx0, my0, mx0 - cx0, my1 - my0},    // left
+                           {mx1, my0, cx1 - mx1, my1 - my0}};   // right
+    const bool opaque = mode_ == Mode::Fast && DrawGeometry::Byte(color.a) == 255;
+    for (const Rect& r : rects) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        part_.clear();
+        const float rx0 = static_cast<float>(r.x), ry0 = static_cast<float>(r.y);
+        const float rx1 = static_cast<float>(r.x + r.w), ry1 = static_cast<float>(r.y + r.h);
+        const Vec2 corners[4] = {{rx0, ry0}, {rx1, ry0}, {rx1, ry1}, {rx0, ry1}};
+        for (int i : DrawGeometry::QuadOrder) Vertex(corners[i], Affine2{}, color);
+        Submit(nullptr, opaque);
     }
 }
 

@@ -84,6 +84,8 @@ private:
     void DrawOne(const Drawable& drawable, const Affine2& m, const Color& c);
     void DrawSprite(const Sprite& s, const Affine2& m, const Color& c);
     void DrawShape(const Shape& s, const Affine2& m, const Color& c);
+    // A sprite's surround: the letterbox outside the pixel rectangle [x0, x1] × [y0, y1] of its quad.
+    void DrawSurround(const Color& color, float x0, float y0, float x1, float y1);
     void DrawText(const Text& t, const Affine2& m, const Color& c);
     void Vertex(Vec2 local, const Affine2& m, const Color& c, float u = 0, float v = 0);
 

@@ -234,6 +234,24 @@ void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         for (const Vec2& uv : uvs_) Add(DrawGeometry::SpriteLocal(s, uv.x, uv.y), m, c, uv.x, uv.y);
     }
     Submit(tex.id, !(tex.opaque && DrawGeometry::Byte(c.a) == 255));
+    if (DrawGeometry::Byte(s.surround.a) > 0 && m.b == 0.0f && m.c == 0.0f) DrawSurround(s, m, s.surround * c);
+}
+
+// The letterbox outside an unrotated sprite's quad, in four rectangles that share its edges.
+void WebRenderer::DrawSurround(const Sprite& s, const Affine2& m, const Color& color) {
+    const Vec2 p = m.Apply(DrawGeometry::SpriteLocal(s, 0, 0)), q = m.Apply(DrawGeometry::SpriteLocal(s, 1, 1));
+    const WebCanvas::Viewport& view = canvas_.View();
+    const float cx0 = view.x, cy0 = view.y, cx1 = view.x + view.w, cy1 = view.y + view.h;
+    const float mx0 = std::clamp(std::min(p.x, q.x), cx0, cx1), mx1 = std::clamp(std::max(p.x, q.x), cx0, cx1);
+    const float my0 = std::clamp(std::min(p.y, q.y), cy0, cy1), my1 = std::clamp(std::max(p.y, q.y), cy0, cy1);
+    const float rects[4][4] = {{cx0, cy0, cx1, my0}, {cx0, my1, cx1, cy1}, {cx0, my0, mx0, my1}, {mx1, my0, cx1, my1}};
+    part_.clear();
+    for (const auto& r : rects) {
+        if (r[2] <= r[0] || r[3] <= r[1]) continue;
+        const Vec2 corners[4] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}};
+        for (int i : DrawGeometry::QuadOrder) Add(corners[i], Affine2{}, color);
+    }
+    Submit(white_, DrawGeometry::Byte(color.a) != 255);
 }
 
 void WebRenderer::Quad(const Sprite& s, const Affine2& m, const Color& c, float u0, float v0, float u1, float v1) {

@@ -44,6 +44,7 @@ private:
     std::size_t FirstVisible(const DrawList& items);
     bool CoversCanvas(const DrawItem& item);
     void DrawSprite(const Sprite& s, const Affine2& m, const Color& c);
+    void DrawSurround(const Sprite& s, const Affine2& m, const Color& color);
     void DrawShape(const Shape& s, const Affine2& m, const Color& c);
     void DrawText(const Text& t, const Affine2& m, const Color& c);
     // The part u0 … u1, v0 … v1 (texture coordinates) of a sprite's quad.
