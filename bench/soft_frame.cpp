@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -42,7 +41,6 @@ struct Screen {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");   // as the program asks: smooth scaling
         if (SDL_Init(SDL_INIT_VIDEO) != 0) std::fprintf(stderr, "SDL failed to start: %s\n", SDL_GetError());
-        IMG_Init(IMG_INIT_PNG);
         TTF_Init();
         std::string error;
         if (!window.Open(Width, Height, false, false, error)) std::fprintf(stderr, "%s\n", error.c_str());
@@ -58,7 +56,6 @@ struct Screen {
         text.reset();
         resources.reset();
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 

@@ -13,13 +13,13 @@
 #include "DataFolderLock.h"
 #include "platform/Clip.h"
 #include "platform/Node.h"
+#include "platform/PngCodec.h"
 #include "scene/GameSession.h"
 #include "scene/LevelRunner.h"
 #include "screens/UIManager.h"
 #include "store/SqliteStore.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <fcntl.h>
@@ -101,7 +101,6 @@ App::~App() {
     impl_.reset();
     if (started) {
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 }
@@ -159,7 +158,6 @@ bool App::Start(std::string& error) {
         return false;
     }
     m.sdlStarted = true;
-    IMG_Init(IMG_INIT_PNG);
     TTF_Init();
 
     fixedStep_ = !options_.captureDir.empty() || !options_.replayFile.empty() || !options_.recordFile.empty() || hashEvery_ > 0;
@@ -232,6 +230,19 @@ bool TryWrite(const std::filesystem::path& file, std::string& why) {
     ::unlink(file.c_str());
     if (!wrote) why = "cannot write '" + file.string() + "': " + std::strerror(saved);
     return wrote;
+}
+
+// A capture's file, in the capture folder as it is now: a folder removed during the run is a
+// failure, not made again. Sets `why` when it cannot be written.
+void WriteCapture(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return;
+    }
+    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int saved = errno;
+    if (std::fclose(f) != 0 || !wrote) why = std::strerror(wrote ? errno : saved);
 }
 
 } // namespace
@@ -409,22 +420,25 @@ std::uint64_t App::HashPixels() {
 
 void App::SaveCapture(double at) {
     Impl& m = *impl_;
-    const int w = m.window.OutputWidth(), h = m.window.OutputHeight();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) {
-        std::fprintf(stderr, "chainlight: no memory for the capture at %.3f s\n", at);
-        outputFailed_ = true;
-        return;
-    }
+    cl::Image shot;
+    shot.width = m.window.OutputWidth();
+    shot.height = m.window.OutputHeight();
+    shot.rgba.resize(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 4u);
     char name[64];
     std::snprintf(name, sizeof name, "capture-%08.3f.png", at);
     const std::string path = options_.captureDir + "/" + name;
-    if (SDL_RenderReadPixels(m.window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
-        IMG_SavePNG(shot, path.c_str()) != 0) {
+    if (SDL_RenderReadPixels(m.window.Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), shot.width * 4) != 0) {
         std::fprintf(stderr, "chainlight: cannot write %s: %s\n", path.c_str(), SDL_GetError());
         outputFailed_ = true;
+        return;
     }
-    SDL_FreeSurface(shot);
+    const std::vector<std::uint8_t> png = cl::PngCodec::Encode(shot);
+    std::string why = png.empty() ? "the picture cannot be encoded" : "";
+    if (!png.empty()) WriteCapture(path, png, why);
+    if (!why.empty()) {
+        std::fprintf(stderr, "chainlight: cannot write %s: %s\n", path.c_str(), why.c_str());
+        outputFailed_ = true;
+    }
 }
 
 void App::CaptureIfDue() {

@@ -6,8 +6,9 @@
 #include "platform/sdl/SdlText.h"
 #include "platform/Drawable.h"
 
+#include "PngFiles.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -54,7 +55,7 @@ TEST_F(AssetCheck, MissingDamagedAndOversizedPicturesAreToldApart) {
     // A whole picture, one cut in the middle of its image data and one with a byte of it changed.
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
     for (int i = 0; i < 64 * 64; ++i) static_cast<Uint32*>(picture->pixels)[i] = static_cast<Uint32>(i * 2654435761u);
-    ASSERT_EQ(IMG_SavePNG(picture, (dir / "art/ui/whole.png").c_str()), 0);
+    ASSERT_TRUE(PngFiles::Save(picture, dir / "art/ui/whole.png"));
     SDL_FreeSurface(picture);
     std::string bytes;
     {

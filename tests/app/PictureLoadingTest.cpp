@@ -5,12 +5,15 @@
 #include "platform/PictureShrink.h"
 #include "platform/sdl/SdlResources.h"
 
+#include "PngFiles.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -36,7 +39,7 @@ protected:
                 p[2] = 90;
                 p[3] = static_cast<Uint8>(x < 32 ? 255 : 128);
             }
-        ASSERT_EQ(IMG_SavePNG(s, (assets_ / "art" / "ui" / "soft.png").c_str()), 0);
+        ASSERT_TRUE(PngFiles::Save(s, assets_ / "art" / "ui" / "soft.png"));
         SDL_FreeSurface(s);
         std::ofstream(assets_ / "art" / "zoom.txt") << "ui/soft 2\nui/flat 1\n";
         fs::copy_file(assets_ / "art" / "ui" / "soft.png", assets_ / "art" / "ui" / "flat.png");
@@ -159,7 +162,7 @@ TEST_F(PictureLoading, TheBuildsWindowSizedCopyIsLoadedAsItIs) {
     const fs::path copy = assets_ / "art" / "sized" / "ui" / "flat-48x24.png";
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 24, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-    ASSERT_EQ(IMG_SavePNG(s, copy.c_str()), 0);
+    ASSERT_TRUE(PngFiles::Save(s, copy));
     SDL_FreeSurface(s);
     const Uint32 green = 0xff0ac81eu;   // ARGB
 
@@ -200,10 +203,10 @@ TEST_F(PictureLoading, TheBuildsWindowSizedCopyIsLoadedAsItIs) {
 TEST_F(PictureLoading, APictureShrunkAsItsRowsArriveIsTheWholePictureShrunk) {
     // The loader shrinks 8-bit RGB and RGBA files row by row as they are decoded; the texture
     // holds the same pixels as the whole decoded picture averaged down at once.
-    SDL_Surface* rgba = IMG_Load((assets_ / "art" / "ui" / "soft.png").c_str());
+    SDL_Surface* rgba = PngFiles::Load(assets_ / "art" / "ui" / "soft.png");
     ASSERT_NE(rgba, nullptr);
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-    ASSERT_EQ(IMG_SavePNG(rgb, (assets_ / "art" / "ui" / "opaque.png").c_str()), 0);
+    ASSERT_TRUE(PngFiles::Save(rgb, assets_ / "art" / "ui" / "opaque.png"));
     std::ofstream(assets_ / "art" / "zoom.txt", std::ios::app) << "ui/opaque 2\n";
     for (SDL_Surface* whole : {rgba, rgb}) {
         const char* name = whole == rgba ? "ui/soft" : "ui/opaque";
@@ -225,4 +228,115 @@ TEST_F(PictureLoading, APictureShrunkAsItsRowsArriveIsTheWholePictureShrunk) {
     }
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(rgba);
+}
+
+TEST_F(PictureLoading, EveryFormOfPngFileDrawsLikeItsPixelsAs8BitRgba) {
+    // One picture written in each form a PNG file can hold it in; whole and shrunk (row by row, or
+    // whole first when interlaced) each draws the same pixels as its plain 8-bit RGBA texture.
+    // Sides that are not multiples of 8 leave the interlaced passes uneven.
+    constexpr int W = 37, H = 23;
+    enum class Content { Colour, Opaque, Keyed, Grey, GreyOpaque, GreyKeyed };
+    const auto picture = [&](Content content) {
+        // Twelve colours (so a 4-bit palette holds them), in diagonal stripes.
+        static const std::uint8_t colours[12][4] = {
+            {255, 0, 0, 255},   {0, 200, 80, 255},    {20, 40, 250, 255},  {255, 217, 138, 128}, {94, 227, 193, 64},
+            {28, 35, 71, 0},    {255, 255, 255, 255}, {0, 0, 0, 255},      {169, 139, 255, 200}, {255, 122, 200, 255},
+            {105, 224, 122, 32}, {255, 162, 77, 255}};
+        const bool grey = content == Content::Grey || content == Content::GreyOpaque || content == Content::GreyKeyed;
+        cl::Image image;
+        image.width = W;
+        image.height = H;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const std::uint8_t* c = colours[(x + 2 * y) % 12];
+                std::uint8_t px[4] = {c[0], c[1], c[2], c[3]};
+                if (grey) px[0] = px[1] = px[2] = static_cast<std::uint8_t>(17 * ((x + 2 * y) % 12 + 2));
+                if (content == Content::Opaque || content == Content::GreyOpaque) px[3] = 255;
+                // A transparent colour (tRNS) makes pixels either opaque or fully clear.
+                if (content == Content::Keyed || content == Content::GreyKeyed) {
+                    px[3] = c[3] == 255 ? 255 : 0;
+                    if (px[3] == 0) px[0] = px[1] = px[2] = 1;
+                }
+                image.rgba.insert(image.rgba.end(), px, px + 4);
+            }
+        return image;
+    };
+    struct Case {
+        const char* name;
+        PngFiles::Form form;
+        Content content;
+    };
+    const Case cases[] = {
+        {"rgba", {PNG_COLOR_TYPE_RGBA, 8}, Content::Colour},
+        {"rgb", {PNG_COLOR_TYPE_RGB, 8}, Content::Opaque},
+        {"rgb-trns", {PNG_COLOR_TYPE_RGB, 8}, Content::Keyed},
+        {"palette", {PNG_COLOR_TYPE_PALETTE, 8}, Content::Opaque},
+        {"palette-trns", {PNG_COLOR_TYPE_PALETTE, 8}, Content::Colour},
+        {"palette-4bit", {PNG_COLOR_TYPE_PALETTE, 4}, Content::Colour},
+        {"grey", {PNG_COLOR_TYPE_GRAY, 8}, Content::GreyOpaque},
+        {"grey-4bit", {PNG_COLOR_TYPE_GRAY, 4}, Content::GreyOpaque},
+        {"grey-trns", {PNG_COLOR_TYPE_GRAY, 8}, Content::GreyKeyed},
+        {"grey-alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8}, Content::Grey},
+        {"grey-alpha-16bit", {PNG_COLOR_TYPE_GRAY_ALPHA, 16}, Content::Grey},
+        {"rgb-16bit", {PNG_COLOR_TYPE_RGB, 16}, Content::Opaque},
+        {"rgba-16bit", {PNG_COLOR_TYPE_RGBA, 16}, Content::Colour},
+        {"rgb-16bit-trns", {PNG_COLOR_TYPE_RGB, 16}, Content::Keyed},
+        {"rgba-interlaced", {PNG_COLOR_TYPE_RGBA, 8, true}, Content::Colour},
+        {"palette-4bit-interlaced", {PNG_COLOR_TYPE_PALETTE, 4, true}, Content::Colour},
+        {"grey-16bit-interlaced", {PNG_COLOR_TYPE_GRAY, 16, true}, Content::GreyOpaque},
+    };
+    {
+        std::ofstream zoom(assets_ / "art" / "zoom.txt", std::ios::app);
+        for (const Case& c : cases) zoom << "forms/" << c.name << " 2\n";
+    }
+    fs::create_directories(assets_ / "art" / "forms");
+    for (const Case& c : cases) {
+        const cl::Image expected = picture(c.content);
+        ASSERT_TRUE(PngFiles::Write(assets_ / "art" / "forms" / (std::string(c.name) + ".png"), expected, c.form)) << c.name;
+        SDL_Surface* whole = PngFiles::Surface(expected);
+        // 37 × 23 at 2 a unit shown at 0.66 → 12 × 8.
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 12, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        cl::PictureShrink::Shrink(static_cast<const std::uint8_t*>(whole->pixels), W, H, whole->pitch, 4,
+                                  static_cast<std::uint8_t*>(small->pixels), 12, 8, small->pitch);
+        for (SDL_Surface* reference : {whole, small}) {
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, reference);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            auto resources = Open();
+            resources->SetPixelsPerUnit(reference == whole ? 2.0f : 0.66f);
+            SDL_Texture* loaded = resources->Texture(std::string("forms/") + c.name);
+            ASSERT_NE(loaded, nullptr) << c.name;
+            int w = 0, h = 0;
+            Size(loaded, w, h);
+            EXPECT_EQ(w, reference->w) << c.name;
+            EXPECT_EQ(h, reference->h) << c.name;
+            EXPECT_EQ(Pixels(loaded), Pixels(texture)) << c.name << (reference == whole ? " whole" : " shrunk");
+            SDL_DestroyTexture(texture);
+        }
+        SDL_FreeSurface(small);
+        SDL_FreeSurface(whole);
+    }
+}
+
+TEST_F(PictureLoading, APictureWhoseDataCannotBeReadIsNotDrawnAndSaysWhy) {
+    // A file cut short in its image data passes the header probe; decoding it whole or shrunk
+    // gives no texture and one line naming the fault.
+    std::string bytes;
+    {
+        std::ifstream in(assets_ / "art" / "ui" / "soft.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(assets_ / "art" / "ui" / "cut.png", std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+    std::ofstream(assets_ / "art" / "zoom.txt", std::ios::app) << "ui/cut 2\n";
+    for (float density : {2.0f, 0.66f}) {
+        std::vector<std::string> lines;
+        cl::ResetLogOnce();
+        cl::SetLogSink([&](const std::string& line) { lines.push_back(line); });
+        auto resources = Open();
+        resources->SetPixelsPerUnit(density);
+        EXPECT_EQ(resources->Texture("ui/cut"), nullptr) << density;
+        cl::SetLogSink(nullptr);
+        ASSERT_EQ(lines.size(), 1u) << density;
+        EXPECT_NE(lines[0].find("damaged texture 'ui/cut'"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("its image data cannot be read"), std::string::npos) << lines[0];
+    }
 }

@@ -1,21 +1,22 @@
 // Saved pictures on the desktop: the user's pictures folder as the desktop names it, and a
-// wallpaper written there whole, which SDL_image opens as a picture.
+// wallpaper written there whole, which opens as a picture.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "gallery/ScreenshotFile.h"
 #include "platform/Image.h"
 #include "platform/PngCodec.h"
+#include "platform/PngReader.h"
 #include "platform/Services.h"
 #include "platform/headless/RecordingHost.h"
 #include "platform/sdl/SdlFiles.h"
@@ -88,11 +89,12 @@ TEST_F(PicturesFolder, AWallpaperIsWrittenWholeAndOpensAsAPicture) {
     const fs::path saved = home_ / "Pictures" / "Screenshots" / "Screenshot_202661512300.png";
     ASSERT_TRUE(fs::is_regular_file(saved));
     EXPECT_FALSE(fs::exists(saved.string() + ".tmp"));
-    SDL_Surface* picture = IMG_Load(saved.c_str());
-    ASSERT_NE(picture, nullptr) << IMG_GetError();
-    EXPECT_EQ(picture->w, 720);
-    EXPECT_EQ(picture->h, 1280);
-    SDL_FreeSurface(picture);
+    cl::PngReader picture;
+    ASSERT_TRUE(picture.Open(saved.string())) << picture.Error();
+    EXPECT_EQ(picture.Width(), 720);
+    EXPECT_EQ(picture.Height(), 1280);
+    std::vector<std::uint8_t> pixels(picture.RowBytes() * 1280u);
+    EXPECT_TRUE(picture.ReadImage(pixels.data(), picture.RowBytes())) << picture.Error();
     ASSERT_EQ(host.ScannedFiles().size(), 1u);
     EXPECT_EQ(host.ScannedFiles()[0], saved.string());
 

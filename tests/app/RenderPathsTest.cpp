@@ -14,7 +14,6 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -31,13 +30,11 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         cl::SetLogMuted(true);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        IMG_Init(IMG_INIT_PNG);
         TTF_Init();
     }
     void TearDown() override {
         Close();
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
         cl::SetLogMuted(false);
     }

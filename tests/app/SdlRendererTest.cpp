@@ -6,8 +6,9 @@
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlWindow.h"
 
+#include "PngFiles.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +29,7 @@ protected:
         fs::create_directories(assets_ / "art");
         SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(white, nullptr, 0xffffffffu);
-        ASSERT_EQ(IMG_SavePNG(white, (assets_ / "art" / "white.png").c_str()), 0);
+        ASSERT_TRUE(PngFiles::Save(white, assets_ / "art" / "white.png"));
         SDL_FreeSurface(white);
     }
     void TearDown() override {

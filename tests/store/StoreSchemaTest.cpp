@@ -57,7 +57,7 @@ TEST(StoreSchema, TheDocumentedTableIsTheCodesTable) {
         row += " | " + (isInt ? std::to_string(rule.min) + ".." + std::to_string(rule.max) : std::string("\u2014"));
         row += " | " + (rule.invalid == LocalData::Invalid::Clamp ? std::string("clamped")
                         : isInt                                  ? std::string("the default")
-                                                                 : "\"" + std::string(rule.text) + "\"");
+                                                                 : std::string("\"").append(rule.text).append("\""));
         rows += row + " |\n";
     }
     EXPECT_NE(doc.find(rows), std::string::npos) << "docs/reliability.md should hold these rows, in this order:\n" << rows;

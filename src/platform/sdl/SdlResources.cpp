@@ -4,10 +4,9 @@
 #include "platform/Log.h"
 #include "platform/PictureShrink.h"
 #include "platform/PngCodec.h"
+#include "platform/PngReader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -112,62 +111,57 @@ std::string PngWhole(const std::string& path) {
     return "it is cut short";
 }
 
-// libpng reports a fault by a jump back to the last setjmp: each call that can fail has a
-// function of its own with nothing to unwind.
-bool ReadPngInfo(png_structp png, png_infop info) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_info(png, info);
-    return true;
-}
-
-bool ReadPngRow(png_structp png, png_bytep row) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_row(png, row, nullptr);
-    return true;
+// The whole picture of a PNG file as an RGB24 (no alpha) or RGBA32 surface, as libpng gives its
+// rows; null, with `error` saying what is wrong, when it cannot be read.
+SDL_Surface* ReadSurface(const std::string& path, std::string& error) {
+    PngReader reader;
+    if (!reader.Open(path)) {
+        error = reader.Error();
+        return nullptr;
+    }
+    const bool alpha = reader.BytesPerPixel() == 4;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, reader.Width(), reader.Height(), alpha ? 32 : 24,
+                                                          alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    if (!surface) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (!reader.ReadImage(static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch))) {
+        SDL_FreeSurface(surface);
+        error = reader.Error();
+        return nullptr;
+    }
+    return surface;
 }
 
 enum class Streamed { Done, Failed, NotHandled };
 
-// Decodes an 8-bit RGB or RGBA PNG row by row into `to` (RGBA32), shrinking the rows as they
-// arrive, so only a few rows of the full picture are held at once; other kinds are left to the
-// whole-picture path.
+// Decodes a PNG row by row into `to` (RGBA32), shrinking the rows as they arrive, so only a few
+// rows of the full picture are held at once; interlaced files are left to the whole-picture path.
 Streamed StreamShrink(const std::string& path, int width, int height, SDL_Surface* to, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return Streamed::NotHandled;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, [](png_structp, png_const_charp) {}, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    Streamed result = Streamed::NotHandled;
-    if (png && info) {
-        png_init_io(png, f);
-        png_uint_32 w = 0, h = 0;
-        int depth = 0, colour = 0, interlace = 0;
-        if (!ReadPngInfo(png, info) || !png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr)) {
-            result = Streamed::NotHandled;
-        } else if (depth == 8 && (colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGBA) &&
-                   interlace == PNG_INTERLACE_NONE && !png_get_valid(png, info, PNG_INFO_tRNS)) {
-            if (static_cast<long>(w) != width || static_cast<long>(h) != height) {
-                error = "its size differs from its header";
-                result = Streamed::Failed;
-            } else {
-                const int bytes = colour == PNG_COLOR_TYPE_RGBA ? 4 : 3;
-                const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes);
-                const int held = PictureShrink::RowsHeld(height, to->h);
-                std::vector<std::uint8_t> ring(rowBytes * static_cast<std::size_t>(held));
-                int read = 0;
-                bool ok = true;
-                const auto rowAt = [&](int k) {
-                    for (; ok && read <= k; ++read) ok = ReadPngRow(png, ring.data() + rowBytes * static_cast<std::size_t>(read % held));
-                    return ring.data() + rowBytes * static_cast<std::size_t>(k % held);
-                };
-                PictureShrink::Shrink(rowAt, width, height, bytes, static_cast<std::uint8_t*>(to->pixels), to->w, to->h, to->pitch);
-                result = ok ? Streamed::Done : Streamed::Failed;
-                if (!ok) error = "its image data cannot be read";
-            }
-        }
+    PngReader reader;
+    if (!reader.Open(path)) {
+        error = reader.Error();
+        return Streamed::Failed;
     }
-    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
-    std::fclose(f);
-    return result;
+    if (reader.Interlaced()) return Streamed::NotHandled;
+    if (reader.Width() != width || reader.Height() != height) {
+        error = "its size differs from its header";
+        return Streamed::Failed;
+    }
+    const std::size_t rowBytes = reader.RowBytes();
+    const int held = PictureShrink::RowsHeld(height, to->h);
+    std::vector<std::uint8_t> ring(rowBytes * static_cast<std::size_t>(held));
+    int read = 0;
+    bool ok = true;
+    const auto rowAt = [&](int k) {
+        for (; ok && read <= k; ++read) ok = reader.ReadRow(ring.data() + rowBytes * static_cast<std::size_t>(read % held));
+        return ring.data() + rowBytes * static_cast<std::size_t>(k % held);
+    };
+    PictureShrink::Shrink(rowAt, width, height, reader.BytesPerPixel(), static_cast<std::uint8_t*>(to->pixels), to->w, to->h, to->pitch);
+    if (ok) return Streamed::Done;
+    error = reader.Error();
+    return Streamed::Failed;
 }
 
 } // namespace
@@ -226,11 +220,12 @@ SdlResources::Job SdlResources::JobFor(const std::string& name) {
 SdlResources::Decoded SdlResources::Decode(const Job& job) {
     Decoded d;
     d.density = job.density;
+    const int w = ScaledSide(job.width, job.scale);
+    const int h = ScaledSide(job.height, job.scale);
     if (!job.sizedPath.empty()) {
         // The build's copy at the target size; a copy that cannot be read leaves the full file.
-        if (SDL_Surface* sized = IMG_Load(job.sizedPath.c_str())) {
-            const int w = ScaledSide(job.width, job.scale);
-            const int h = ScaledSide(job.height, job.scale);
+        std::string why;
+        if (SDL_Surface* sized = ReadSurface(job.sizedPath, why)) {
             if (sized->w == w && sized->h == h) {
                 d.surface = sized;
                 d.coverage = PictureCoverage(*sized);
@@ -241,8 +236,7 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
         LogOnce("texture:" + job.sizedPath, "damaged texture copy '" + job.sizedPath + "': the full picture is used instead");
     }
     if (job.scale < 1.0f) {
-        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, ScaledSide(job.width, job.scale), ScaledSide(job.height, job.scale), 32,
-                                                            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!small) {
             d.error = SDL_GetError();
             return d;
@@ -256,41 +250,22 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
         case Streamed::NotHandled: SDL_FreeSurface(small); break;
         }
     }
-    SDL_Surface* surface = IMG_Load(job.path.c_str());
-    if (!surface) {
-        d.error = IMG_GetError();
-        return d;
-    }
+    SDL_Surface* surface = ReadSurface(job.path, d.error);
+    if (!surface) return d;
     if (surface->w != job.width || surface->h != job.height) {
         SDL_FreeSurface(surface);
         d.error = "its size differs from its header";
         return d;
     }
     if (job.scale < 1.0f) {
-        // The shrink reads four bytes with alpha last, or three without alpha.
-        const Uint32 format = surface->format->format;
-        const bool readable = format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_BGRA32 ||
-                              format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24;
-        if (!readable) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(surface);
-            surface = converted;
-            if (!surface) {
-                d.error = SDL_GetError();
-                return d;
-            }
-        }
-        const int bytes = surface->format->BytesPerPixel;
-        Uint32 to = surface->format->format;
-        if (bytes == 3) to = to == SDL_PIXELFORMAT_RGB24 ? Uint32{SDL_PIXELFORMAT_RGBA32} : Uint32{SDL_PIXELFORMAT_BGRA32};
-        const int w = ScaledSide(job.width, job.scale);
-        const int h = ScaledSide(job.height, job.scale);
-        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, to);
+        // An interlaced file, whole: the shrink reads its three or four bytes a pixel, alpha last.
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!small) {
             SDL_FreeSurface(surface);
             d.error = SDL_GetError();
             return d;
         }
+        const int bytes = surface->format->BytesPerPixel;
         // A large picture is made smaller in bands of rows side by side (the first screen waits
         // for its full-canvas picture); every row comes out as from one pass.
         const auto band = [&](int first, int end) {
@@ -398,7 +373,6 @@ void SdlResources::Queue(const std::string& name, bool evenIfLetGo) {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(JobFor(name));
         if (workers_.empty()) {
-            IMG_Init(IMG_INIT_PNG);   // before two threads may decode at once
             const unsigned cores = std::thread::hardware_concurrency();
             const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MaxWorkers);
             for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
