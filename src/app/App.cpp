@@ -307,7 +307,8 @@ std::string App::CheckLogoPictures(const std::string& assetsDir) {
 bool App::CheckFirstPictures(std::string& error) {
     Impl& m = *impl_;
     // The pictures of everything on screen at start: their files are whole, and their decoding
-    // starts on the workers at once.
+    // starts on the workers at once (screen-sized ones with the first frame that draws them: many
+    // lie under another).
     std::vector<std::string> names;
     std::vector<const cl::Node*> open;
     const cl::Scene& scene = m.session->GetScene();
@@ -319,7 +320,7 @@ bool App::CheckFirstPictures(std::string& error) {
         if (const cl::Sprite* sprite = node->GetSprite(); sprite && !sprite->texture.empty()) names.push_back(sprite->texture);
         for (std::size_t c = 0; c < node->ChildCount(); ++c) open.push_back(&node->GetChild(c));
     }
-    for (const std::string& name : names) m.resources->Prefetch(name);
+    for (const std::string& name : names) m.resources->PrefetchHidden(name);
     for (const std::string& name : names) {
         std::string why;
         if (m.resources->Check(name, why) != cl::SdlResources::Status::Ok) {

@@ -155,6 +155,54 @@ TEST_F(PictureLoading, UndrawnPicturesAreLetGoAndComeBackWhenDrawn) {
 
 } // namespace
 
+// A screen-sized picture costs megabytes: hidden, it is not decoded ahead; undrawn, it goes after
+// LargeEvictFrames while small pictures keep theirs; a window density that changes while it is being
+// decoded ahead (into its texture) gives a texture at the new density.
+TEST_F(PictureLoading, ScreenSizedPicturesAreHeldOnlyWhileTheyShow) {
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 600, 500, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(big, nullptr);
+    SDL_FillRect(big, nullptr, SDL_MapRGBA(big->format, 40, 80, 160, 255));
+    ASSERT_TRUE(PngFiles::Save(big, assets_ / "art" / "ui" / "wide.png"));
+    SDL_FreeSurface(big);
+    std::ofstream(assets_ / "art" / "zoom.txt", std::ios::app) << "ui/wide 1\n";
+    auto resources = Open();
+    resources->SetPixelsPerUnit(1.0f);
+    const auto settle = [&](std::size_t count) {
+        for (int i = 0; i < 400 && resources->TextureCount() < count; ++i) {
+            SDL_Delay(5);
+            resources->EndFrame();
+        }
+    };
+    resources->PrefetchHidden("ui/wide");
+    resources->PrefetchHidden("ui/soft");
+    settle(1);
+    for (int i = 0; i < 20; ++i) resources->EndFrame();
+    EXPECT_EQ(resources->TextureCount(), 1u) << "only the small hidden picture is decoded ahead";
+    EXPECT_EQ(resources->DecodedAhead(), 1);
+
+    ASSERT_NE(resources->Texture("ui/wide"), nullptr);
+    EXPECT_GE(resources->TextureBytes(), cl::SdlResources::LargeBytes);
+    for (std::uint64_t f = 0; f < cl::SdlResources::LargeEvictFrames + 10; ++f) {
+        ASSERT_NE(resources->Texture("ui/soft"), nullptr);
+        resources->EndFrame();
+    }
+    EXPECT_EQ(resources->TextureCount(), 1u) << "the screen-sized picture went, the small one is drawn";
+
+    resources->Prefetch("ui/wide");   // asked for outright: decoded ahead into its texture
+    resources->SetPixelsPerUnit(0.5f);
+    SDL_Texture* wide = resources->Texture("ui/wide");
+    ASSERT_NE(wide, nullptr);
+    int w = 0, h = 0;
+    Size(wide, w, h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 250);
+    for (int i = 0; i < 20; ++i) resources->EndFrame();
+    EXPECT_EQ(resources->Texture("ui/wide"), wide);
+    const std::vector<Uint32> px = Pixels(wide);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(px[0], 0xff2850a0u);
+}
+
 TEST_F(PictureLoading, TheBuildsWindowSizedCopyIsLoadedAsItIs) {
     // art/sized/ui/flat-48x24.png stands for the build's copy at 0.75 pixels a unit: a flat colour,
     // so its pixels show which file the texture came from.

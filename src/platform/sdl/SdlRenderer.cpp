@@ -112,9 +112,8 @@ void SdlRenderer::DrawOne(const Drawable& drawable, const Affine2& m, const Colo
 }
 
 // Everything before the last opaque picture or plain rectangle that covers the whole letterbox is
-// hidden by it. The
-// pictures it hides are decoded ahead, off this thread: they show once the cover goes (the logo
-// over the map).
+// hidden by it. The pictures it hides are decoded ahead, off this thread: they show once the cover
+// goes (the logo over the map); screen-sized ones wait until they are drawn.
 std::size_t SdlRenderer::FirstVisible(const DrawList& items) {
     // The pictures that may cover the letterbox decode side by side: whether one does depends on
     // its pixels.
@@ -124,7 +123,7 @@ std::size_t SdlRenderer::FirstVisible(const DrawList& items) {
         if (!CoversCanvas(items[i])) continue;
         for (std::size_t k = 0; k < i; ++k)
             if (const auto* s = items[k].drawable ? std::get_if<Sprite>(items[k].drawable) : nullptr; s && !s->texture.empty())
-                resources_.Prefetch(s->texture);
+                resources_.PrefetchHidden(s->texture);
         return i;
     }
     return 0;

@@ -37,6 +37,12 @@ SdlResources::SdlResources(std::string assetsDir, SDL_Renderer* renderer)
             if (zoom > 0.0f && zoom <= 16.0f) zoom_[file] = zoom;
         std::fclose(f);
     }
+    // SDL's software renderer hands out a locked texture's own pixels: a decode can write there,
+    // and no second copy of the picture is made to become its texture.
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) directUpload_ = true;
 }
 
 SdlResources::~SdlResources() {
@@ -48,9 +54,11 @@ SdlResources::~SdlResources() {
     wake_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     for (auto& [name, d] : ready_)
-        if (d.surface) SDL_FreeSurface(d.surface);
-    for (auto& [name, e] : textures_)
+        if (d.surface && !d.inTarget) SDL_FreeSurface(d.surface);
+    for (auto& [name, e] : textures_) {
+        DiscardPending(e);
         if (e.texture) SDL_DestroyTexture(e.texture);
+    }
 }
 
 std::string SdlResources::TexturePath(const std::string& name) const {
@@ -227,27 +235,48 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
         std::string why;
         if (SDL_Surface* sized = ReadSurface(job.sizedPath, why)) {
             if (sized->w == w && sized->h == h) {
-                d.surface = sized;
-                d.coverage = PictureCoverage(*sized);
-                return d;
+                if (job.target) {
+                    SDL_SetSurfaceBlendMode(sized, SDL_BLENDMODE_NONE);
+                    const bool copied = SDL_BlitSurface(sized, nullptr, job.target, nullptr) == 0;
+                    SDL_FreeSurface(sized);
+                    if (copied) {
+                        d.surface = job.target;
+                        d.inTarget = true;
+                        d.coverage = PictureCoverage(*job.target);
+                        return d;
+                    }
+                } else {
+                    d.surface = sized;
+                    d.coverage = PictureCoverage(*sized);
+                    return d;
+                }
+            } else {
+                SDL_FreeSurface(sized);
             }
-            SDL_FreeSurface(sized);
         }
         LogOnce("texture:" + job.sizedPath, "damaged texture copy '" + job.sizedPath + "': the full picture is used instead");
     }
+    // A surface for the target size: the job's target, or one of its own.
+    const auto targetSurface = [&] { return job.target ? job.target : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); };
+    const auto release = [&](SDL_Surface* s) {
+        if (s != job.target) SDL_FreeSurface(s);
+    };
+    const auto done = [&](SDL_Surface* s) {
+        d.surface = s;
+        d.inTarget = s == job.target;
+        d.coverage = PictureCoverage(*s);
+        return d;
+    };
     if (job.scale < 1.0f) {
-        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* small = targetSurface();
         if (!small) {
             d.error = SDL_GetError();
             return d;
         }
         switch (StreamShrink(job.path, job.width, job.height, small, d.error)) {
-        case Streamed::Done:
-            d.surface = small;
-            d.coverage = PictureCoverage(*small);
-            return d;
-        case Streamed::Failed: SDL_FreeSurface(small); return d;
-        case Streamed::NotHandled: SDL_FreeSurface(small); break;
+        case Streamed::Done: return done(small);
+        case Streamed::Failed: release(small); return d;
+        case Streamed::NotHandled: release(small); break;
         }
     }
     SDL_Surface* surface = ReadSurface(job.path, d.error);
@@ -259,7 +288,7 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
     }
     if (job.scale < 1.0f) {
         // An interlaced file, whole: the shrink reads its three or four bytes a pixel, alpha last.
-        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* small = targetSurface();
         if (!small) {
             SDL_FreeSurface(surface);
             d.error = SDL_GetError();
@@ -279,21 +308,74 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
         band(0, h / bands);
         for (std::thread& helper : helpers) helper.join();
         SDL_FreeSurface(surface);
-        surface = small;
+        return done(small);
     }
-    d.surface = surface;
-    d.coverage = PictureCoverage(*surface);
-    return d;
+    if (job.target) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        const bool copied = SDL_BlitSurface(surface, nullptr, job.target, nullptr) == 0;
+        if (!copied) d.error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return copied ? done(job.target) : d;
+    }
+    return done(surface);
+}
+
+SDL_Surface* SdlResources::Target(Entry& e, const Job& job) {
+    if (!directUpload_) return nullptr;
+    const int w = ScaledSide(job.width, job.scale), h = ScaledSide(job.height, job.scale);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Surface* view = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0)
+        view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    if (!view) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    e.pending = texture;
+    e.pendingView = view;
+    return view;
+}
+
+void SdlResources::DiscardPending(Entry& e) {
+    if (!e.pending) return;
+    SDL_FreeSurface(e.pendingView);
+    SDL_UnlockTexture(e.pending);
+    SDL_DestroyTexture(e.pending);
+    e.pending = nullptr;
+    e.pendingView = nullptr;
+}
+
+void SdlResources::Discard(Entry& e, Decoded& decoded) {
+    if (decoded.surface && !decoded.inTarget) SDL_FreeSurface(decoded.surface);
+    decoded.surface = nullptr;
+    DiscardPending(e);
 }
 
 void SdlResources::Upload(Entry& e, const std::string& name, Decoded decoded) {
     e.queued = false;
     if (!decoded.surface) {
+        DiscardPending(e);
         Fail(e, name, Status::Damaged, "damaged texture '" + name + "' (" + TexturePath(name) + "): " + decoded.error);
         return;
     }
     e.coverage = decoded.coverage;
     e.lastUsed = frame_;
+    if (decoded.inTarget) {
+        // The pixels are in the texture already.
+        e.bytes = static_cast<std::size_t>(decoded.surface->w) * static_cast<std::size_t>(decoded.surface->h) * 4u;
+        textureBytes_ += e.bytes;
+        SDL_FreeSurface(e.pendingView);
+        SDL_UnlockTexture(e.pending);
+        e.texture = e.pending;
+        e.pending = nullptr;
+        e.pendingView = nullptr;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    DiscardPending(e);
     if (renderer_) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
         if (e.texture) {
@@ -347,9 +429,16 @@ SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverag
         e.lastUsed = frame_;
         e.prefetchable = true;
         if (!e.texture) {
-            Decoded decoded = e.queued ? Await(name) : Decode(JobFor(name));
+            Decoded decoded;
+            if (e.queued) {
+                decoded = Await(name);
+            } else {
+                Job job = JobFor(name);
+                job.target = Target(e, job);
+                decoded = Decode(job);
+            }
             if (decoded.density != density_) {
-                if (decoded.surface) SDL_FreeSurface(decoded.surface);
+                Discard(e, decoded);
                 decoded = Decode(JobFor(name));
             }
             ++decodedInFrame_;
@@ -362,6 +451,15 @@ SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverag
 
 void SdlResources::Prefetch(const std::string& name) { Queue(name, false); }
 
+void SdlResources::PrefetchHidden(const std::string& name) {
+    if (name.empty()) return;
+    const Entry& e = Probe(name);
+    if (e.status != Status::Ok) return;
+    const float scale = density_ > 0.0f && density_ < e.zoom * ShrinkBelow ? density_ / e.zoom : 1.0f;
+    const std::size_t bytes = 4u * static_cast<std::size_t>(ScaledSide(e.width, scale)) * static_cast<std::size_t>(ScaledSide(e.height, scale));
+    if (bytes < LargeBytes) Queue(name, false);
+}
+
 void SdlResources::Prepare(const std::string& name) { Queue(name, true); }
 
 void SdlResources::Queue(const std::string& name, bool evenIfLetGo) {
@@ -369,9 +467,11 @@ void SdlResources::Queue(const std::string& name, bool evenIfLetGo) {
     Entry& e = Probe(name);
     if (e.status != Status::Ok || e.texture || e.queued || (!e.prefetchable && !evenIfLetGo)) return;
     e.queued = true;
+    Job job = JobFor(name);
+    job.target = Target(e, job);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(JobFor(name));
+        jobs_.push_back(std::move(job));
         if (workers_.empty()) {
             const unsigned cores = std::thread::hardware_concurrency();
             const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MaxWorkers);
@@ -438,7 +538,7 @@ void SdlResources::EndFrame() {
         Entry& e = textures_[name];
         if (decoded.density != density_) {
             // Decoded for a window density that has since changed: decoded again when drawn.
-            if (decoded.surface) SDL_FreeSurface(decoded.surface);
+            Discard(e, decoded);
             e.queued = false;
             continue;
         }

@@ -73,6 +73,9 @@ public:
     // Decoded ahead on the workers; a picture let go for lack of use is not asked for again
     // until it is drawn.
     void Prefetch(const std::string& name) override;
+    // As Prefetch for a picture that may not show soon (under a cover, or not on screen yet): a
+    // screen-sized one is left until it is drawn.
+    void PrefetchHidden(const std::string& name);
     // A picture this frame is about to draw: its decode starts on a worker now, so the frame's
     // pictures decode side by side.
     void Prepare(const std::string& name);
@@ -127,12 +130,17 @@ private:
         // the size the window asks for: empty when there is none.
         std::string sizedPath;
         int sizedWidth = 0, sizedHeight = 0;
+        // While queued on the software renderer: the locked texture its decode writes into, and a
+        // surface over that texture's pixels.
+        SDL_Texture* pending = nullptr;
+        SDL_Surface* pendingView = nullptr;
     };
     struct Decoded {
         SDL_Surface* surface = nullptr;
         PictureCoverage coverage;
         std::string error;
         float density = 0.0f;
+        bool inTarget = false;   // `surface` is the job's target
     };
     struct Job {
         std::string name, path;
@@ -140,6 +148,7 @@ private:
         float scale = 1.0f;   // target size over file size
         float density = 0.0f;
         std::string sizedPath;   // a build-time copy at the target size, tried first
+        SDL_Surface* target = nullptr;   // where the pixels go (RGBA32 at the target size), or null
     };
 
     Entry& Probe(const std::string& name);
@@ -150,11 +159,18 @@ private:
     // The decode of a queued picture: taken from the queue and decoded here, or waited for.
     Decoded Await(const std::string& name);
     void Upload(Entry& e, const std::string& name, Decoded decoded);
+    // The texture a decode writes straight into (software renderer): created and locked here, on
+    // the renderer's thread; null where the decode makes a surface of its own.
+    SDL_Surface* Target(Entry& e, const Job& job);
+    void DiscardPending(Entry& e);
+    // A decode that did not end as a texture: its surface freed, its target's texture destroyed.
+    void Discard(Entry& e, Decoded& decoded);
     void Drop(Entry& e);
     void Work();
 
     std::string assetsDir_;
     SDL_Renderer* renderer_;
+    bool directUpload_ = false;   // decodes write into locked textures (SDL's software renderer)
     std::unordered_map<std::string, Entry> textures_;
     std::uint64_t frame_ = 1;
     std::size_t textureBytes_ = 0;
