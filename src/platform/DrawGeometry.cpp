@@ -30,27 +30,32 @@ std::uint8_t DrawGeometry::Byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+namespace {
+
+// The pixel rectangle of a quad of `size` about `pivot` drawn with `transform` through `toPixels`;
+// false when that mapping rotates or skews it.
+bool UnrotatedQuad(Vec2 size, Vec2 pivot, const Affine2& transform, const Affine2& toPixels, DrawGeometry::PixelRect& pixels) {
+    const Affine2 m = toPixels * transform;
+    if (m.b != 0.0f || m.c != 0.0f) return false;
+    const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
+    const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + size.x, bottom + size.y});
+    pixels = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    return true;
+}
+
+} // namespace
+
 const Sprite* DrawGeometry::UnrotatedPicture(const DrawItem& item, const Affine2& toPixels, PixelRect& pixels) {
     const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr;
     if (!s || s->texture.empty() || (s->type != ImageType::Simple && s->fillAmount < 1.0f) || Byte(item.color.a) != 255)
         return nullptr;
-    const Affine2 m = toPixels * item.transform;
-    if (m.b != 0.0f || m.c != 0.0f) return nullptr;
-    const float left = -s->pivot.x * s->size.x, bottom = -s->pivot.y * s->size.y;
-    const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + s->size.x, bottom + s->size.y});
-    pixels = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
-    return s;
+    return UnrotatedQuad(s->size, s->pivot, item.transform, toPixels, pixels) ? s : nullptr;
 }
 
 bool DrawGeometry::UnrotatedOpaqueRect(const DrawItem& item, const Affine2& toPixels, PixelRect& pixels) {
     const auto* s = item.drawable ? std::get_if<Shape>(item.drawable) : nullptr;
     if (!s || s->kind != ShapeKind::Rect || Byte(item.color.a) != 255) return false;
-    const Affine2 m = toPixels * item.transform;
-    if (m.b != 0.0f || m.c != 0.0f) return false;
-    const float left = -s->pivot.x * s->size.x, bottom = -s->pivot.y * s->size.y;
-    const Vec2 p = m.Apply({left, bottom}), q = m.Apply({left + s->size.x, bottom + s->size.y});
-    pixels = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
-    return true;
+    return UnrotatedQuad(s->size, s->pivot, item.transform, toPixels, pixels);
 }
 
 Vec2 DrawGeometry::SpriteLocal(const Sprite& s, float u, float v) {
