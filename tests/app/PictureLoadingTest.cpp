@@ -188,6 +188,24 @@ TEST_F(PictureLoading, ScreenSizedPicturesAreHeldOnlyWhileTheyShow) {
     }
     EXPECT_EQ(resources->TextureCount(), 1u) << "the screen-sized picture went, the small one is drawn";
 
+    // A frame that decodes a new screen-sized picture lets go of those its list no longer holds,
+    // and keeps one it still lists (under a cover).
+    fs::copy_file(assets_ / "art" / "ui" / "wide.png", assets_ / "art" / "ui" / "tall.png");
+    fs::copy_file(assets_ / "art" / "ui" / "wide.png", assets_ / "art" / "ui" / "deep.png");
+    std::ofstream(assets_ / "art" / "zoom.txt", std::ios::app) << "ui/tall 1\nui/deep 1\n";
+    auto screens = Open();
+    screens->SetPixelsPerUnit(1.0f);
+    const auto frame = [&](std::initializer_list<const char*> listed, const char* drawn) {
+        for (const char* name : listed) screens->Listed(name);
+        ASSERT_NE(screens->Texture(drawn), nullptr);
+        screens->EndFrame();
+    };
+    frame({"ui/wide"}, "ui/wide");
+    frame({"ui/wide", "ui/tall"}, "ui/tall");   // the wide one lies under the tall one
+    EXPECT_EQ(screens->TextureCount(), 2u);
+    frame({"ui/deep"}, "ui/deep");
+    EXPECT_EQ(screens->TextureCount(), 1u) << "the screen left behind went before the new one was decoded";
+
     resources->Prefetch("ui/wide");   // asked for outright: decoded ahead into its texture
     resources->SetPixelsPerUnit(0.5f);
     SDL_Texture* wide = resources->Texture("ui/wide");

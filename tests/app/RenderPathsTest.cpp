@@ -321,4 +321,42 @@ TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
     }
 }
 
+// A large picture drawn a little larger than its own size (a cloud bank zooming as it leaves) is
+// drawn texel by texel, as SDL draws triangles, instead of being stretched through a temporary
+// surface of its size: it looks as the smooth stretch does, off by a few steps on average.
+TEST_F(RenderPaths, ALargePictureNearItsOwnSizeLooksAsWhenStretched) {
+    Open(540, 960);
+    cl::Sprite bank;
+    bank.texture = "panels/cloud_left";
+    bank.size = {520, 1280};
+    const cl::Drawable drawable = bank;
+    for (const float scale : {1.03f, 1.12f}) {
+        cl::DrawItem item;
+        item.drawable = &drawable;
+        item.transform = cl::Affine2::Trs(-60, 10, 0.0f, scale, scale);
+        const std::vector<Uint32> drawn = DrawWith(*fast_, cl::DrawList{item});
+        // The same quad stretched by SDL from the same texture.
+        window_->BeginFrame();
+        SDL_Texture* texture = resources_->Texture("panels/cloud_left");
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const float w = 520.0f * scale * 0.75f, h = 1280.0f * scale * 0.75f;
+        const SDL_FRect dst{270.0f - 60.0f * 0.75f - w / 2, 480.0f - 10.0f * 0.75f - h / 2, w, h};
+        SDL_RenderCopyF(window_->Renderer(), texture, nullptr, &dst);
+        const std::vector<Uint32> stretched = Pixels();
+        ASSERT_EQ(drawn.size(), stretched.size());
+        double sum = 0;
+        std::size_t far = 0;
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(static_cast<int>((drawn[k] >> shift) & 0xff) - static_cast<int>((stretched[k] >> shift) & 0xff));
+                sum += d;
+                far += d > 48;
+            }
+        EXPECT_LT(sum / static_cast<double>(drawn.size() * 3), 2.0) << "scale " << scale;
+        EXPECT_LT(static_cast<double>(far) / static_cast<double>(drawn.size() * 3), 0.01) << "scale " << scale;
+        EXPECT_EQ(fast_->LastFrame().nearSize, 1) << "scale " << scale;
+    }
+}
+
 } // namespace

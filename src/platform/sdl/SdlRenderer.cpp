@@ -25,6 +25,10 @@ constexpr int MinBlockedArea = 64 * 64;
 // An unrotated picture whose screen rectangle is larger than this many letterboxes is cut to the
 // part that can show.
 constexpr float CropAboveViews = 2.0f;
+// A picture drawn as triangles near its own size: at least this many pixels, at a scale between
+// NearSizeLow and NearSizeHigh of its picture on both axes.
+constexpr float NearSizeMinPixels = 200000.0f;
+constexpr float NearSizeLow = 0.85f, NearSizeHigh = 1.2f;
 constexpr int Block = 8;
 
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -72,6 +76,8 @@ void SdlRenderer::Draw(const DrawList& items) {
     const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
     SDL_RenderSetClipRect(r, &clip);
     const bool fast = mode_ == Mode::Fast;
+    for (const DrawItem& item : items)
+        if (const auto* s = item.drawable ? std::get_if<Sprite>(item.drawable) : nullptr) resources_.Listed(s->texture);
     const std::size_t first = fast ? FirstVisible(items) : 0;
     // The pictures this frame shows for the first time decode side by side on the workers.
     for (std::size_t i = first; i < items.size(); ++i) {
@@ -301,6 +307,10 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         const bool surround = DrawGeometry::Byte(s.surround.a) > 0 && m.b == 0.0f && m.c == 0.0f;
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         if (surround) Bounds(part_, x0, x1, y0, y1);
+        if (window_.Software() && DrawNearOwnSize(tex, opaque)) {
+            if (surround) DrawSurround(s.surround * c, x0, y0, x1, y1);
+            return;
+        }
         SDL_Texture* scaled = fast && window_.Software() ? ScaledCopyFor(tex) : nullptr;
         if (scaled) ++stats_.scaledCopies;
         if (!scaled && fast && window_.Software() && DrawVisibleBlocks(tex, *coverage, m, s, opaque)) return;
@@ -312,6 +322,35 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
     if (uvs_.empty()) return;
     for (const Vec2& uv : uvs_) Vertex(local(uv.x, uv.y), m, c, uv.x, uv.y);
     Submit(tex, opaque);
+}
+
+// SDL's software renderer scales an unrotated blended picture through a temporary surface of the
+// whole size it is drawn at. A large picture drawn near its own size (a bank of the cloud sliding
+// and zooming as it leaves) is drawn as four triangles about its centre instead, which SDL maps
+// texel by texel straight into the window: that close to one texel a pixel, nearest texels look
+// as a smooth stretch does.
+bool SdlRenderer::DrawNearOwnSize(SDL_Texture* texture, bool opaque) {
+    if (part_.size() != 6) return false;
+    const SDL_Vertex a = part_[0], b = part_[1], c = part_[2], d = part_[5];   // corners (0,0) (1,0) (1,1) (0,1)
+    if (a.position.x != d.position.x || b.position.x != c.position.x || a.position.y != b.position.y || c.position.y != d.position.y)
+        return false;
+    const float w = std::abs(c.position.x - a.position.x), h = std::abs(c.position.y - a.position.y);
+    if (w * h < NearSizeMinPixels) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    const float du = std::abs(c.tex_coord.x - a.tex_coord.x), dv = std::abs(c.tex_coord.y - a.tex_coord.y);
+    if (du <= 0.0f || dv <= 0.0f) return false;
+    const float sw = w / (du * static_cast<float>(tw)), sh = h / (dv * static_cast<float>(th));
+    const auto within = [](float k) { return k > NearSizeLow && k < NearSizeHigh; };
+    // One to one (to SDL's rounding) is a plain copy already.
+    if (!within(sw) || !within(sh) || (std::abs(sw - 1.0f) * w < 1.0f && std::abs(sh - 1.0f) * h < 1.0f)) return false;
+    SDL_Vertex e = a;
+    e.position = {(a.position.x + c.position.x) * 0.5f, (a.position.y + c.position.y) * 0.5f};
+    e.tex_coord = {(a.tex_coord.x + c.tex_coord.x) * 0.5f, (a.tex_coord.y + c.tex_coord.y) * 0.5f};
+    part_ = {a, b, e, b, c, e, c, d, e, d, a, e};
+    ++stats_.nearSize;
+    Submit(texture, opaque);
+    return true;
 }
 
 // SDL's software renderer draws a rotated quad triangle by triangle, every pixel worked out on its

@@ -40,6 +40,7 @@ public:
         int joined = 0;         // parts that went out in the call of the part before them
         int scaledCopies = 0;   // sprites drawn from a kept scaled copy
         int blocked = 0;        // rotated pictures drawn block by block
+        int nearSize = 0;       // large pictures near their own size drawn as triangles
     };
 
     SdlRenderer(SdlWindow& window, SdlResources& resources, SdlText& text);
@@ -99,6 +100,9 @@ private:
     // The kept scaled copy of `source` for an unrotated quad in part_, made when the same size was
     // drawn the frame before; null when the quad is drawn from the picture itself.
     SDL_Texture* ScaledCopyFor(SDL_Texture* source);
+    // Draws the unrotated quad in part_ as triangles when it is large and near its picture's size
+    // (SDL then needs no temporary surface of its size); false when it is not drawn so.
+    bool DrawNearOwnSize(SDL_Texture* texture, bool opaque);
     // Draws the rotated quad in part_ where its picture can show; false when it is not drawn so.
     bool DrawVisibleBlocks(SDL_Texture* texture, const PictureCoverage& coverage, const Affine2& m, const Sprite& s,
                            bool opaque);

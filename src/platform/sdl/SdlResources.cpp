@@ -433,6 +433,7 @@ SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverag
             if (e.queued) {
                 decoded = Await(name);
             } else {
+                MakeRoomFor(TargetBytes(e));
                 Job job = JobFor(name);
                 job.target = Target(e, job);
                 decoded = Decode(job);
@@ -451,13 +452,26 @@ SDL_Texture* SdlResources::Texture(const std::string& name, const PictureCoverag
 
 void SdlResources::Prefetch(const std::string& name) { Queue(name, false); }
 
+std::size_t SdlResources::TargetBytes(const Entry& e) const {
+    const float scale = density_ > 0.0f && density_ < e.zoom * ShrinkBelow ? density_ / e.zoom : 1.0f;
+    return 4u * static_cast<std::size_t>(ScaledSide(e.width, scale)) * static_cast<std::size_t>(ScaledSide(e.height, scale));
+}
+
 void SdlResources::PrefetchHidden(const std::string& name) {
     if (name.empty()) return;
     const Entry& e = Probe(name);
-    if (e.status != Status::Ok) return;
-    const float scale = density_ > 0.0f && density_ < e.zoom * ShrinkBelow ? density_ / e.zoom : 1.0f;
-    const std::size_t bytes = 4u * static_cast<std::size_t>(ScaledSide(e.width, scale)) * static_cast<std::size_t>(ScaledSide(e.height, scale));
-    if (bytes < LargeBytes) Queue(name, false);
+    if (e.status == Status::Ok && TargetBytes(e) < LargeBytes) Queue(name, false);
+}
+
+void SdlResources::Listed(const std::string& name) {
+    if (name.empty()) return;
+    if (const auto it = textures_.find(name); it != textures_.end()) it->second.listed = frame_;
+}
+
+void SdlResources::MakeRoomFor(std::size_t bytes) {
+    if (bytes < LargeBytes) return;
+    for (auto& [name, e] : textures_)
+        if (e.texture && e.bytes >= LargeBytes && e.listed < frame_ && e.lastUsed < frame_) Drop(e);
 }
 
 void SdlResources::Prepare(const std::string& name) { Queue(name, true); }
@@ -467,6 +481,7 @@ void SdlResources::Queue(const std::string& name, bool evenIfLetGo) {
     Entry& e = Probe(name);
     if (e.status != Status::Ok || e.texture || e.queued || (!e.prefetchable && !evenIfLetGo)) return;
     e.queued = true;
+    MakeRoomFor(TargetBytes(e));
     Job job = JobFor(name);
     job.target = Target(e, job);
     {

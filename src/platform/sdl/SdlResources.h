@@ -79,6 +79,10 @@ public:
     // A picture this frame is about to draw: its decode starts on a worker now, so the frame's
     // pictures decode side by side.
     void Prepare(const std::string& name);
+    // A picture in this frame's draw list, shown or under a cover. A frame that decodes a
+    // screen-sized picture first lets go of the screen-sized textures its list no longer holds,
+    // so the screen left behind and the one arriving are not held at once.
+    void Listed(const std::string& name);
     void RequestScreen() override { screenAsked_ = true; }
     bool TakeScreen(Image& out) override;
     // After a frame is drawn and before it is shown: reads the drawn pixels when they were asked for.
@@ -124,6 +128,7 @@ private:
         std::size_t bytes = 0;       // the texture's pixels
         PictureCoverage coverage;
         std::uint64_t lastUsed = 0;
+        std::uint64_t listed = 0;    // the last frame whose draw list held it
         bool queued = false;         // handed to the worker, not yet a texture
         bool prefetchable = true;    // false once let go, until it is drawn again
         // A build-time copy averaged down to sizedWidth × sizedHeight (art/sized), probed once for
@@ -153,6 +158,11 @@ private:
 
     Entry& Probe(const std::string& name);
     Entry& Fail(Entry& e, const std::string& name, Status status, const std::string& why);
+    // Bytes of the texture of a probed picture at the window's density.
+    std::size_t TargetBytes(const Entry& e) const;
+    // Before a picture of `bytes` is decoded: the screen-sized textures neither drawn nor listed in
+    // this frame go.
+    void MakeRoomFor(std::size_t bytes);
     void Queue(const std::string& name, bool evenIfLetGo);
     Job JobFor(const std::string& name);
     static Decoded Decode(const Job& job);
