@@ -86,12 +86,15 @@ void Frame(Screen& screen, bench::BenchBoard& b)
 void TimeFrames(benchmark::State& state, Screen& screen, bench::BenchBoard& b)
 {
     std::vector<double> ms;
+    int nearSize = 0;
+    const int decodedBefore = screen.resources->DecodedInFrame() + screen.resources->DecodedAhead();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         Frame(screen, b);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
+        nearSize += screen.renderer->LastFrame().nearSize;
     }
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
@@ -100,6 +103,9 @@ void TimeFrames(benchmark::State& state, Screen& screen, bench::BenchBoard& b)
     state.counters["max_ms"] = ms.back();
     state.counters["items"] = screen.renderer->LastItemCount();
     state.counters["calls"] = screen.renderer->LastFrame().calls;
+    state.counters["near_size"] = nearSize;   // large pictures drawn as triangles near their size, all frames
+    // Pictures decoded while timed (let go and drawn again, or first shown).
+    state.counters["decoded"] = screen.resources->DecodedInFrame() + screen.resources->DecodedAhead() - decodedBefore;
     state.SetLabel(screen.rendererName);
 }
 
