@@ -22,6 +22,11 @@
 
 namespace {
 
+// How far apart one 8-bit channel (at `shift`) of two ARGB pixels is.
+int ChannelGap(Uint32 a, Uint32 b, int shift) {
+    return std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+}
+
 using Mode = cl::SdlRenderer::Mode;
 
 class RenderPaths : public ::testing::Test {
@@ -257,7 +262,7 @@ TEST_F(RenderPaths, APictureFarLargerThanTheWindowLooksAsWhenDrawnWhole) {
             int worst = 0;
             for (std::size_t i = 0; i < fast.size(); ++i)
                 for (int shift : {0, 8, 16})
-                    worst = std::max(worst, std::abs(static_cast<int>((fast[i] >> shift) & 0xff) - static_cast<int>((plain[i] >> shift) & 0xff)));
+                    worst = std::max(worst, ChannelGap(fast[i], plain[i], shift));
             EXPECT_LE(worst, 6) << "mask at " << at.x << "," << at.y;
             // The spot shows: the pixel under its centre is not the one beside its gradient (which
             // ends 6 × 50 units to either side).
@@ -306,7 +311,7 @@ TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
                         if (dx * dx + dy * dy <= clear * clear) continue;
                         const Uint32 p = px[static_cast<std::size_t>(y) * 540u + static_cast<std::size_t>(x)];
                         for (int shift : {0, 8, 16})
-                            if (std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((dark >> shift) & 0xff)) > 2) {
+                            if (ChannelGap(p, dark, shift) > 2) {
                                 ++off;
                                 break;
                             }
@@ -349,7 +354,7 @@ TEST_F(RenderPaths, ALargePictureNearItsOwnSizeLooksAsWhenStretched) {
         std::size_t far = 0;
         for (std::size_t k = 0; k < drawn.size(); ++k)
             for (int shift : {0, 8, 16}) {
-                const int d = std::abs(static_cast<int>((drawn[k] >> shift) & 0xff) - static_cast<int>((stretched[k] >> shift) & 0xff));
+                const int d = ChannelGap(drawn[k], stretched[k], shift);
                 sum += d;
                 far += d > 48;
             }
