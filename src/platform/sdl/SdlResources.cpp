@@ -230,32 +230,6 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
     d.density = job.density;
     const int w = ScaledSide(job.width, job.scale);
     const int h = ScaledSide(job.height, job.scale);
-    if (!job.sizedPath.empty()) {
-        // The build's copy at the target size; a copy that cannot be read leaves the full file.
-        std::string why;
-        if (SDL_Surface* sized = ReadSurface(job.sizedPath, why)) {
-            if (sized->w == w && sized->h == h) {
-                if (job.target) {
-                    SDL_SetSurfaceBlendMode(sized, SDL_BLENDMODE_NONE);
-                    const bool copied = SDL_BlitSurface(sized, nullptr, job.target, nullptr) == 0;
-                    SDL_FreeSurface(sized);
-                    if (copied) {
-                        d.surface = job.target;
-                        d.inTarget = true;
-                        d.coverage = PictureCoverage(*job.target);
-                        return d;
-                    }
-                } else {
-                    d.surface = sized;
-                    d.coverage = PictureCoverage(*sized);
-                    return d;
-                }
-            } else {
-                SDL_FreeSurface(sized);
-            }
-        }
-        LogOnce("texture:" + job.sizedPath, "damaged texture copy '" + job.sizedPath + "': the full picture is used instead");
-    }
     // A surface for the target size: the job's target, or one of its own.
     const auto targetSurface = [&] { return job.target ? job.target : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); };
     const auto release = [&](SDL_Surface* s) {
@@ -267,6 +241,24 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
         d.coverage = PictureCoverage(*s);
         return d;
     };
+    // A picture read at the target size ends in the job's target when it has one (freed either way).
+    const auto intoTarget = [&](SDL_Surface* s) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        const bool copied = SDL_BlitSurface(s, nullptr, job.target, nullptr) == 0;
+        if (!copied) d.error = SDL_GetError();
+        SDL_FreeSurface(s);
+        return copied;
+    };
+    if (!job.sizedPath.empty()) {
+        // The build's copy at the target size; a copy that cannot be read leaves the full file.
+        std::string why;
+        if (SDL_Surface* sized = ReadSurface(job.sizedPath, why)) {
+            if (sized->w != w || sized->h != h) SDL_FreeSurface(sized);
+            else if (!job.target) return done(sized);
+            else if (intoTarget(sized)) return done(job.target);
+        }
+        LogOnce("texture:" + job.sizedPath, "damaged texture copy '" + job.sizedPath + "': the full picture is used instead");
+    }
     if (job.scale < 1.0f) {
         SDL_Surface* small = targetSurface();
         if (!small) {
@@ -310,14 +302,8 @@ SdlResources::Decoded SdlResources::Decode(const Job& job) {
         SDL_FreeSurface(surface);
         return done(small);
     }
-    if (job.target) {
-        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-        const bool copied = SDL_BlitSurface(surface, nullptr, job.target, nullptr) == 0;
-        if (!copied) d.error = SDL_GetError();
-        SDL_FreeSurface(surface);
-        return copied ? done(job.target) : d;
-    }
-    return done(surface);
+    if (!job.target) return done(surface);
+    return intoTarget(surface) ? done(job.target) : d;
 }
 
 SDL_Surface* SdlResources::Target(Entry& e, const Job& job) {
