@@ -29,6 +29,10 @@ public:
     // their own path; the logo pictures "MaterialTexture/N" and the wallpaper "bizhi" live in
     // the folders of their screens.
     static std::string ArtFileOf(const std::string& name);
+    // A name is a relative path without "..": asset names never leave the asset folder.
+    static bool SafeName(const std::string& name);
+    // Whether the sound `name` has its file at `path`; a missing one logs once.
+    static bool SoundFileExists(const std::string& name, const std::string& path);
 };
 
 } // namespace cl

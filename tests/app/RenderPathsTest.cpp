@@ -22,6 +22,14 @@
 
 namespace {
 
+// A picture at a size in canvas units.
+cl::Sprite sprite(const char* texture, float w, float h) {
+    cl::Sprite s;
+    s.texture = texture;
+    s.size = {w, h};
+    return s;
+}
+
 // How far apart one 8-bit channel (at `shift`) of two ARGB pixels is.
 int ChannelGap(Uint32 a, Uint32 b, int shift) {
     return std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
@@ -169,12 +177,6 @@ TEST_F(RenderPaths, EveryKindOfItemMatchesThePlainPath) {
             drawables.push_back(std::move(d));
             places.push_back({drawables.size() - 1, t, c});
         };
-        const auto sprite = [](const char* texture, float w, float h) {
-            cl::Sprite s;
-            s.texture = texture;
-            s.size = {w, h};
-            return s;
-        };
         add(sprite("board/cell", 180, 180), cl::Affine2::Translate(100, 300));    // hidden below the sky
         cl::Shape sky;
         sky.size = {720, 1280};
@@ -249,10 +251,7 @@ TEST_F(RenderPaths, EveryKindOfItemMatchesThePlainPath) {
 TEST_F(RenderPaths, APictureFarLargerThanTheWindowLooksAsWhenDrawnWhole) {
     {
         Open(540, 960);
-        cl::Sprite mask;
-        mask.texture = "board/hint_spot";
-        mask.size = {16, 16};
-        const cl::Drawable drawable = mask;
+        const cl::Drawable drawable = sprite("board/hint_spot", 16, 16);
         for (const cl::Vec2 at : {cl::Vec2{0, 0}, cl::Vec2{-216, 324}, cl::Vec2{333.3f, -507.7f}, cl::Vec2{-1900, 0}}) {
             cl::DrawItem item;
             item.drawable = &drawable;
@@ -284,9 +283,7 @@ TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
     Open(540, 960);
     cl::Shape white;
     white.size = {720, 1280};
-    cl::Sprite spot;
-    spot.texture = "board/hint_spot";
-    spot.size = {16, 16};
+    cl::Sprite spot = sprite("board/hint_spot", 16, 16);
     spot.surround = cl::Color::Hex(0x070914, 0.72f);
     const cl::Drawable back = white, mask = spot;
     for (const float scale : {20.0f, 13.7f}) {
@@ -331,10 +328,7 @@ TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
 // surface of its size: it looks as the smooth stretch does, off by a few steps on average.
 TEST_F(RenderPaths, ALargePictureNearItsOwnSizeLooksAsWhenStretched) {
     Open(540, 960);
-    cl::Sprite bank;
-    bank.texture = "panels/cloud_left";
-    bank.size = {520, 1280};
-    const cl::Drawable drawable = bank;
+    const cl::Drawable drawable = sprite("panels/cloud_left", 520, 1280);
     for (const float scale : {1.03f, 1.12f}) {
         cl::DrawItem item;
         item.drawable = &drawable;

@@ -16,15 +16,6 @@
 #include <filesystem>
 
 namespace cl {
-namespace {
-
-// A name is a relative path without "..": asset names never leave the asset folder.
-bool SafeName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
-    return name.find("..") == std::string::npos && name.find('\\') == std::string::npos;
-}
-
-} // namespace
 
 SdlResources::SdlResources(std::string assetsDir, SDL_Renderer* renderer)
     : assetsDir_(std::move(assetsDir)), renderer_(renderer) {
@@ -615,11 +606,6 @@ bool SdlResources::TakeScreen(Image& out) {
     return true;
 }
 
-bool SdlResources::HasSound(const std::string& name) {
-    std::error_code ec;
-    if (SafeName(name) && std::filesystem::is_regular_file(SoundPath(name), ec)) return true;
-    LogOnce("sound:" + name, "missing sound '" + name + "'");
-    return false;
-}
+bool SdlResources::HasSound(const std::string& name) { return SoundFileExists(name, SoundPath(name)); }
 
 } // namespace cl

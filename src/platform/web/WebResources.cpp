@@ -12,15 +12,6 @@
 #include <filesystem>
 
 namespace cl {
-namespace {
-
-// A name is a relative path without "..": asset names never leave the asset folder.
-bool SafeName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
-    return name.find("..") == std::string::npos && name.find('\\') == std::string::npos;
-}
-
-} // namespace
 
 WebResources::WebResources(std::string assetsDir, const WebCanvas* canvas)
     : assetsDir_(std::move(assetsDir)), canvas_(canvas) {
@@ -171,11 +162,6 @@ bool WebResources::TakeScreen(Image& out) {
     return true;
 }
 
-bool WebResources::HasSound(const std::string& name) {
-    std::error_code ec;
-    if (SafeName(name) && std::filesystem::is_regular_file(SoundPath(name), ec)) return true;
-    LogOnce("sound:" + name, "missing sound '" + name + "'");
-    return false;
-}
+bool WebResources::HasSound(const std::string& name) { return SoundFileExists(name, SoundPath(name)); }
 
 } // namespace cl
