@@ -16,6 +16,9 @@ GameController& GameController::GetInstance() { return Instance(); }
 void GameController::ResetForTests() { Instance() = GameController(); }
 
 void GameController::InitGameData() {
+    // The run's page is its level's own, however the run was started (start panel, advert, retry,
+    // first level): the hazards and the page's decoration are read from it while the board is built.
+    playPage = currentLevel >= 0 && currentLevel < 150 ? currentLevel / 10 : 0;
     zhihuiAdd = 0;
     gameTotalSignNum = 0;
     gameDestroySignNum = 0;

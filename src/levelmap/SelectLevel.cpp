@@ -159,10 +159,14 @@ void SelectLevel::InitData(int _type)
         Invoke("StartGameLevel1", NewPlayerDelay, [this] { StartGameLevel1(); });
     }
     InitRectZH();
+    // One screen at a time: the gallery's reveal waits until the unlock sequence has played and
+    // nothing else is open (OpenWaitingViews).
     if (gc.openPintu) {
         gc.openPintu = false;
-        Invoke("ClickPin", 0.5f, [this] { ClickPin(); });
+        galleryWaits_ = true;
+        galleryFreeTime_ = 0.0f;
     }
+    startPanelWaits_ = false;
     for (cl::Node* n : {objModelPar, mask0, mask1, mask2}) n->SetActive(false);
     playState = 0;
     isCanClick = true;
@@ -665,4 +669,48 @@ void SelectLevel::Update(float dt)
         SetText(*textZhihui, std::to_string(curZhihuiNum));
     }
     if (GameController::GetInstance().hasNew && !CloudShown()) StepSequence(dt);
+    OpenWaitingViews(dt);
+}
+
+bool SelectLevel::PanelOpen() const
+{
+    const cl::Node* panels[] = {&panelStartGame->GetNode(), &panelSet->GetNode(), &winLast->GetNode(),
+                                &viewPin->GetNode(), &viewHome->GetNode(), &viewBook->GetNode(), panelZhihui};
+    for (const cl::Node* n : panels)
+        if (n->ActiveSelf()) return true;
+    return false;
+}
+
+bool SelectLevel::IsFree() const
+{
+    return GetNode().ActiveInHierarchy() && ui->currentUIStep == UIStep::SelectLevel && !CloudShown() &&
+           !GameController::GetInstance().hasNew && !PanelOpen() && !objGuid->ActiveSelf();
+}
+
+void SelectLevel::OpenStartPanel()
+{
+    if (galleryWaits_) {
+        startPanelWaits_ = true;
+        return;
+    }
+    panelStartGame->GetNode().SetActive(true);
+    panelStartGame->InitData();
+}
+
+void SelectLevel::OpenWaitingViews(float dt)
+{
+    if (!galleryWaits_ && !startPanelWaits_) return;
+    if (!IsFree()) {
+        galleryFreeTime_ = 0.0f;
+        return;
+    }
+    if (galleryWaits_) {
+        galleryFreeTime_ += dt;
+        if (galleryFreeTime_ < GalleryRevealDelay) return;
+        galleryWaits_ = false;
+        ClickPin();
+        return;
+    }
+    startPanelWaits_ = false;
+    OpenStartPanel();
 }

@@ -45,6 +45,8 @@ public:
     static constexpr float BlackTime = 2.0f;
     static constexpr float StripDrop = 2.8f;        // world units between the strip's two places
     static constexpr float StripMoveTime = 0.1f;
+    // A picture unlocked by the last run is revealed this long after the map is free to show it.
+    static constexpr float GalleryRevealDelay = 0.5f;
     // Wisdom milestones of the meter, and its height in its own units (full at the last one).
     static constexpr std::array<int, 10> zhSmallZhui{0, 400, 900, 2500, 5000, 10000, 15000, 20000, 25000, 30000};
     static constexpr float MeterHeight = 568.0f;
@@ -254,6 +256,13 @@ public:
     // The cloud transition covers the screen.
     bool CloudShown() const;
     bool UnlockPending() const;   // a page-end unlock waits for its sequence
+    // Nothing on the map is playing or open: no unlock sequence, no cloud, no tip, no panel or
+    // view of the map's, no guide. What the map opens by itself waits for this.
+    bool IsFree() const;
+    // A panel or view of the map's is open and takes the taps.
+    bool PanelOpen() const;
+    bool GalleryWaits() const { return galleryWaits_; }
+    bool StartPanelWaits() const { return startPanelWaits_; }
 
 private:
     static void PlaySound(int id);
@@ -276,8 +285,16 @@ private:
     template <class View>
     void OpenOverlay(View& view, bool hideMap);
     void PlaceMeterViews();
+    // The start panel of the current level, now or, while a gallery reveal waits, once the
+    // gallery has been seen and closed.
+    void OpenStartPanel();
+    // Opens what waits for a free map: the gallery's reveal first, then the start panel.
+    void OpenWaitingViews(float dt);
 
     std::vector<cl::Handle<ButtonLevel>> buttons_;
     cl::TweenHandle homePulse_;
     bool dragAccepted_ = false;
+    bool galleryWaits_ = false;     // a picture was unlocked; the gallery opens to reveal it
+    float galleryFreeTime_ = 0.0f;  // seconds the map has been free while it waits
+    bool startPanelWaits_ = false;  // the unlock sequence's start panel waits for the gallery
 };

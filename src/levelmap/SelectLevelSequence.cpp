@@ -229,8 +229,7 @@ void SelectLevel::ChangeState(int _state)
             gc.currentLevel += 1;
             isCanClick = true;
             if (gc.currentLevel != 2 || ld.GuidSelect0 != 0) {
-                panelStartGame->GetNode().SetActive(true);
-                panelStartGame->InitData();
+                OpenStartPanel();
             } else {
                 ShowGuid(0);
             }

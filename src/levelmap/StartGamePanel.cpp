@@ -110,9 +110,10 @@ void StartGamePanel::ClickStart()
 
 void StartGamePanel::PlayGame()
 {
+    // The map comes back to this page; the board reads it while it is built.
+    GameController::GetInstance().playPage = map->currentPage;
     ui->ShowOrHideUI(UIStep::SelectLevel, false);
     ui->ShowOrHideUI(UIStep::Game, true);
-    GameController::GetInstance().playPage = map->currentPage;
     isClick = true;
 }
 

@@ -45,3 +45,13 @@ void HeadlessGame::Step(float dt) {
     audio_.Update(dt);
     host_.DeliverAnswers(dt);   // the host's answers come between frames
 }
+
+void HeadlessGame::Relaunch(const cl::LocalDateTime& now) {
+    scene_.reset();
+    store_.DiscardPending();
+    LocalData::ResetForTests();
+    GameController::ResetForTests();
+    clock_.Set(now);
+    LocalData::Bind(store_, clock_);
+    NewScene();
+}

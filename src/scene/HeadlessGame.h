@@ -42,6 +42,10 @@ public:
 
     // One frame of the scene and the sound, then the host's answers.
     void Step(float dt = FrameTime);
+    // The program ends and is started again at `now` on the same store: the scene goes, what was
+    // never flushed is lost, and the game's singletons start afresh, bound to the store again.
+    // The caller builds the new scene.
+    void Relaunch(const cl::LocalDateTime& now);
 
     cl::Scene& GetScene() { return *scene_; }
     const cl::Scene& GetScene() const { return *scene_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HazardPlay.h"
+#include "PageHazards.h"
 #include "bridges/AudioManager.h"
 #include "screens/TipsPanel.h"
 #include "screens/UIManager.h"
@@ -11,20 +12,6 @@
 namespace {
 
 using List = HazardList;
-
-// The lists a map page may draw.
-std::vector<List> PageLists(int page)
-{
-    if (page <= 3) {
-        List l{};
-        l[static_cast<std::size_t>(page)] = 1;
-        return {l};
-    }
-    if (page <= 5) return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-    if (page <= 9) return {{1, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}};
-    if (page <= 12) return {{1, 1, 1, 0}, {0, 1, 1, 1}};
-    return {{1, 1, 1, 1}};
-}
 
 } // namespace
 
@@ -35,7 +22,7 @@ TEST_F(HazardPlay, EachMapPageBringsItsHazards)
     const std::string rain = AudioManager::Music2Resources()[0];
     for (int page = 0; page < 15; ++page) {
         SCOPED_TRACE(page);
-        const std::vector<List> allowed = PageLists(page);
+        const std::vector<List> allowed = PageDraws(page);
         std::set<List> drawn;
         for (int run = 0; run < 8; ++run) {
             Open(page * 10 + 3, true);

@@ -6,6 +6,7 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
+#include "gallery/ViewPin.h"
 #include "results/WinLastPanel.h"
 
 namespace {
@@ -247,4 +248,99 @@ TEST_F(MapFlow, TheSecondLevelWonFirstShowsTheHomeGuideInsteadOfAPanel)
     app.Tap("Canvas/ViewHome/btnBack");
     ASSERT_TRUE(app.RunUntil([&] { return !UI().viewHome->ActiveSelf(); }, 1.0f));
     EXPECT_TRUE(UI().selectLevel->ActiveSelf());
+}
+
+// A hard run gets the hazards of its own level's page however it starts: from the start panel
+// after a run on another page, from the start panel's advert when energy is short, and again
+// after a loss.
+TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
+{
+    Start([this] {
+        LD().maxOpenLevel = 150;
+        LD().curLevelHard = 31;
+        // The fan's guide has been shown: the fog page opens without it.
+        LD().GuidHard4 = 1;
+    });
+    ASSERT_EQ(GC().curModel, 1);
+    ASSERT_EQ(Map().currentPage, 3);
+    const HazardList fog{0, 0, 0, 1};
+
+    StartFromMap(30);
+    EXPECT_EQ(app.Board()->buffList, fog) << "from the start panel";
+
+    // Lost (a board that cannot be won), retried from the lose panel.
+    app.Tap(*app.Board()->buttonShoot);
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Lose; }, 30.0f));
+    cl::Node* retry = app.Find("Canvas/LosePanel/btnRestart");
+    ASSERT_TRUE(app.RunUntil([retry] { return retry->ActiveInHierarchy(); }, 3.0f));
+    app.Tap(*retry);
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 3.0f));
+    EXPECT_EQ(app.Board()->buffList, fog) << "retried";
+}
+
+TEST_F(MapFlow, AHardRunStartedByTheStartPanelsAdvertDrawsItsOwnPagesHazards)
+{
+    Start([this] {
+        LD().maxOpenLevel = 150;
+        LD().curLevelHard = 31;
+        LD().GuidHard4 = 1;
+        LD().ATP = 0;
+    });
+    app.Host().UseStandIn(true);
+    app.Tap(Button(0).GetNode());
+    app.RunFor(0.2f);
+    app.Tap(*Panel().btn1);
+    ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 12.0f)) << "the advert's reward starts it";
+    EXPECT_EQ(app.Board()->buffList, (HazardList{0, 0, 0, 1}));
+}
+
+// A win that passes a wisdom milestone unlocks a gallery picture: the unlock walk plays in full,
+// then the gallery opens by itself to reveal it, and the next level's start panel waits until the
+// player has closed the gallery.
+TEST_F(MapFlow, TheGalleryRevealFollowsTheWalkAndTheStartPanelFollowsTheGallery)
+{
+    Start([this] {
+        LD().maxOpenLevel = 5;
+        for (int i = 0; i < 4; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 95;
+    });
+    const Grid7x5 board = ImperfectBoard();
+    StartFromMap(4, &board);
+    WinBoard();
+    BackToMap();
+    ASSERT_TRUE(GC().hasNew);
+    ViewPin& gallery = *UI().viewPin->GetBehaviour<ViewPin>();
+    ASSERT_TRUE(app.RunUntil([this] { return !GC().hasNew; }, 3.0f)) << "the walk to level 6";
+    EXPECT_TRUE(Button(5).parCicle->ActiveSelf());
+    EXPECT_FALSE(PanelOpen()) << "the start panel waits for the gallery";
+    ASSERT_TRUE(app.RunUntil([&] { return gallery.GetNode().ActiveSelf(); }, 1.0f));
+    EXPECT_FALSE(PanelOpen());
+    app.RunFor(2.0f);
+    EXPECT_FALSE(PanelOpen()) << "nothing opens over the gallery";
+    app.Tap(*gallery.btnClose);
+    EXPECT_FALSE(gallery.GetNode().ActiveSelf()) << "its close button works";
+    app.Step(2);
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(Panel().textLevel->GetText()->String(), "Level 6");
+}
+
+// At a chapter's end the whole sequence plays in sight (marker, next chapter, mode switch) before
+// the gallery opens.
+TEST_F(MapFlow, AtAChaptersEndTheGalleryOpensOnceTheSequenceHasPlayed)
+{
+    Start([this] {
+        LD().maxOpenLevel = 10;
+        for (int i = 0; i < 9; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 99;
+        LD().stateStarReward[1] = 1;   // 400 was passed before
+    });
+    const Grid7x5 board = ImperfectBoard();
+    StartFromMap(9, &board);
+    WinBoard();
+    BackToMap();
+    ASSERT_GE(LD().GetZhihuiNum(), 900);
+    ViewPin& gallery = *UI().viewPin->GetBehaviour<ViewPin>();
+    float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return gallery.GetNode().ActiveSelf(); }, 8.0f, t));
+    EXPECT_NEAR(t, 5.3f + SelectLevel::GalleryRevealDelay, 0.05f) << "after the sequence's end";
+    EXPECT_TRUE(Map().objPanelBtnBig->ActiveSelf()) << "the marker opened in sight";
+    EXPECT_TRUE(Map().buttonModel->ActiveSelf()) << "and the mode switch came";
 }

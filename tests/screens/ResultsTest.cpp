@@ -129,7 +129,8 @@ TEST_F(Results, LastLevelOfAPageOpensTheNextPageOnlyWithItsStars)
         LD().maxOpenLevel = 20;
         LD().starNum = c.stars;
         GC().starNum[1] = 5;
-        OpenLevel(19, false, PerfectBoard());
+        // Not perfect: no flying star adds to the stars on the map afterwards.
+        OpenLevel(19, false, ImperfectBoard());
         WinRun();
         EXPECT_EQ(GC().hasNotOpenNext, !c.opens);
         EXPECT_EQ(GC().hasNew, c.opens);

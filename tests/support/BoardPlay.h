@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "BoardHands.h"
 #include "TestApp.h"
 #include "TestBoards.h"
 #include "board/Game.h"
@@ -39,24 +40,17 @@ protected:
     // Frames until the run is decided; false after `limit` seconds.
     bool RunToDecision(float limit = 30.0f);
 
-    // --- hard mode ---
-    GameHazards& HardPieces();
-    // The item bar's button of an item id (2 … 6).
-    cl::Node& ItemButton(int itemId);
-    // Presses an item's button and lets the press settle (0.2 s).
-    void PressItem(int itemId);
-    // The tool out in a holder (the hammer's or the wand's), or nullptr.
-    cl::Node* ToolIn(cl::Node* holder);
-    // Takes the hammer (or the wand) out and drags it onto the unit at a board index, dropped
-    // `offset` canvas units beside its centre; waits until the tool is put away. Both answer
-    // false (with a failure) when the tool did not come out.
-    bool HammerOn(int index, cl::Vec2 offset = {});
-    bool WandOn(int index, cl::Vec2 offset = {});
-    // Board positions of the shown stones and of the struck units.
-    std::vector<int> ShownStones();
-    std::vector<int> StruckUnits();
-    bool DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offset, float putAway);
+    // --- hard mode (the hands do it) ---
+    GameHazards& HardPieces() { return hands.HardPieces(); }
+    cl::Node& ItemButton(int itemId) { return hands.ItemButton(itemId); }
+    void PressItem(int itemId) { hands.PressItem(itemId); }
+    cl::Node* ToolIn(cl::Node* holder) { return BoardHands::ToolIn(holder); }
+    bool HammerOn(int index, cl::Vec2 offset = {}) { return hands.HammerOn(index, offset); }
+    bool WandOn(int index, cl::Vec2 offset = {}) { return hands.WandOn(index, offset); }
+    std::vector<int> ShownStones() { return hands.ShownStones(); }
+    std::vector<int> StruckUnits() { return hands.StruckUnits(); }
 
     TestApp app{TestApp::OnLevel(0)};
+    BoardHands hands{app};
     LevelRunner* runner = nullptr;
 };

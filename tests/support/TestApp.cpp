@@ -16,6 +16,24 @@
 #define CHAINLIGHT_SOURCE_DIR "."
 #endif
 
+namespace {
+
+cl::LocalDateTime NextDay(cl::LocalDateTime t) {
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    const int inMonth = Days[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+    if (++t.day > inMonth) {
+        t.day = 1;
+        if (++t.month > 12) {
+            t.month = 1;
+            ++t.year;
+        }
+    }
+    return t;
+}
+
+} // namespace
+
 TestApp::TestApp() : TestApp(Options{}) {}
 
 TestApp::TestApp(Options options) : options_(std::move(options)), game_(GameOptions(options_)) { Init(); }
@@ -71,8 +89,22 @@ std::string TestApp::ClipFolder() { return SourceDir() + "/assets/data/clips"; }
 
 int TestApp::LoadClips(const std::string& folder) { return GetScene().Clips().LoadFolder(folder); }
 
+void TestApp::Relaunch(int minutesAway) {
+    LocalData::GetInstance().SaveLocalData();
+    cl::LocalDateTime later = Clock().Now();
+    const int minutes = later.hour * 60 + later.minute + minutesAway;
+    later.hour = (minutes / 60) % 24;
+    later.minute = minutes % 60;
+    for (int days = minutes / (24 * 60); days > 0; --days) later = NextDay(later);
+    game_.Relaunch(later);
+    built_ = {};
+    const bool built = LoadScene("Game");
+    EXPECT_TRUE(built);
+}
+
 void TestApp::AfterFrame() {
     ++frames_;
+    if (afterFrame) afterFrame();
     if (!options_.followSceneLoads) return;
     const auto& loads = Host().SceneLoads();
     if (loads.size() > sceneLoadsSeen_) {

@@ -104,6 +104,11 @@ public:
     static cl::Vec2 TapPoint(const cl::Node& node);
     // Replaces the scene by a freshly built one of that name (as a scene load does).
     bool LoadScene(const std::string& name);
+    // The program quits (saving as the desktop program does when its window closes) and is
+    // started again `minutesAway` later on the same store, into the game scene.
+    void Relaunch(int minutesAway);
+    // Called after every frame the harness runs (a check that watches the whole run).
+    std::function<void()> afterFrame;
     // Loads every clip file of a folder into the current scene's registry; returns the count.
     int LoadClips(const std::string& folder = ClipFolder());
     static std::string ClipFolder();

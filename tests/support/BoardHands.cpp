@@ -1,0 +1,202 @@
+#include "BoardHands.h"
+
+#include <gtest/gtest.h>
+
+#include "board/Game.h"
+#include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
+#include "hazards/GameBuffIcon.h"
+#include "hazards/GameHazards.h"
+#include "hazards/GameItems.h"
+#include "platform/Node.h"
+
+namespace {
+
+int TurnsTo(const UnitCicle& u, int want)
+{
+    const int states = StateCount(u.imageID);
+    return states > 1 ? ((want - u.rotateState) % states + states) % states : 0;
+}
+
+} // namespace
+
+Game& BoardHands::G() const { return *app.Board(); }
+
+GameHazards& BoardHands::HardPieces() const { return *static_cast<GameHazards*>(G().hardMode); }
+
+// ---------------------------------------------------------------- items and tools
+
+cl::Node& BoardHands::ItemButton(int itemId) const { return HardPieces().Item(itemId)->GetNode(); }
+
+void BoardHands::PressItem(int itemId)
+{
+    app.TapCanvas(TestApp::TapPoint(ItemButton(itemId)));
+    app.RunFor(0.2f);
+    if (app.Host().StandIn().Busy()) SitThroughAdvert();
+}
+
+bool BoardHands::SitThroughAdvert(float limit)
+{
+    return app.RunUntil([this] { return !app.Host().StandIn().Busy(); }, limit);
+}
+
+cl::Node* BoardHands::ToolIn(cl::Node* holder)
+{
+    for (std::size_t i = 0; i < holder->ChildCount(); ++i)
+        if (!holder->GetChild(i).IsDestroyPending()) return &holder->GetChild(i);
+    return nullptr;
+}
+
+bool BoardHands::DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offset, float putAway)
+{
+    if (!ToolIn(holder)) PressItem(itemId);
+    cl::Node* tool = ToolIn(holder);
+    if (!tool) {
+        ADD_FAILURE() << "no tool came out of item " << itemId;
+        return false;
+    }
+    const UnitCicle* unit = G().UnitAtChild(index);
+    if (!unit) {
+        ADD_FAILURE() << "no unit at board index " << index;
+        return false;
+    }
+    const cl::Vec2 to = TestApp::TapPoint(unit->GetNode()) + offset;
+    app.Drag(TestApp::TapPoint(*tool), to, 12);
+    app.RunUntil([&] { return ToolIn(holder) == nullptr; }, putAway + 0.5f);
+    app.Step(1);
+    return true;
+}
+
+bool BoardHands::HammerOn(int index, cl::Vec2 offset) { return DropTool(G().parentChuizi, 6, index, offset, 1.5f); }
+
+bool BoardHands::WandOn(int index, cl::Vec2 offset) { return DropTool(G().parentMofabang, 5, index, offset, 1.0f); }
+
+std::vector<int> BoardHands::ShownStones() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < G().UnitCount(); ++i)
+        if (G().ShownStone(i)) out.push_back(i);
+    return out;
+}
+
+std::vector<int> BoardHands::StruckUnits() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < G().UnitCount(); ++i)
+        if (const UnitCicle* u = G().UnitAtChild(i); u && u->isLeiJi) out.push_back(i);
+    return out;
+}
+
+void BoardHands::Launch() { app.TapCanvas(TestApp::TapPoint(*G().buttonShoot)); }
+
+// ---------------------------------------------------------------- the solution
+
+int BoardHands::TapRound(const std::string& what)
+{
+    int tapped = 0;
+    for (int child = 0; child < G().UnitCount(); ++child) {
+        UnitCicle& u = *G().UnitAtChild(child);
+        const int want = G().mapDataArrayWinIndex[u.line][u.row];
+        // Units that never turn (core, secondary targets, launchers, stones) have no win state
+        // to reach: the fallback win-index grid of the last level holds other numbers there.
+        if (u.rotateState == want || !IsTurnableKind(u.imageID) || u.isLeiJi) continue;
+        if (u.isLock) {
+            ADD_FAILURE() << what << ": unit at " << u.line << "," << u.row << " cannot be turned to its win state "
+                          << want;
+            return -1;
+        }
+        app.TapCanvas(TestApp::TapPoint(u.GetNode()));
+        ++tapped;
+    }
+    return tapped;
+}
+
+bool BoardHands::TapToSolution(const std::string& what)
+{
+    for (int round = 0; round < 3; ++round) {
+        const int tapped = TapRound(what);
+        if (tapped < 0) return false;
+        if (tapped == 0) return true;
+        app.RunFor(0.25f);
+    }
+    for (int child = 0; child < G().UnitCount(); ++child) {
+        const UnitCicle& u = *G().UnitAtChild(child);
+        if (IsTurnableKind(u.imageID) && u.rotateState != G().mapDataArrayWinIndex[u.line][u.row]) {
+            ADD_FAILURE() << what << ": unit at " << u.line << "," << u.row << " did not reach its win state";
+            return false;
+        }
+    }
+    return true;
+}
+
+int BoardHands::TurnsLeft() const
+{
+    int turns = 0;
+    for (int child = 0; child < G().UnitCount(); ++child) {
+        const UnitCicle& u = *G().UnitAtChild(child);
+        if (IsTurnableKind(u.imageID)) turns += TurnsTo(u, G().mapDataArrayWinIndex[u.line][u.row]);
+    }
+    return turns;
+}
+
+::Hazards BoardHands::HazardsOnBoard() const
+{
+    ::Hazards h;
+    for (int i : ShownStones()) h.stonesShown |= std::uint64_t{1} << i;
+    for (int i : StruckUnits()) h.struck |= std::uint64_t{1} << i;
+    return h;
+}
+
+RunResult BoardHands::Predict(bool hard, const ::Hazards& hazards) const
+{
+    const Board board = MakeBoard(G().mapDataArray, hard, G().firstJH_Line);
+    BoardStates states = board.InitialStates();
+    for (int child = 0; child < G().UnitCount(); ++child) {
+        const UnitCicle& u = *G().UnitAtChild(child);
+        states[static_cast<std::size_t>(CellIndex(u.line, u.row))] = static_cast<std::int8_t>(u.rotateState);
+    }
+    return ::Run(board, states, ::Plan(board, states, hazards), hazards);
+}
+
+bool BoardHands::HazardDue() const
+{
+    for (const GameBuffIcon* icon : HardPieces().buffIcon)
+        if (icon->GetNode().ActiveSelf() && icon->ID != 2 && icon->state == 0 && icon->time < 1.5f) return true;
+    for (const char* step : {"UnitLeiji", "StoneChu", "ShowBuffCicleStone", "ResetJhState", "UseBileizhen"})
+        if (G().IsInvoking(step)) return true;
+    return false;
+}
+
+bool BoardHands::PrepareHard(const std::string& what)
+{
+    app.RunFor(2.6f);   // the banner, and what it brings
+    for (int round = 0; round < 40; ++round) {
+        if (HazardDue()) {
+            app.RunFor(0.25f);
+            continue;
+        }
+        for (int index : StruckUnits()) {
+            if (!WandOn(index)) return false;
+            ++repairs;
+        }
+        const RunResult withStones = Predict(true, HazardsOnBoard());
+        if (!(withStones.won && withStones.perfect && !withStones.uncertain)) {
+            for (int index : ShownStones()) {
+                if (!HammerOn(index)) return false;
+                ++smashes;
+            }
+        }
+        for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().numBushuClick < TurnsLeft(); ++press) {
+            PressItem(4);
+            ++potions;
+        }
+        if (TurnsLeft() == 0) {
+            if (!HazardDue() && StruckUnits().empty()) return true;
+            continue;
+        }
+        if (TapRound(what) < 0) return false;
+        app.RunFor(0.25f);
+    }
+    ADD_FAILURE() << what << ": the board was never ready to launch";
+    return false;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The hands of a player who knows each board's solution, on whatever board a TestApp shows: taps
+// the elves round to their win states, uses the hard-mode item bar and drags its tools, and meets
+// the hazards as they come (struck elves repaired with the wand, stones in the chain's way smashed
+// with the hammer, step potions while turns run short, the launch held back while a hazard is due).
+// An item pressed with none stored asks for an advert; with the host's stand-in on, the hands sit
+// through it and press again.
+#include <string>
+#include <vector>
+
+#include "TestApp.h"
+#include "board/rules/BoardEval.h"
+#include "platform/Math.h"
+
+class Game;
+class GameHazards;
+class UnitCicle;
+namespace cl {
+class Node;
+}
+
+class BoardHands {
+public:
+    explicit BoardHands(TestApp& app) : app(app) {}
+
+    Game& G() const;
+    GameHazards& HardPieces() const;
+
+    // --- the item bar and its tools ---
+    // The item bar's button of an item id (2 … 6).
+    cl::Node& ItemButton(int itemId) const;
+    // Presses an item's button and lets the press settle (0.2 s); an advert it asks for is sat
+    // through when the stand-in host runs it.
+    void PressItem(int itemId);
+    // The tool out in a holder (the hammer's or the wand's), or nullptr.
+    static cl::Node* ToolIn(cl::Node* holder);
+    // Takes the hammer (or the wand) out and drags it onto the unit at a board index, dropped
+    // `offset` canvas units beside its centre; waits until the tool is put away. False (with a
+    // failure) when the tool did not come out.
+    bool HammerOn(int index, cl::Vec2 offset = {});
+    bool WandOn(int index, cl::Vec2 offset = {});
+    bool DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offset, float putAway);
+    // Board positions of the shown stones and of the struck units.
+    std::vector<int> ShownStones() const;
+    std::vector<int> StruckUnits() const;
+    // Frames until a running advert has been watched to its end; false after `limit` seconds.
+    bool SitThroughAdvert(float limit = 12.0f);
+
+    // --- the solution ---
+    // Taps every unit to its win-index state, rounds of one tap per unit so no unit is tapped
+    // while it still bounces. False (with a failure naming `what`) when a unit cannot get there.
+    bool TapToSolution(const std::string& what);
+    // Turns still to tap to reach the solution.
+    int TurnsLeft() const;
+    // Plays a hard level up to the launch, dealing with its hazards. False (with a failure) when
+    // the board could not be made ready.
+    bool PrepareHard(const std::string& what);
+    // The launch button pressed and released.
+    void Launch();
+
+    // --- the fast evaluation of the board as it stands ---
+    ::Hazards HazardsOnBoard() const;
+    RunResult Predict(bool hard, const ::Hazards& hazards = {}) const;
+    // A hazard is on its way: a countdown about to run out, or a strike or stone on its way in.
+    bool HazardDue() const;
+
+    int repairs = 0;   // struck units the wand repaired
+    int smashes = 0;   // stones the hammer smashed
+    int potions = 0;   // step potions drunk
+
+private:
+    // One tap on every unit not yet in its win state (struck units wait for the wand). Answers
+    // the number of taps, or −1 (with a failure) for a unit that cannot be turned.
+    int TapRound(const std::string& what);
+
+    TestApp& app;
+};
