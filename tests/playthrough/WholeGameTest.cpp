@@ -143,37 +143,39 @@ protected:
         return false;
     }
 
-    // Through the chapter strip: lowered, dragged a little on the card of the page shown (a drag
-    // is never a tap: the page stays), then the page's card tapped.
+    // Through the chapter strip: lowered, slid until the page's card is in sight, the card pressed
+    // and dragged 40 units over 0.4 s and let go on it (a drag is never a tap: no chapter opens),
+    // then tapped.
     bool GoToPage(int page)
     {
         SelectLevel& map = Map();
         if (map.currentPage == page) return true;
         Doing("changing to chapter " + std::to_string(page + 1));
+        app.RunFor(0.3f);   // the strip may still be on its way up or down
         if (!map.imgR0->ActiveSelf()) {
             if (!Press(*map.buttonPage)) return false;
             app.RunFor(0.3f);
         }
-        const int before = map.currentPage;
-        const cl::Vec2 card = TestApp::TapPoint(*map.btnBig[static_cast<std::size_t>(before)]);
-        app.Drag(card, card + cl::Vec2{40.0f, 0.0f}, 24);
-        app.Drag(card + cl::Vec2{40.0f, 0.0f}, card, 24);
-        app.RunFor(0.3f);
-        EXPECT_EQ(map.currentPage, before) << watch.step << ": a drag on a chapter card opened a chapter";
-        // The card may have slid out of sight: drag the strip until it shows.
-        cl::Node& target = *map.btnBig[static_cast<std::size_t>(page)];
-        for (int i = 0; i < 8 && std::abs(TestApp::TapPoint(target).x) > 240.0f; ++i) {
-            const float dx = TestApp::TapPoint(target).x > 0.0f ? -300.0f : 300.0f;
-            const cl::Vec2 from = TestApp::TapPoint(*map.btnBig[static_cast<std::size_t>(map.currentPage)]);
-            app.Drag({0.0f, from.y}, {dx, from.y}, 20);
-            app.RunFor(0.3f);
+        cl::Node& card = *map.btnBig[static_cast<std::size_t>(page)];
+        for (int i = 0; i < 8 && std::abs(TestApp::TapPoint(card).x) > 200.0f; ++i) {
+            const cl::Vec2 at = TestApp::TapPoint(card);
+            const float dx = at.x > 0.0f ? -300.0f : 300.0f;
+            app.Drag({0.0f, at.y}, {dx, at.y}, 20);
+            app.RunFor(0.6f);
         }
-        if (!Press(target)) return false;
+        const int before = map.currentPage;
+        const cl::Vec2 at = TestApp::TapPoint(card);
+        // Towards the middle: the strip may stand at one of its ends.
+        const float dx = at.x < 0.0f ? -40.0f : 40.0f;
+        app.Drag(at, at + cl::Vec2{dx, 0.0f}, 24);
+        app.RunFor(0.6f);   // the strip's fling settles
+        EXPECT_GT((TestApp::TapPoint(card).x - at.x) * dx, 0.0f) << watch.step << ": the strip did not slide";
+        if (map.currentPage != before && !dragOpened++)
+            ADD_FAILURE() << watch.step << ": a drag on a chapter card opened its chapter";
+        if (!Press(card)) return false;
         app.RunFor(0.4f);
         if (map.currentPage != page) {
-            ADD_FAILURE() << watch.step << ": the chapter card did not open chapter " << page + 1 << " (at "
-                          << TestApp::TapPoint(target).x << ", " << TestApp::TapPoint(target).y << ", on page "
-                          << map.currentPage << ", hit " << (app.GetScene().Raycast(TestApp::TapPoint(target)) ? ScreenWatch::PathOf(*app.GetScene().Raycast(TestApp::TapPoint(target))) : "-") << " hasNew " << GC().hasNew << ")";
+            ADD_FAILURE() << watch.step << ": the chapter card did not open chapter " << page + 1;
             return false;
         }
         return true;
@@ -458,6 +460,7 @@ protected:
     BoardHands hands{app};
     ScreenWatch watch{app};
     int energyWays = 0;
+    int dragOpened = 0;   // drags that opened a chapter (reported once)
     int potionsDrunk = 0, energyAdverts = 0, comebacks = 0;
     int galleryReveals = 0, homeGuides = 0, homeVisits = 0, chapterEnds = 0, pauses = 0, pausesOverPerfect = 0;
     int losses = 0;
