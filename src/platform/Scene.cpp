@@ -316,15 +316,18 @@ void Scene::HandlePointer(const PointerEventIn& in) {
     case PointerEventIn::Type::Move: {
         ev.pressPosition = pressPos_;
         UpdateHover(hit, ev);
+        if (!pointerHeld_) break;
+        // A press that has moved past the threshold is a drag from then on, never a click, even
+        // when it comes back or the pressed button is the drag target itself.
+        if (clickEligible_ && (pos - pressPos_).Length() >= DragThreshold) clickEligible_ = false;
         Node* drag = dragTarget_.Get();
-        if (!pointerHeld_ || !drag) break;
-        if (!dragging_ && (pos - pressPos_).Length() >= DragThreshold) {
+        if (!drag) break;
+        if (!dragging_ && !clickEligible_) {
             dragging_ = true;
             if (pressTarget_.Get() != drag) {
-                // A drag elsewhere takes the gesture: the pressed target is released, no click.
+                // A drag elsewhere takes the gesture: the pressed target is released.
                 Send(pressTarget_.Get(), &PointerTarget::onPointerUp, ev);
                 pressTarget_.Reset();
-                clickEligible_ = false;
             }
             Send(drag, &PointerTarget::onBeginDrag, ev);
         }

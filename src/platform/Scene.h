@@ -28,7 +28,9 @@ class Scene {
 public:
     static constexpr float FixedDeltaTime = 0.02f;
     static constexpr int MaxFixedStepsPerFrame = 5;
-    static constexpr float DragThreshold = 10.0f;   // canvas units before a press becomes a drag
+    // Canvas units a press may move and still be a tap (1.7 % of the canvas width); past it the
+    // gesture is a drag and never a click.
+    static constexpr float DragThreshold = 12.0f;
 
     explicit Scene(Services* services = nullptr);
     ~Scene();

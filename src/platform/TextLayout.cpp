@@ -95,12 +95,27 @@ TextLayout::Lines TextLayout::SplitLines(const std::vector<TextRun>& runs, const
                 continue;
             }
             const bool cjk = cp > 0x7f && latinLacks(pixels, cp);
+            const bool figure = IsFigure(cp);
             auto& line = lines.back();
-            if (line.empty() || line.back().cjk != cjk || line.back().size != pixels) line.push_back({"", cjk, pixels});
+            if (line.empty() || line.back().cjk != cjk || line.back().size != pixels || line.back().figures != figure)
+                line.push_back({"", cjk, pixels, figure});
             line.back().text.append(run.text, start, i - start);
         }
     }
     return lines;
+}
+
+int TextLayout::FiguresWidth(const std::string& text, int cell, const std::function<int(const std::string&)>& measure) {
+    int width = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        const bool figures = IsFigure(static_cast<unsigned char>(text[i]));
+        while (end < text.size() && IsFigure(static_cast<unsigned char>(text[end])) == figures) ++end;
+        width += figures ? cell * static_cast<int>(end - i) : measure(text.substr(i, end - i));
+        i = end;
+    }
+    return width;
 }
 
 int TextLayout::LineX(TextAlign align, int width, int lineWidth) {

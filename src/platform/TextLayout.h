@@ -34,12 +34,28 @@ public:
         std::string text;
         bool cjk = false;
         int size = 0;
+        bool figures = false;   // digits only, laid out as tabular figures (below)
     };
     using Lines = std::vector<std::vector<Piece>>;
     // The runs split at '\n' into lines of pieces, each run at the pixel size `size` gives it, the
     // face chosen glyph by glyph: the CJK face for a non-ASCII glyph `latinLacks` at that size.
+    // A run of digits is a piece of its own.
     static Lines SplitLines(const std::vector<TextRun>& runs, const std::function<int(const TextRun&)>& size,
                             const std::function<bool(int size, std::uint32_t codePoint)>& latinLacks);
+    // Digits are tabular figures: each takes the advance of '0' in its face, its ink centred in
+    // that cell, with no kerning to its neighbours. A number is as wide as its count of digits and
+    // its digits sit evenly, so a counter does not jitter as it counts (the Latin face's own
+    // digits are proportional, and their widths rounded to whole pixels spaced "144" as "14 4").
+    static constexpr std::uint32_t FigureCell = '0';
+    static bool IsFigure(std::uint32_t codePoint) { return codePoint >= '0' && codePoint <= '9'; }
+    // Where the pen goes in a figure's cell so that its ink, from `inkLeft` to `inkRight` of the
+    // pen, sits in the middle of the cell.
+    static float FigurePen(float cell, float inkLeft, float inkRight) { return (cell - (inkRight - inkLeft)) * 0.5f - inkLeft; }
+    static int FigurePen(int cell, int inkLeft, int inkRight) { return (cell - (inkRight - inkLeft)) / 2 - inkLeft; }
+    // The width of `text` laid out so: `measure` gives the width of each stretch without digits,
+    // `cell` the width of one digit.
+    static int FiguresWidth(const std::string& text, int cell, const std::function<int(const std::string&)>& measure);
+
     // The left edge of a line `lineWidth` wide in a text `width` wide, by the alignment.
     static int LineX(TextAlign align, int width, int lineWidth);
 

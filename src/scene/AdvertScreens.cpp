@@ -5,6 +5,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "scene/AdvertRewardGrants.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "screens/UIManager.h"
 #include "screens/ViewLoadAd.h"
@@ -16,7 +17,7 @@ using K = NodeKit;
 
 void BuildStandIn(cl::Node& canvas) {
     cl::Node& root = canvas.AddChild("ViewStandInAd");
-    root.sortOrder = AdvertScreens::AdvertLayer;
+    root.sortOrder = Layers::Advert;
     ViewStandInAd& view = root.AddBehaviour<ViewStandInAd>();
     cl::Node& card = K::Group(root, "Card", {}, false);
     K::Dim(card, 0.92f);

@@ -15,7 +15,6 @@ class ViewLoadAd;
 // the screen manager, the board, the map's start panel, the home and the loading overlay.
 class AdvertScreens {
 public:
-    static constexpr int AdvertLayer = 600;   // over the loading overlay
 
     static AndroidADAPI& Build(cl::Scene& scene, cl::Node& canvas, UIManager& ui, Game& board, SelectLevel& map,
                                ViewLoadAd& loadAd);

@@ -8,6 +8,7 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
+#include "scene/Layers.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ void BuildPerfectDisplay(cl::Node& board, Game& game) {
         game.wm[i] = &SpriteNode(display, kLayers[i].name, kLayers[i].texture, {kLayers[i].size, kLayers[i].size});
     // The banner and its word stay in front of the units around the core.
     cl::Node& banner = SpriteNode(display, "Banner", "board/perfect_back", {380.0f, 136.0f}, {0.0f, 170.0f, 0.0f});
-    banner.sortOrder = 1;
+    banner.sortOrder = Layers::BoardRibbon;
     game.wm[6] = &banner;
     cl::Node& word = display.AddChild("Word");
-    word.sortOrder = 1;
+    word.sortOrder = Layers::BoardRibbon;
     word.SetLocalPosition({0.0f, 174.0f, 0.0f});
     cl::Text text("PERFECT", 52.0f);
     text.box = {360.0f, 80.0f};

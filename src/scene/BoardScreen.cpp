@@ -11,6 +11,7 @@
 #include "scene/BoardExtras.h"
 #include "scene/GuideScreen.h"
 #include "scene/HazardScreen.h"
+#include "scene/Layers.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -123,6 +124,7 @@ void BuildLaunchButton(cl::Node& board, Game& game)
 Game& BoardScreen::Build(cl::Node& parent)
 {
     cl::Node& root = parent.AddChild("Game");
+    root.sortOrder = Layers::Board;
     Game& game = root.AddBehaviour<Game>();
 
     // Back picture, background effects, page-4 and teleport decorations.

@@ -14,6 +14,7 @@
 #include "platform/Node.h"
 #include "platform/Particles.h"
 #include "results/BookReward.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "screens/UIManager.h"
 
@@ -302,6 +303,7 @@ ViewBookShow& BuildShow(cl::Node& root, ViewBook& book) {
 
 ViewBook& BookScreen::Build(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = K::Group(canvas, "ViewBook", {}, false);
+    root.sortOrder = Layers::Book;
     K::Picture(root, "Back", "book/back", {cl::CanvasWidth, cl::CanvasHeight})
         .AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     ViewBook& book = root.AddBehaviour<ViewBook>();
@@ -323,7 +325,7 @@ ViewBook& BookScreen::Build(cl::Node& canvas, UIManager& ui) {
     // Points at the first entry until an entry is pressed.
     cl::Node& zhiYin = K::Picture(grid, "objZhiYin", "ui/hint_hand", {90.0f, 90.0f},
                                   GridAt + cl::Vec3{-400.0f * GridScale + 50.0f, 500.0f * GridScale - 22.0f, 0.0f});
-    zhiYin.sortOrder = 60;
+    zhiYin.sortOrder = Layers::BookGuide;
     zhiYin.AddBehaviour<cl::ClipPlayer>().Play("Book-ZhiYin");
     book.objZhiYin = &zhiYin;
 

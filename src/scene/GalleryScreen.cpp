@@ -7,6 +7,7 @@
 #include "gallery/ViewPin.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "screens/UIManager.h"
 
@@ -19,7 +20,6 @@ constexpr float PitchX = 218.0f;
 constexpr float PitchY = 296.0f;
 constexpr float TopRow = 370.0f;
 constexpr float LabelY = -134.0f;
-constexpr int PreviewLayer = 90;
 
 void BuildPicture(cl::Node& root, ViewPin& pin, int i) {
     const std::size_t k = static_cast<std::size_t>(i);
@@ -46,6 +46,7 @@ void BuildPicture(cl::Node& root, ViewPin& pin, int i) {
 GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
     Built built;
     cl::Node& root = K::Overlay(canvas, "ViewPin", 0.75f);
+    root.sortOrder = Layers::Gallery;
     K::Picture(root, "Card", "gallery/card", {700.0f, 1250.0f});
     ViewPin& pin = root.AddBehaviour<ViewPin>();
     ui.viewPin = &root;
@@ -74,7 +75,7 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
                             [&pin] { pin.ClickSee(); }, 36.0f);
 
     cl::Node& preview = K::Picture(root, "imageBizhi", ViewPin::Wallpaper, {cl::CanvasWidth, cl::CanvasHeight});
-    preview.sortOrder = PreviewLayer;
+    preview.sortOrder = Layers::GalleryWallpaper;
     preview.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     preview.SetActive(false);
     pin.imageBizhi = &preview;

@@ -3,6 +3,7 @@
 #include "board/Game.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 
 namespace {
@@ -27,6 +28,7 @@ cl::Node& Hand(cl::Node& parent, const char* name)
 void GuideScreen::Build(cl::Node& root, Game& game)
 {
     cl::Node& layer = root.AddChild("guides");
+    layer.sortOrder = Layers::BoardGuide;
 
     // The mask: a soft lit spot, sized for scale 20, and the screen around it as dark as its edge.
     cl::Node& mask = K::Picture(layer, "ZheZhao", "board/hint_spot", {16.0f, 16.0f});

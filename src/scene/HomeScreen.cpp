@@ -10,6 +10,7 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "screens/UIManager.h"
 
@@ -17,11 +18,12 @@ namespace {
 
 using K = NodeKit;
 
-constexpr int StarLayer = 80;     // the dragged star and the flying ten stars, over the home
-constexpr int GuideLayer = 70;
 constexpr float ItemY = -425.0f;
 constexpr float ItemPitch = 85.0f;
 constexpr cl::Vec2 KingSize{300.0f, 330.0f};
+// The two king-level boxes open side by side under the level bar, a gap between them.
+constexpr cl::Vec2 LevelBoxSize{330.0f, 130.0f};
+constexpr float LevelBoxX = LevelBoxSize.x / 2.0f + 10.0f;
 
 // The king: one picture per look, the Z's of his sleep, one clip player for his states.
 cl::Node& BuildKing(cl::Node& root, ViewHome& home) {
@@ -70,12 +72,13 @@ cl::Node& RoundButton(cl::Node& parent, const std::string& name, const std::stri
     return button;
 }
 
-// A king-level box: its card, its text, its pop-in clip.
+// A king-level box: its card, its text (wrapped to the card), its pop-in clip.
 cl::Node& LevelBox(cl::Node& root, const std::string& name, const std::string& text, cl::Vec3 at) {
     cl::Node& box = K::Group(root, name, at, false);
-    box.sortOrder = GuideLayer;
-    K::Picture(box, "Card", "home/info_box", {330.0f, 130.0f});
-    K::Label(box, "Text", text, 26.0f, {0.0f, 0.0f, 0.0f}, K::Text, cl::TextAlign::Center, {300.0f, 110.0f});
+    box.sortOrder = Layers::HomeInfo;
+    K::Picture(box, "Card", "home/info_box", LevelBoxSize);
+    K::Label(box, "Text", text, 24.0f, {0.0f, 6.0f, 0.0f}, K::Text, cl::TextAlign::Center, {306.0f, 104.0f})
+        .GetText()->wrap = true;
     box.AddBehaviour<cl::ClipPlayer>();
     return box;
 }
@@ -150,10 +153,10 @@ void BuildLevelRow(cl::Node& root, ViewHome& home) {
         "Top level: 95 stars\nHammers drop"};
     for (int i = 0; i < ViewHome::MaxKingLevel; ++i)
         home.objTips[static_cast<std::size_t>(i)] =
-            &LevelBox(root, "objTips" + std::to_string(i), now[i], {-150.0f, y - 120.0f, 0.0f});
+            &LevelBox(root, "objTips" + std::to_string(i), now[i], {-LevelBoxX, y - 120.0f, 0.0f});
     for (int i = 0; i < ViewHome::MaxKingLevel - 1; ++i)
         home.objTipsNext[static_cast<std::size_t>(i)] =
-            &LevelBox(root, "objTipsNext" + std::to_string(i), next[i], {150.0f, y - 120.0f, 0.0f});
+            &LevelBox(root, "objTipsNext" + std::to_string(i), next[i], {LevelBoxX, y - 120.0f, 0.0f});
 }
 
 void BuildPan(cl::Node& root, ViewHome& home, UIManager& ui) {
@@ -163,7 +166,7 @@ void BuildPan(cl::Node& root, ViewHome& home, UIManager& ui) {
             &K::Picture(pan, "Heap" + std::to_string(i), "home/heap" + std::to_string(i), {240.0f, 150.0f},
                         {0.0f, 24.0f, 0.0f});
     cl::Node& star = K::Picture(pan, "objStar", "home/star_food", {96.0f, 96.0f});
-    star.sortOrder = StarLayer;
+    star.sortOrder = Layers::HomeStar;
     star.SetActive(false);
     HomePan& homePan = pan.AddBehaviour<HomePan>();
     homePan.home = &home;
@@ -202,7 +205,7 @@ void BuildItems(cl::Node& root, ViewHome& home) {
 
     // The description box, placed over the item pressed.
     cl::Node& info = K::Group(root, "objItemInfo", {}, false);
-    info.sortOrder = GuideLayer;
+    info.sortOrder = Layers::HomeInfo;
     K::Picture(info, "Card", "home/info_box", {210.0f, 120.0f});
     home.objItemInfo = &info;
     home.aniItemInfo = &info.AddBehaviour<cl::ClipPlayer>();
@@ -215,7 +218,7 @@ void BuildItems(cl::Node& root, ViewHome& home) {
 
 void BuildGuides(cl::Node& root, ViewHome& home) {
     cl::Node& guid = K::Group(root, "objGuid", {}, false);
-    guid.sortOrder = GuideLayer;
+    guid.sortOrder = Layers::HomeInfo;
     cl::Node& hand = K::Picture(guid, "objHand", "ui/hint_hand", {96.0f, 96.0f});
     hand.SetActive(false);
     home.objGuid = &guid;
@@ -223,9 +226,9 @@ void BuildGuides(cl::Node& root, ViewHome& home) {
     home.aniHand = &hand.AddBehaviour<cl::ClipPlayer>();
     cl::Node& text = K::Label(root, "textGuid", "", 36.0f, {0.0f, -300.0f, 0.0f}, K::Gold, cl::TextAlign::Center,
                               {520.0f, 64.0f});
-    text.sortOrder = GuideLayer + 1;
+    text.sortOrder = Layers::HomeGuideText;
     K::Plate(text, "Plate", {420.0f, 64.0f}, 30.0f, cl::Color::Hex(0x1c2347, 0.9f), cl::Color::Hex(0xffd98a, 0.9f))
-        .sortOrder = GuideLayer;   // under the words
+        .sortOrder = Layers::HomeInfo;   // under the words
     text.SetActive(false);
     home.textGuid = &text;
     home.aniGuidText = &text.AddBehaviour<cl::ClipPlayer>();
@@ -235,6 +238,7 @@ void BuildGuides(cl::Node& root, ViewHome& home) {
 
 ViewHome& HomeScreen::Build(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = K::Group(canvas, "ViewHome", {}, false);
+    root.sortOrder = Layers::Home;
     // The home's own glade; nothing under it takes a tap.
     K::Picture(root, "Back", "home/back", {cl::CanvasWidth, cl::CanvasHeight})
         .AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
@@ -268,7 +272,7 @@ ViewHome& HomeScreen::Build(cl::Node& canvas, UIManager& ui) {
     BuildItems(root, home);
 
     cl::Node& ten = K::Picture(root, "imgTen", "home/ten_feed", {150.0f, 150.0f});
-    ten.sortOrder = StarLayer;
+    ten.sortOrder = Layers::HomeStar;
     ten.SetActive(false);
     home.imgTen = &ten;
 

@@ -3,6 +3,7 @@
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectLevel.h"
 #include "platform/Node.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "screens/ExitPanel.h"
 #include "screens/PausePanel.h"
@@ -39,7 +40,7 @@ UISelect::MapFocus MapButtons(const SelectLevel& map) {
 
 UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLevel& map, int handleType) {
     cl::Node& root = canvas.AddChild("UISelect");
-    root.sortOrder = PointerLayer;
+    root.sortOrder = Layers::KeyPointer;
     UISelect& select = root.AddBehaviour<UISelect>();
     select.handleType = handleType;
     // The fingertip of the picture (near its top-left corner) is at the node.

@@ -11,7 +11,6 @@ class UISelect;
 // table to the screens' buttons and to the level map's page; handleType 0 leaves it off.
 class KeyNavigationScreen {
 public:
-    static constexpr int PointerLayer = 900;   // over the panels, the tip and the cloud
 
     static UISelect& Build(cl::Node& canvas, UIManager& ui, SelectLevel& map, int handleType);
 };

@@ -16,6 +16,7 @@
 #include "platform/Particles.h"
 #include "results/WinLastPanel.h"
 #include "results/WinPanel.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "scene/SceneBuilder.h"
 #include "screens/UIManager.h"
@@ -31,8 +32,6 @@ constexpr float ChaptersAbove = 225.0f;   // the strip's centre over its tab
 constexpr float MarkerSize = 150.0f;
 constexpr cl::Vec2 Page9Decoration{-190.0f, 390.0f};
 constexpr float Big121Rest = 120.0f;
-constexpr int TextLayer = 6;    // guide text over its backing
-constexpr int PanelLayer = 7;   // the map's own panels, over the guide
 
 std::string Index(const std::string& name, std::size_t i) { return name + std::to_string(i); }
 
@@ -426,15 +425,16 @@ void BuildGuides(cl::Node& root, SelectLevel& map)
 {
     // The hand points down at what the guide shows, from above its right.
     cl::Node& guide = K::Group(root, "objGuid", {}, false);
+    guide.sortOrder = Layers::MapGuide;
     cl::Node& hand = K::Picture(guide, "Hand", "ui/hint_hand", {120.0f, 120.0f}, {-60.0f, 80.0f, 0.0f});
     hand.GetSprite()->pivot = {31.0f / 140.0f, 1.0f - 17.0f / 140.0f};
     hand.SetRotationZ(90.0f);
     hand.AddBehaviour<cl::ClipPlayer>().Play("Guide-Hand");
     map.objGuid = &guide;
     cl::Node& text = K::Label(root, "textGuid", "", 26.0f, {}, K::Text, cl::TextAlign::Center, {640.0f, 80.0f});
-    text.sortOrder = TextLayer;
+    text.sortOrder = Layers::MapGuideText;
     cl::Node& back = K::Picture(text, "Back", "ui/tips_back", {680.0f, 96.0f});
-    back.sortOrder = TextLayer - 1;
+    back.sortOrder = Layers::MapGuide;
     text.SetActive(false);
     map.textGuid = &text;
     map.textGuidClips = &text.AddBehaviour<cl::ClipPlayer>();
@@ -452,7 +452,7 @@ void BuildMasks(cl::Node& root, SelectLevel& map)
 void BuildMeter(cl::Node& root, SelectLevel& map)
 {
     cl::Node& panel = K::Overlay(root, "panelZhihui", 0.55f);
-    panel.sortOrder = PanelLayer;
+    panel.sortOrder = Layers::MapPanels;
     panel.GetChild(0).GetPointerTarget()->onClick = [&map](const cl::PointerEvent&) { map.ClickZhihui(); };
     K::Picture(panel, "Card", "panels/card_settings", {560.0f, 740.0f});
     K::Label(panel, "Title", "Forest wisdom", 44.0f, {0.0f, 310.0f, 0.0f});
@@ -494,7 +494,7 @@ void BuildMeter(cl::Node& root, SelectLevel& map)
 StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
 {
     cl::Node& panelRoot = K::Overlay(root, "panelStartGame");
-    panelRoot.sortOrder = PanelLayer;
+    panelRoot.sortOrder = Layers::MapPanels;
     StartGamePanel& panel = panelRoot.AddBehaviour<StartGamePanel>();
     panel.map = &map;
     panel.ui = &ui;
@@ -537,6 +537,7 @@ StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
 SelectLevel& LevelMapScreen::Build(cl::Node& canvas, UIManager& ui, SettingPanel& settings, WinLastPanel& winLast)
 {
     cl::Node& root = canvas.AddChild("SelectLevel");
+    root.sortOrder = Layers::Map;
     SelectLevel& map = root.AddBehaviour<SelectLevel>();
     map.ui = &ui;
     map.panelSet = &settings;

@@ -5,6 +5,7 @@
 #include "board/Game.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "scene/SceneBuilder.h"
 #include "screens/ExitPanel.h"
@@ -26,9 +27,10 @@ using K = NodeKit;
 
 constexpr cl::Vec2 WideButton{320.0f, 110.0f};
 
-// A panel screen: hidden, over a veil, on its framed card.
+// A panel screen: hidden, over a veil, on its framed card, on the panels' layer.
 cl::Node& PanelRoot(cl::Node& canvas, const std::string& name, const std::string& card, cl::Vec2 size) {
     cl::Node& root = K::Overlay(canvas, name);
+    root.sortOrder = Layers::Panels;
     K::Picture(root, "Card", card, size);
     return root;
 }
@@ -36,7 +38,7 @@ cl::Node& PanelRoot(cl::Node& canvas, const std::string& name, const std::string
 void BuildCloud(cl::Node& canvas, UIManager& ui, Game& board) {
     cl::Node& root = canvas.AddChild("PanelCloud");
     root.SetActive(false);
-    root.sortOrder = PanelScreens::CloudLayer;
+    root.sortOrder = Layers::Cloud;
     // Nothing under the cloud takes a tap while it is up.
     root.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     cl::Node& fill = root.AddChild("Fill");
@@ -62,7 +64,7 @@ void BuildCloud(cl::Node& canvas, UIManager& ui, Game& board) {
 void BuildTips(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = canvas.AddChild("TipsPanel");
     root.SetActive(false);
-    root.sortOrder = PanelScreens::TipsLayer;
+    root.sortOrder = Layers::Tips;
     // The press that closes the tip goes no further.
     root.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     cl::Node& box = root.AddChild("Box");
@@ -121,6 +123,7 @@ SettingPanel& BuildSettings(cl::Node& canvas) {
 void BuildStartMenu(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = canvas.AddChild("StartMenu");
     root.SetActive(false);
+    root.sortOrder = Layers::Panels;
     SceneBuilder::AddBackdrop(root).AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     SceneBuilder::AddTitle(root, 300, 124);
     StartMenu& menu = root.AddBehaviour<StartMenu>();
@@ -172,7 +175,7 @@ void BuildShop(cl::Node& canvas, UIManager& ui) {
 ViewLoadAd& BuildLoadAd(cl::Node& canvas) {
     cl::Node& root = canvas.AddChild("ViewLoadAd");
     root.SetActive(false);
-    root.sortOrder = PanelScreens::LoadLayer;
+    root.sortOrder = Layers::Loading;
     cl::Node& veil = K::Dim(root, 0.8f);
     cl::Node& spinner = K::Picture(root, "Spinner", "panels/spinner", {130.0f, 130.0f}, {0.0f, 40.0f, 0.0f});
     spinner.AddBehaviour<cl::ClipPlayer>().Play("Load-Spin");

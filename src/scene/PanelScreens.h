@@ -13,11 +13,6 @@ class ViewLoadAd;
 // and wires them to the screen manager and the board.
 class PanelScreens {
 public:
-    // Overlay layers above the screens' own tree order.
-    static constexpr int CloudLayer = 300;
-    static constexpr int TipsLayer = 400;
-    static constexpr int LoadLayer = 500;
-
     struct Built {
         SettingPanel* settings = nullptr;   // opened by the map's settings button
         ViewLoadAd* loadAd = nullptr;       // shown by the host around an advert

@@ -9,6 +9,7 @@
 #include "results/LosePanel.h"
 #include "results/WinLastPanel.h"
 #include "results/WinPanel.h"
+#include "scene/Layers.h"
 #include "scene/NodeKit.h"
 #include "screens/UIManager.h"
 
@@ -99,6 +100,7 @@ void MilestoneBar(cl::Node& root, WinPanel& win) {
 
 WinPanel& BuildWin(cl::Node& canvas, UIManager& ui, Game& board) {
     cl::Node& root = K::Overlay(canvas, "WinPanel");
+    root.sortOrder = Layers::Results;
     WinPanel& win = root.AddBehaviour<WinPanel>();
     win.screens = &ui;
     win.board = &board;
@@ -142,6 +144,7 @@ WinPanel& BuildWin(cl::Node& canvas, UIManager& ui, Game& board) {
 
 LosePanel& BuildLose(cl::Node& canvas, UIManager& ui, Game& board) {
     cl::Node& root = K::Overlay(canvas, "LosePanel");
+    root.sortOrder = Layers::Results;
     LosePanel& lose = root.AddBehaviour<LosePanel>();
     lose.screens = &ui;
     lose.board = &board;
@@ -162,6 +165,7 @@ LosePanel& BuildLose(cl::Node& canvas, UIManager& ui, Game& board) {
 
 WinLastPanel& BuildWinLast(cl::Node& canvas) {
     cl::Node& root = K::Overlay(canvas, "WinLastPanel", 0.7f);
+    root.sortOrder = Layers::Results;
     WinLastPanel& last = root.AddBehaviour<WinLastPanel>();
     last.aniBack = &Glow(root, {0.0f, 180.0f, 0.0f}, 900.0f);
     K::Picture(root, "Card", "panels/card_lose", {600.0f, 520.0f}, {0.0f, -160.0f, 0.0f});

@@ -14,6 +14,7 @@
 #include "scene/GalleryScreen.h"
 #include "scene/HomeScreen.h"
 #include "scene/KeyNavigationScreen.h"
+#include "scene/Layers.h"
 #include "scene/LevelMapScreen.h"
 #include "scene/LevelRunner.h"
 #include "scene/PanelScreens.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr cl::Color TextColor = cl::Color::Hex(0xfff7e6);
 constexpr cl::Color SecondaryText = cl::Color::Hex(0xc9d1ff);
 constexpr cl::Color GlowColor = cl::Color::Hex(0x0b0f24, 0.7f);
-constexpr int LogoLayer = 100;
-constexpr int BlockerLayer = 1000;
 
 cl::Sprite FullScreen(const char* texture) {
     cl::Sprite s;
@@ -79,13 +78,13 @@ void SceneBuilder::BuildLogo(cl::Scene& scene) {
 
 GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& options) {
     cl::Node& canvas = scene.CreateRoot("Canvas");
-    cl::Node& backdrop = AddBackdrop(canvas);
+    AddBackdrop(canvas);   // under every layer (Layers.h)
 
     cl::Node& manager = scene.CreateRoot("UIManager");
     UIManager& ui = manager.AddBehaviour<UIManager>();
 
     cl::Node& logo = canvas.AddChild("Logo");
-    logo.sortOrder = LogoLayer;
+    logo.sortOrder = Layers::Logo;
     logo.SetActive(false);
     // The map under the start-up picture takes no taps until the picture goes.
     logo.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
@@ -93,13 +92,13 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     material.SetSprite(FullScreen(""));   // the picture carries the title itself
 
     cl::Node& tips = canvas.AddChild("ObjTips");
-    tips.sortOrder = LogoLayer + 1;
+    tips.sortOrder = Layers::LogoTips;
     tips.SetLocalPosition({0, -560, 0});
     tips.color = SecondaryText;
     tips.SetText(cl::Text("Turn the elves, light the chain", 30)).box = {680, 60};
 
     cl::Node& blocker = canvas.AddChild("ClickNotRect");
-    blocker.sortOrder = BlockerLayer;
+    blocker.sortOrder = Layers::ClickBlocker;
     blocker.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
 
     ui.Logo = &logo;
@@ -119,7 +118,8 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
         token.InitData(at, target, type, num, index);
     };
 
-    // The screens over the board: results, then the small panels, the tip and the cloud.
+    // The screens over the board: results, then the small panels, the tip and the cloud. Which
+    // screen draws over which is the layering table's (Layers.h), not the order built here.
     WinLastPanel& winLast = ResultScreens::Build(canvas, ui, game);
     const PanelScreens::Built panels = PanelScreens::Build(canvas, ui, game);
     SelectLevel& map = LevelMapScreen::Build(canvas, ui, *panels.settings, winLast);
@@ -127,11 +127,6 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     map.viewHome = &HomeScreen::Build(canvas, ui);
     map.viewBook = &BookScreen::Build(canvas, ui);
     map.viewPin = GalleryScreen::Build(canvas, ui).gallery;
-    // The map step's screen and its views lie under everything else.
-    map.GetNode().SetSiblingIndex(backdrop.SiblingIndex() + 1);
-    ui.viewHome->SetSiblingIndex(backdrop.SiblingIndex() + 2);
-    ui.viewBook->SetSiblingIndex(backdrop.SiblingIndex() + 3);
-    ui.viewPin->SetSiblingIndex(backdrop.SiblingIndex() + 4);
     // The advert bridge and the stand-in advert; the key navigation's pointer over everything.
     AdvertScreens::Build(scene, canvas, ui, game, map, *panels.loadAd);
     KeyNavigationScreen::Build(canvas, ui, map, options.handleType);

@@ -17,6 +17,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -296,8 +299,8 @@ TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
             const cl::DrawList list{under, item};
             for (cl::SdlRenderer* renderer : {fast_.get(), plain_.get()}) {
                 const std::vector<Uint32> px = DrawWith(*renderer, list);
-                // Outside the spot's gradient (6 units from its centre, and the texel of its 12-pixel
-                // picture that the stretch blends into it) every pixel is the farthest corner's.
+                // Outside the spot's gradient (6 units from its centre, and the pixels the stretch
+                // blends into it) every pixel is the farthest corner's.
                 const float cx = 270.0f + at.x * 0.75f, cy = 480.0f - at.y * 0.75f, clear = 7.5f * scale * 0.75f + 2.0f;
                 const Uint32 dark = px[(cy < 480.0f ? 959u * 540u : 0u) + (cx < 270.0f ? 539u : 0u)];
                 EXPECT_LT(dark & 0xff, 100u) << "the corner is darkened";
@@ -318,6 +321,67 @@ TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
                 // The spot itself is lit at its centre.
                 const int ix = std::clamp(static_cast<int>(cx), 0, 539), iy = std::clamp(static_cast<int>(cy), 0, 959);
                 EXPECT_GT(px[static_cast<std::size_t>(iy) * 540u + static_cast<std::size_t>(ix)] & 0xff, 200u);
+            }
+        }
+    }
+}
+
+// The guides' spot is drawn 20 times its 16 units: its picture has pixels enough for that size,
+// so its darkening is round at any window size. (A picture of 16 units has 12 pixels at the
+// default window; stretched that far, its gradient's rim drew as a faint square around the spot.)
+TEST_F(RenderPaths, TheGuidesSpotIsRoundAtEveryWindowSize) {
+    cl::Shape white;
+    white.size = {720, 1280};
+    cl::Sprite spot = sprite("board/hint_spot", 16, 16);
+    spot.surround = cl::Color::Hex(0x070914, 0.72f);
+    const cl::Drawable back = white, mask = spot;
+    constexpr float Scale = 20.0f, Pi = 3.14159265f;
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{401, 677}, std::pair{1080, 1920}}) {
+        Open(w, h);
+        for (const cl::Vec2 at : {cl::Vec2{0, 0}, cl::Vec2{-180.3f, 322.6f}}) {
+            cl::DrawItem under, item;
+            under.drawable = &back;
+            under.color = cl::Color::Hex(0xffffff);
+            item.drawable = &mask;
+            item.transform = cl::Affine2::Trs(at.x, at.y, 0.0f, Scale, Scale);
+            for (cl::SdlRenderer* renderer : {fast_.get(), plain_.get()}) {
+                const std::vector<Uint32> px = DrawWith(*renderer, {under, item});
+                // The pixels around the spot by their distance from its centre, in rings a quarter of a
+                // unit wide, and by direction: near an axis or near a diagonal (within 10 degrees).
+                // Through the gradient and past it, a ring is as dark along the diagonals as along
+                // the axes.
+                constexpr int Rings = 32;   // out to 8 units
+                std::array<std::array<long, 4>, Rings> sums{};   // axis sum, axis count, diagonal sum, diagonal count
+                const float ppu = window_->PixelsPerUnit();
+                float cx = 0, cy = 0;
+                window_->CanvasToPixel(at.x, at.y, cx, cy);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+                        const float units = std::sqrt(dx * dx + dy * dy) / ppu / Scale;
+                        const int ring = static_cast<int>(units * 4.0f);
+                        if (ring >= Rings || units < 0.5f) continue;
+                        const float turn = std::fmod(std::atan2(std::abs(dy), std::abs(dx)) * 180.0f / Pi, 90.0f);
+                        const bool axis = turn < 10.0f || turn > 80.0f, diagonal = std::abs(turn - 45.0f) < 10.0f;
+                        if (!axis && !diagonal) continue;
+                        const long v = static_cast<long>(px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] >> 16 & 0xff);
+                        auto& s = sums[static_cast<std::size_t>(ring)];
+                        s[axis ? 0 : 2] += v;
+                        s[axis ? 1 : 3] += 1;
+                    }
+                double worst = 0;
+                float worstAt = 0;
+                for (int ring = 2; ring < Rings; ++ring) {
+                    const auto& s = sums[static_cast<std::size_t>(ring)];
+                    if (s[1] == 0 || s[3] == 0) continue;
+                    const double gap = std::abs(static_cast<double>(s[0]) / s[1] - static_cast<double>(s[2]) / s[3]);
+                    if (gap > worst) {
+                        worst = gap;
+                        worstAt = static_cast<float>(ring) / 4.0f;
+                    }
+                }
+                EXPECT_LE(worst, 2.0) << w << "x" << h << " spot at " << at.x << "," << at.y << ", " << worstAt
+                                      << " units out" << (renderer == fast_.get() ? " (fast)" : " (plain)");
             }
         }
     }

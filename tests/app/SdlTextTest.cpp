@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +58,20 @@ protected:
         int n = 0;
         for (Uint8 a : p.alpha) n += a > 128;
         return n;
+    }
+
+    // The inked column stretches of a picture, left to right: one per glyph that touches no other.
+    static std::vector<std::pair<int, int>> InkSpans(const Picture& p) {
+        std::vector<std::pair<int, int>> spans;
+        bool in = false;
+        for (int x = 0; x < p.w; ++x) {
+            bool inked = false;
+            for (int y = 0; y < p.h && !inked; ++y) inked = p.alpha[static_cast<std::size_t>(y * p.w + x)] > 96;
+            if (inked && !in) spans.push_back({x, x});
+            if (inked) spans.back().second = x;
+            in = inked;
+        }
+        return spans;
     }
 
     SDL_Surface* surface_ = nullptr;
@@ -109,6 +125,34 @@ TEST_F(TextRender, WrappedTextBreaksAtSpacesWithinItsWidth) {
     ASSERT_NE(word, nullptr);
     EXPECT_GT(word->width, 40);
     EXPECT_LT(word->height, oneHeight * 3 / 2);
+}
+
+TEST_F(TextRender, DigitsAreTabularAndSitEvenly) {
+    // At each of these sizes the face's own digits, rounded to whole pixels, drew "144" as "14 4".
+    for (const float size : {20.0f, 26.0f, 30.0f, 34.0f, 40.0f, 60.0f}) {
+        SCOPED_TRACE(size);
+        // Every digit takes the same cell: numbers of as many digits are as wide, also inside words.
+        const Picture ones = Draw("111", size);
+        for (const char* other : {"144", "888", "407", "529"})
+            EXPECT_EQ(Draw(other, size).w, ones.w) << other;
+        EXPECT_EQ(Draw("x144 stars", size).w, Draw("x111 stars", size).w);
+        // The digits' ink sits at one pitch: the middle of each digit's ink one cell from the last.
+        for (const char* number : {"144", "1441", "6151", "2048"}) {
+            SCOPED_TRACE(number);
+            const std::vector<std::pair<int, int>> spans = InkSpans(Draw(number, size));
+            ASSERT_EQ(spans.size(), std::strlen(number));
+            const int cell = ones.w / 3;
+            for (std::size_t k = 1; k < spans.size(); ++k) {
+                const int pitch = (spans[k].first + spans[k].second) - (spans[k - 1].first + spans[k - 1].second);
+                EXPECT_NEAR(pitch, 2 * cell, 2) << "between digits " << k - 1 << " and " << k;
+            }
+        }
+    }
+    // Wrapping counts digits the way they are drawn: a number stays within its width.
+    const cl::SdlText::Rendered* wrapped =
+        text_->Render(cl::ParseRichText("1444 1444 1444 1444", 30.0f), cl::TextAlign::Left, 1.0f, 200.0f);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LE(wrapped->width, 200);
 }
 
 } // namespace

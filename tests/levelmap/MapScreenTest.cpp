@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MapPlay.h"
+#include "levelmap/MapPages.h"
 #include "levelmap/SelectDrag.h"
 #include "levelmap/StarLevel.h"
 #include "platform/ClipPlayer.h"
@@ -296,13 +297,14 @@ TEST_F(MapScreenTest, TheStripDragIsClampedAtBothEndsAndFlings)
         app.RunFor(0.5f);
     }
     EXPECT_NEAR(stripX(), map.DragMin(), 0.01f);
-    // A short drag moves the strip 1.8 times the finger's way once it counts as a drag (from
-    // 10 units on), and the release flings it 4 units on in its direction.
+    // A short drag moves the strip 1.8 times the finger's way once it counts as a drag (past the
+    // threshold: from the second 10-unit step on), and the release flings it 4 units on in its
+    // direction.
     const float before = stripX();
     app.Drag({0.0f, -100.0f}, {50.0f, -100.0f}, 5);
     EXPECT_FALSE(map.isLeft);
     app.RunFor(0.5f);
-    EXPECT_NEAR(stripX(), before + 0.4f * 1.8f + 4.0f, 0.02f);
+    EXPECT_NEAR(stripX(), before + 0.3f * 1.8f + 4.0f, 0.02f);
 
     // While taps are held (an unlock sequence), a drag leaves the strip where it is.
     map.isPlayMov = true;
@@ -326,6 +328,43 @@ TEST_F(MapScreenTest, TheStripDragIsClampedAtBothEndsAndFlings)
     map.btnDrag->ChangePositon(5.2f);
     EXPECT_NEAR(map.bigBtnPanel->LocalPosition().x, -4320.0f, 0.01f);
     EXPECT_NEAR(map.btnDrag->GetNode().WorldPosition().x, 2.6f, 1e-4f);
+}
+
+TEST_F(MapScreenTest, ADragThatStartsOnAChapterCardSlidesTheStripAndOpensNoChapter)
+{
+    Start([this] { LD().maxOpenLevel = 45; });
+    SelectLevel& map = Map();
+    const int page = map.currentPage;
+    ASSERT_EQ(page, 4);
+    // The strip lowered, its cards on screen.
+    const cl::Node& card = *map.btnBig[static_cast<std::size_t>(page + 1)];
+    auto onScreen = [&] { return card.CanvasPosition().y < cl::CanvasHeight / 2.0f - 100.0f; };
+    if (!onScreen()) {
+        ASSERT_TRUE(app.Tap(*map.buttonPage));
+        app.RunFor(0.6f);
+    }
+    ASSERT_TRUE(onScreen());
+    // Pressed on the next chapter's card where it shows, moved 40 units over 0.4 s, released
+    // over the same card.
+    const cl::Vec2 from{std::fmin(card.CanvasPosition().x, cl::CanvasWidth / 2.0f - 40.0f), card.CanvasPosition().y};
+    ASSERT_EQ(app.GetScene().Raycast(from), &card);
+    const float before = map.bigBtnPanel->WorldPosition().x;
+    app.Drag(from, {from.x + 40.0f, from.y}, 24);
+    EXPECT_EQ(app.GetScene().Raycast({from.x + 40.0f, from.y}), &card) << "released over the card it was pressed on";
+    EXPECT_GT(map.bigBtnPanel->WorldPosition().x, before) << "the strip slides with the finger";
+    app.RunFor(0.6f);
+    EXPECT_EQ(map.currentPage, page) << "the drag opened the chapter it started on";
+    EXPECT_GT(map.bigBtnPanel->WorldPosition().x, before + 4.0f) << "and the strip was flung on";
+    // A tap on another chapter's card where the strip now shows still opens that chapter.
+    int shown = -1;
+    for (int k = 0; k < MapPages::PageCount; ++k) {
+        const float x = map.btnBig[static_cast<std::size_t>(k)]->CanvasPosition().x;
+        if (k != page && std::fabs(x) < 150.0f) shown = k;
+    }
+    ASSERT_GE(shown, 0);
+    ASSERT_TRUE(app.Tap(*map.btnBig[static_cast<std::size_t>(shown)]));
+    app.RunFor(0.6f);
+    EXPECT_EQ(map.currentPage, shown);
 }
 
 TEST_F(MapScreenTest, AFirstPerfectClearSendsAStarThatWaitsForTheCloud)

@@ -1,6 +1,7 @@
 // Pointer routing: hit testing, bubbling, enter/exit, click, drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,9 +121,53 @@ TEST_F(PointerTest, DragBeginsPastTheThresholdAndEndsOnRelease) {
     Move({20, 0});
     Move({40, 0});
     Up({40, 0});
-    // Pressed and dragged on one target, released over it: that target also gets its click.
-    EXPECT_EQ(log, (std::vector<std::string>{"d:enter", "d:down", "d:begin", "d:drag", "d:drag", "d:up", "d:click",
-                                             "d:end"}));
+    // Pressed and dragged on one target, released over it: a drag, no click.
+    EXPECT_EQ(log, (std::vector<std::string>{"d:enter", "d:down", "d:begin", "d:drag", "d:drag", "d:up", "d:end"}));
+}
+
+TEST_F(PointerTest, APressThatMovedPastTheThresholdIsNeverAClick) {
+    // A page that follows the pointer and slides when dragged, with a button on it that has a
+    // click only: the press bubbles to the page, which is also the drag target.
+    cl::Node& page = scene.CreateRoot("page");
+    cl::PointerTarget& pageTarget = Listen(page, {700, 700}, true);
+    pageTarget.onClick = nullptr;
+    cl::Node& button = page.AddChild("button");
+    cl::PointerTarget& buttonTarget = button.AddPointerTarget({200, 200});
+    int clicks = 0;
+    buttonTarget.onClick = [&](const cl::PointerEvent&) { ++clicks; };
+    // A plain button with no drag anywhere above it.
+    cl::Node& lone = scene.CreateRoot("lone");
+    lone.SetLocalPosition({0, 500, 0});
+    int loneClicks = 0;
+    lone.AddPointerTarget({200, 200}).onClick = [&](const cl::PointerEvent&) { ++loneClicks; };
+
+    const float t = cl::Scene::DragThreshold;
+    struct Case {
+        const char* name;
+        std::vector<cl::Vec2> path;   // moves after the press at the first point; released at the last
+        int clicks;
+    };
+    const Case cases[] = {
+        {"still", {{0, 0}}, 1},
+        {"jitter under the threshold", {{0, 0}, {t * 0.5f, -t * 0.4f}, {-t * 0.6f, t * 0.3f}, {t * 0.2f, 0}}, 1},
+        {"40 units over the button", {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}}, 0},
+        {"out past the threshold and back", {{0, 0}, {t + 1, 0}, {0, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (cl::Vec2 base : {cl::Vec2{0, 0}, cl::Vec2{0, 500}}) {
+            clicks = loneClicks = 0;
+            log.clear();
+            Down(base + c.path.front());
+            for (std::size_t i = 1; i < c.path.size(); ++i) Move(base + c.path[i]);
+            Up(base + c.path.back());
+            EXPECT_EQ(base.y == 0 ? clicks : loneClicks, c.clicks) << "at y " << base.y;
+            if (base.y == 0) {
+                const bool dragged = std::find(log.begin(), log.end(), "page:begin") != log.end();
+                EXPECT_EQ(dragged, c.clicks == 0) << "a drag exactly when no click";
+            }
+        }
+    }
 }
 
 TEST_F(PointerTest, DragEventsCarryPositionsAndDeltas) {

@@ -23,6 +23,33 @@ SDL_Surface* NewSurface(int w, int h) {
     return s;
 }
 
+int FigureCell(TTF_Font* font) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    return TTF_GlyphMetrics32(font, TextLayout::FigureCell, &minX, &maxX, &minY, &maxY, &advance) == 0 ? advance : 0;
+}
+
+// A run of digits as tabular figures: one cell each, the ink centred in it.
+SDL_Surface* RenderFigures(TTF_Font* font, const std::string& digits) {
+    const int cell = FigureCell(font);
+    SDL_Surface* out = NewSurface(cell * static_cast<int>(digits.size()), TTF_FontHeight(font));
+    if (!out) return nullptr;
+    int x = 0;
+    for (const char c : digits) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, static_cast<unsigned char>(c), SDL_Color{255, 255, 255, 255});
+        if (glyph && TTF_GlyphMetrics32(font, static_cast<unsigned char>(c), &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            // The glyph's picture starts at its pen, or at its ink where that lies left of the pen.
+            const int pen = std::max(0, -minX);
+            SDL_Rect dst{x + TextLayout::FigurePen(cell, minX, maxX) - pen, 0, glyph->w, glyph->h};
+            SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(glyph, nullptr, out, &dst);
+        }
+        if (glyph) SDL_FreeSurface(glyph);
+        x += cell;
+    }
+    return out;
+}
+
 } // namespace
 
 SdlText::SdlText(SDL_Renderer* renderer, const std::string& latinPath, const std::string& cjkPath)
@@ -94,7 +121,8 @@ SdlText::Rendered SdlText::Build(const std::vector<TextRun>& runs, TextAlign ali
             if (!f) continue;
             ascent = std::max(ascent, TTF_FontAscent(f));
             descent = std::max(descent, -TTF_FontDescent(f));
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = p.figures ? RenderFigures(f, p.text)
+                                       : TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (s) lineWidth += s->w;
             parts.push_back(s);
         }
@@ -148,8 +176,13 @@ std::vector<TextRun> SdlText::Wrap(std::vector<TextRun> runs, float pixelsPerUni
     return TextLayout::Wrap(std::move(runs), pixelsPerUnit, maxPixels, [this](int size, const std::string& text, int& width) {
         TTF_Font* font = Font(false, size);
         if (!font) return false;
-        width = 0;
-        return text.empty() || TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0;
+        bool measured = true;
+        width = TextLayout::FiguresWidth(text, FigureCell(font), [&](const std::string& part) {
+            int w = 0;
+            if (TTF_SizeUTF8(font, part.c_str(), &w, nullptr) != 0) measured = false;
+            return w;
+        });
+        return measured;
     });
 }
 

@@ -39,6 +39,19 @@ struct WebText::Face {
     }
     float Scale(int size) const { return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(size)); }
     bool Has(std::uint32_t cp) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0; }
+    // The width of a digit's cell at a pixel size (tabular figures).
+    float FigureCell(int size) const {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(TextLayout::FigureCell), &advance, &bearing);
+        return static_cast<float>(advance) * Scale(size);
+    }
+    // Where the pen goes in a digit's cell to centre its ink there.
+    float FigurePen(int size, int cp) const {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        const float s = Scale(size);
+        if (!stbtt_GetCodepointBox(&info, cp, &x0, &y0, &x1, &y1)) return 0.0f;
+        return TextLayout::FigurePen(FigureCell(size), static_cast<float>(x0) * s, static_cast<float>(x1) * s);
+    }
     void Metrics(int size, int& ascent, int& descent, int& lineSkip) const {
         int a = 0, d = 0, gap = 0;
         stbtt_GetFontVMetrics(&info, &a, &d, &gap);
@@ -103,6 +116,12 @@ int WebText::Measure(const Face& face, int size, const std::string& text) const 
     int previous = 0;
     for (std::size_t i = 0; i < text.size();) {
         const int cp = static_cast<int>(TextLayout::NextCodePoint(text, i));
+        if (TextLayout::IsFigure(static_cast<std::uint32_t>(cp))) {
+            // A digit takes its cell, with no kerning to its neighbours.
+            x += face.FigureCell(size);
+            previous = 0;
+            continue;
+        }
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&face.info, cp, &advance, &bearing);
         if (previous) x += static_cast<float>(stbtt_GetCodepointKernAdvance(&face.info, previous, cp)) * scale;
@@ -149,12 +168,16 @@ std::vector<std::uint8_t> WebText::Build(const std::vector<TextRun>& runs, TextA
             int pieceAscent = 0, d = 0, skip = 0;
             face.Metrics(p.size, pieceAscent, d, skip);
             const float baseline = static_cast<float>(ascent);
+            const float cell = face.FigureCell(p.size);
             int previous = 0;
             for (std::size_t i = 0; i < p.text.size();) {
                 const int cp = static_cast<int>(TextLayout::NextCodePoint(p.text, i));
                 if (previous) x += static_cast<float>(stbtt_GetCodepointKernAdvance(&face.info, previous, cp)) * scale;
                 int advance = 0, bearing = 0;
                 stbtt_GetCodepointHMetrics(&face.info, cp, &advance, &bearing);
+                // A digit's pen goes where its ink sits centred in its cell; the cell is its advance.
+                const float pen = p.figures ? face.FigurePen(p.size, cp) : 0.0f;
+                x += pen;
                 const float shift = x - std::floor(x);
                 int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
                 stbtt_GetCodepointBitmapBoxSubpixel(&face.info, cp, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
@@ -164,6 +187,10 @@ std::vector<std::uint8_t> WebText::Build(const std::vector<TextRun>& runs, TextA
                     stbtt_MakeCodepointBitmapSubpixel(&face.info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, cp);
                     image.Put(glyph.data(), gw, gh, gw, static_cast<int>(std::floor(x)) + x0,
                               static_cast<int>(std::lround(baseline)) + y0);
+                }
+                if (p.figures) {
+                    x += cell - pen;
+                    continue;
                 }
                 x += static_cast<float>(advance) * scale;
                 previous = cp;

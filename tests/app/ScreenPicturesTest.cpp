@@ -1,0 +1,166 @@
+// Panels over busy screens, drawn by the real renderer on the offscreen video driver: the panel's
+// card shows whole whatever the screen below shows at the time (the perfect display, the map's
+// guide). With CHAINLIGHT_PICTURES set to a folder, each moment is also written there as a PNG:
+//   CHAINLIGHT_PICTURES=docs build/dev/tests/tests_app --gtest_filter='ScreenPictures.*'
+#include "PngFiles.h"
+#include "TestApp.h"
+#include "board/Game.h"
+#include "levelmap/ButtonLevel.h"
+#include "levelmap/SelectLevel.h"
+#include "levelmap/StartGamePanel.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlResources.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWindow.h"
+#include "screens/SettingPanel.h"
+#include "screens/UIManager.h"
+#include "store/LocalData.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class ScreenPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        cl::SetLogMuted(true);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        TTF_Init();
+        window_ = std::make_unique<cl::SdlWindow>();
+        std::string error;
+        ASSERT_TRUE(window_->Open(540, 960, false, false, error)) << error;
+        resources_ = std::make_unique<cl::SdlResources>(CHAINLIGHT_BINARY_DIR "/assets", window_->Renderer());
+        text_ = std::make_unique<cl::SdlText>(window_->Renderer(), resources_->FontPath("latin.ttf"),
+                                              resources_->FontPath("cjk.ttc"));
+        renderer_ = std::make_unique<cl::SdlRenderer>(*window_, *resources_, *text_);
+    }
+    void TearDown() override {
+        app.reset();
+        renderer_.reset();
+        text_.reset();
+        resources_.reset();
+        window_.reset();
+        TTF_Quit();
+        SDL_Quit();
+        cl::SetLogMuted(false);
+    }
+
+    UIManager& UI() { return *app->Screens(); }
+    Game& Board() { return *app->Board(); }
+    SelectLevel& Map() { return *app->Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>(); }
+    LocalData& LD() { return LocalData::GetInstance(); }
+
+    // A fresh game with the progress of the case's choosing, past the start-up logo.
+    void Start(const std::function<void()>& progress) {
+        app.reset();   // the game's singletons belong to one harness at a time
+        app = std::make_unique<TestApp>();
+        progress();
+        app->RunFor(UIManager::HideLogoDelay + 0.1f);
+    }
+
+    // The frame as the window shows it, one ARGB pixel each.
+    std::vector<Uint32> Draw() {
+        cl::DrawList list;
+        app->GetScene().BuildDrawList(list);
+        window_->BeginFrame();
+        renderer_->Draw(list);
+        std::vector<Uint32> px(540u * 960u);
+        SDL_RenderReadPixels(window_->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 540 * 4);
+        return px;
+    }
+    void Write(const std::vector<Uint32>& px, const std::string& name) {
+        const char* folder = std::getenv("CHAINLIGHT_PICTURES");
+        if (!folder || !*folder) return;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(px.data()), 540, 960, 32, 540 * 4,
+                                                            SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(PngFiles::Save(s, std::filesystem::path(folder) / (name + ".png")));
+        SDL_FreeSurface(s);
+    }
+    // The largest gap of one channel between two frames inside a node's picture, its rim left out.
+    int GapInside(const std::vector<Uint32>& a, const std::vector<Uint32>& b, const cl::Node& card) {
+        const cl::Sprite* s = card.GetSprite();
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        const cl::Vec2 c = card.CanvasPosition(), half = s->size * 0.5f;
+        window_->CanvasToPixel(c.x - half.x, c.y + half.y, x0, y0);
+        window_->CanvasToPixel(c.x + half.x, c.y - half.y, x1, y1);
+        int worst = 0;
+        for (int y = static_cast<int>(y0) + 12; y < static_cast<int>(y1) - 12; ++y)
+            for (int x = static_cast<int>(x0) + 12; x < static_cast<int>(x1) - 12; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * 540u + static_cast<std::size_t>(x);
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff)));
+            }
+        return worst;
+    }
+
+    std::unique_ptr<TestApp> app;
+    std::unique_ptr<cl::SdlWindow> window_;
+    std::unique_ptr<cl::SdlResources> resources_;
+    std::unique_ptr<cl::SdlText> text_;
+    std::unique_ptr<cl::SdlRenderer> renderer_;
+};
+
+TEST_F(ScreenPictures, APanelShowsWholeOverWhatItsScreenShows) {
+    struct Case {
+        const char* picture;
+        // Brings the moment about; answers the panel's card and what of the screen below to hide.
+        std::function<std::pair<const cl::Node*, std::vector<cl::Node*>>()> show;
+    };
+    const Case cases[] = {
+        {"pause-over-perfect",
+         [&]() -> std::pair<const cl::Node*, std::vector<cl::Node*>> {
+             // Level 21 from its button on the map, turned to its answer, then paused.
+             Start([&] { LD().maxOpenLevel = 21; });
+             EXPECT_TRUE(app->Tap(Map().PageButton(0)->GetNode()));
+             app->RunFor(0.4f);
+             EXPECT_TRUE(app->Tap(*Map().panelStartGame->btn1));
+             EXPECT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+             app->TurnBoardToWin();
+             app->RunFor(1.0f);
+             EXPECT_TRUE(app->Tap(*Board().buttonHelp));
+             app->RunFor(0.6f);
+             EXPECT_TRUE(UI().pausePanel->ActiveInHierarchy());
+             return {UI().pausePanel->Find("Card"), {Board().objWanMeiMov}};
+         }},
+        {"settings-over-guide",
+         [&]() -> std::pair<const cl::Node*, std::vector<cl::Node*>> {
+             // The first switch to hard mode shows its guide in the middle of the map.
+             Start([&] { LD().maxOpenLevel = 21; });
+             Map().ClickBig(0);
+             EXPECT_TRUE(app->Tap(*Map().buttonModel));
+             app->RunFor(1.2f);
+             EXPECT_TRUE(app->Tap(*Map().btnSet));
+             app->RunFor(0.6f);
+             EXPECT_TRUE(Map().panelSet->GetNode().ActiveInHierarchy());
+             return {Map().panelSet->GetNode().Find("Card"), {Map().textGuid, Map().objGuid}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const auto [card, below] = c.show();
+        ASSERT_NE(card, nullptr);
+        for (const cl::Node* n : below) ASSERT_TRUE(n->ActiveInHierarchy()) << n->Name() << " is on show";
+        const std::vector<Uint32> shown = Draw();
+        Write(shown, c.picture);
+        // Hidden or not, what lies below changes the card by what shows through its veil and its
+        // 90 % night blue, no more.
+        for (cl::Node* n : below) n->SetActive(false);
+        const std::vector<Uint32> bare = Draw();
+        EXPECT_LE(GapInside(shown, bare, *card), 16);
+    }
+}
+
+} // namespace
