@@ -165,8 +165,9 @@ protected:
         }
         const int before = map.currentPage;
         const cl::Vec2 at = TestApp::TapPoint(card);
-        // Towards the middle: the strip may stand at one of its ends.
-        const float dx = at.x < 0.0f ? -40.0f : 40.0f;
+        // Away from the end of its travel the strip may stand at.
+        const float stripX = map.bigBtnPanel->WorldPosition().x;
+        const float dx = stripX - map.DragMin() < map.DragMax() - stripX ? 40.0f : -40.0f;
         app.Drag(at, at + cl::Vec2{dx, 0.0f}, 24);
         app.RunFor(0.6f);   // the strip's fling settles
         EXPECT_GT((TestApp::TapPoint(card).x - at.x) * dx, 0.0f) << watch.step << ": the strip did not slide";
