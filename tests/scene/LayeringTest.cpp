@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawOrder.h"
 #include "TestApp.h"
 #include "board/Game.h"
 #include "board/GameController.h"
@@ -17,7 +18,6 @@
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
 #include "platform/ClipPlayer.h"
-#include "platform/DrawGeometry.h"
 #include "platform/Node.h"
 #include "results/WinLastPanel.h"
 #include "screens/PanelCloud.h"
@@ -27,52 +27,10 @@
 
 namespace {
 
-struct Box {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void Add(cl::Vec2 p) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    void Add(const Box& b) {
-        Add(cl::Vec2{b.x0, b.y0});
-        Add(cl::Vec2{b.x1, b.y1});
-    }
-    bool Empty() const { return x1 < x0; }
-    // Overlapping over more than a sliver (edges that touch do not count).
-    bool Overlaps(const Box& b) const { return std::min(x1, b.x1) - std::max(x0, b.x0) > 1.0f && std::min(y1, b.y1) - std::max(y0, b.y0) > 1.0f; }
-};
-
-// Where an item draws on the canvas: its quad, or the whole canvas for a picture with a surround.
-Box Bounds(const cl::DrawItem& item) {
-    Box b;
-    const auto corners = [&](cl::Vec2 lo, cl::Vec2 hi) {
-        for (const cl::Vec2 p : {lo, hi, cl::Vec2{lo.x, hi.y}, cl::Vec2{hi.x, lo.y}}) b.Add(item.transform.Apply(p));
-    };
-    if (const auto* s = std::get_if<cl::Sprite>(item.drawable)) {
-        if (s->surround.a > 0.0f) {
-            b.Add(cl::Vec2{-cl::CanvasWidth / 2.0f, -cl::CanvasHeight / 2.0f});
-            b.Add(cl::Vec2{cl::CanvasWidth / 2.0f, cl::CanvasHeight / 2.0f});
-            return b;
-        }
-        corners(cl::DrawGeometry::SpriteLocal(*s, 0, 0), cl::DrawGeometry::SpriteLocal(*s, 1, 1));
-    } else if (const auto* shape = std::get_if<cl::Shape>(item.drawable)) {
-        const cl::Vec2 lo{-shape->pivot.x * shape->size.x, -shape->pivot.y * shape->size.y};
-        corners(lo, lo + shape->size);
-    } else if (const auto* text = std::get_if<cl::Text>(item.drawable)) {
-        corners(text->box * -0.5f, text->box * 0.5f);
-    }
-    return b;
-}
-
-bool Within(const cl::Node* node, const cl::Node& root) { return node && (node == &root || node->IsDescendantOf(root)); }
-
-std::string PathOf(const cl::Node& node) {
-    std::string path = node.Name();
-    for (const cl::Node* n = node.Parent(); n; n = n->Parent()) path = n->Name() + "/" + path;
-    return path;
-}
+using draworder::Box;
+using draworder::Bounds;
+using draworder::PathOf;
+using draworder::Within;
 
 // What a case shows: the panel, the screens it lies over, and what of those must be on show for the
 // case to mean anything.
@@ -84,33 +42,22 @@ struct Shown {
 
 // The items of `under` drawn after the panel's first item inside the panel's bounds, by path.
 std::vector<std::string> DrawnOver(const cl::DrawList& list, const Shown& shown, std::string& problem) {
-    std::vector<std::string> over;
+    const auto under = [&](const cl::Node& n) {
+        return std::any_of(shown.under.begin(), shown.under.end(), [&](const cl::Node* u) { return Within(&n, *u); });
+    };
     Box panel;
-    std::size_t first = list.size();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!Within(list[i].node, *shown.panel)) continue;
-        first = std::min(first, i);
-        panel.Add(Bounds(list[i]));
-    }
-    if (first == list.size() || panel.Empty()) {
+    std::vector<std::string> over = draworder::DrawnOver(list, *shown.panel, under, &panel);
+    if (panel.Empty()) {
         problem = "the panel draws nothing";
         return over;
     }
-    int underDrawn = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const cl::Node* n = list[i].node;
-        if (Within(n, *shown.panel)) continue;
-        if (std::none_of(shown.under.begin(), shown.under.end(), [&](const cl::Node* u) { return Within(n, *u); }))
-            continue;
-        ++underDrawn;
-        if (i > first && Bounds(list[i]).Overlaps(panel) &&
-            std::find(over.begin(), over.end(), PathOf(*n)) == over.end())
-            over.push_back(PathOf(*n));
-    }
+    const bool underDrawn = std::any_of(list.begin(), list.end(), [&](const cl::DrawItem& item) {
+        return !Within(item.node, *shown.panel) && under(*item.node);
+    });
     for (const cl::Node* b : shown.busy)
         if (std::none_of(list.begin(), list.end(), [&](const cl::DrawItem& item) { return Within(item.node, *b); }))
             problem += PathOf(*b) + " is not on show; ";
-    if (underDrawn == 0 && !shown.under.empty()) problem += "nothing of the screens below is drawn; ";
+    if (!underDrawn && !shown.under.empty()) problem += "nothing of the screens below is drawn; ";
     return over;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "DrawOrder.h"
 #include "TestApp.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
@@ -78,13 +79,6 @@ void ScreenWatch::Frame()
     }
 }
 
-std::string ScreenWatch::PathOf(const cl::Node& node)
-{
-    std::string path = node.Name();
-    for (const cl::Node* p = node.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
-}
-
 void ScreenWatch::Fault(const std::string& what, const std::string& at)
 {
     // A fault that comes back at every level is reported the first time.
@@ -97,17 +91,5 @@ std::vector<std::string> ScreenWatch::DrawnOver(const cl::Scene& scene, const cl
 {
     cl::DrawList list;
     scene.BuildDrawList(list);
-    std::vector<std::string> over;
-    bool seen = false;
-    for (const cl::DrawItem& item : list) {
-        const bool inPanel = item.node == &panel || item.node->IsDescendantOf(panel);
-        if (inPanel) {
-            seen = true;
-            continue;
-        }
-        if (!seen || IsOverlay(*item.node)) continue;
-        const std::string path = PathOf(*item.node);
-        if (std::find(over.begin(), over.end(), path) == over.end()) over.push_back(path);
-    }
-    return over;
+    return draworder::DrawnOver(list, panel, [](const cl::Node& n) { return !IsOverlay(n); });
 }

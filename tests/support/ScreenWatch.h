@@ -31,12 +31,9 @@ public:
     // What the player is doing, named in every fault.
     std::string step;
 
-    // The nodes of other screens drawn over `panel` in the scene's draw list (each named by its
-    // path), overlays aside.
+    // The nodes of other screens drawn over `panel` where it lies (each named by its path),
+    // overlays aside.
     static std::vector<std::string> DrawnOver(const cl::Scene& scene, const cl::Node& panel);
-
-    // "Canvas/SelectLevel/…": the names from the root down.
-    static std::string PathOf(const cl::Node& node);
 
 private:
     struct Panel {
