@@ -5,6 +5,7 @@
 #include "PngFiles.h"
 #include "TestApp.h"
 #include "board/Game.h"
+#include "board/GameController.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
@@ -164,3 +165,66 @@ TEST_F(ScreenPictures, APanelShowsWholeOverWhatItsScreenShows) {
 }
 
 } // namespace
+
+namespace {
+
+class ScreenMoments : public ScreenPictures {
+protected:
+    // Level `level` (on the first page) from its button and its start panel, turned to its answer,
+    // launched, won, and the win panel's OK pressed; returns once the cloud has left the map.
+    void WinFromMap(int level) {
+        ASSERT_TRUE(app->Tap(Map().PageButton(level)->GetNode()));
+        app->RunFor(0.4f);
+        ASSERT_TRUE(app->Tap(*Map().panelStartGame->btn1));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+        app->RunFor(1.05f);
+        app->TurnBoardToWin();
+        app->RunFor(0.5f);
+        ASSERT_TRUE(app->Tap(*Board().buttonShoot));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Win; }, 20.0f));
+        cl::Node* ok = app->Find("Canvas/WinPanel/btnOK");
+        ASSERT_TRUE(app->RunUntil([&] { return ok->ActiveInHierarchy(); }, 8.0f));
+        app->RunFor(0.5f);
+        ASSERT_TRUE(app->Tap(*ok));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::SelectLevel && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+    }
+};
+
+} // namespace
+
+// What the map plays after a win, one screen at a time: after level 5 passes the first wisdom
+// milestone the walk opens level 6, then the gallery reveals its first picture (the start panel
+// waits for it); after level 10 the chapter's marker opens and the next chapter with it.
+TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
+    // Levels passed with the scores a good player has, and the milestones they passed paid.
+    const auto passed = [&](int levels, int score) {
+        LD().maxOpenLevel = levels + 1;
+        for (int i = 0; i < levels; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = score;
+        for (std::size_t m = 1; m < SelectLevel::zhSmallZhui.size(); ++m)
+            LD().stateStarReward[m] = levels * score >= SelectLevel::zhSmallZhui[m] ? 1 : 0;
+    };
+    Start([&] { passed(4, 95); });
+    WinFromMap(4);
+    cl::Node& gallery = *UI().viewPin;
+    ASSERT_TRUE(app->RunUntil([&] { return gallery.ActiveSelf(); }, 5.0f));
+    EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy()) << "the start panel waits";
+    app->RunFor(1.2f);   // the picture's cover lifts under its sparkles
+    Write(Draw(), "gallery-after-level-5");
+
+    Start([&] { passed(9, 85); });   // no milestone passed: nothing waits after the sequence
+    WinFromMap(9);
+    SelectLevel& map = Map();
+    ASSERT_TRUE(app->RunUntil([&] { return map.mask0->ActiveSelf(); }, 4.0f));
+    app->RunFor(0.5f);
+    Write(Draw(), "chapter-end-1-walked");
+    ASSERT_TRUE(app->RunUntil([&] { return map.objPanelBtnBig->ActiveSelf(); }, 4.0f));
+    app->RunFor(0.4f);
+    EXPECT_TRUE(map.buttonModel->ActiveSelf()) << "the mode switch has come";
+    Write(Draw(), "chapter-end-2-marker");
+    ASSERT_TRUE(app->RunUntil([&] { return !GameController::GetInstance().hasNew; }, 4.0f));
+    ASSERT_TRUE(app->Tap(*map.buttonPage));
+    app->RunFor(0.5f);
+    Write(Draw(), "chapter-end-3-next-chapter");
+    const cl::Sprite* next = map.btnBig[1]->GetSprite();
+    EXPECT_EQ(next ? next->texture : "", map.sprBig[1][1]) << "chapter 2 is open on the strip";
+}

@@ -189,8 +189,10 @@ protected:
         app.RunFor(1.5f);
         EXPECT_EQ(watch.Top(), "gallery") << watch.step;
         ViewPin& pin = Gallery();
+        const bool panelWaits = Map().StartPanelWaits();
         Press(Shown(*pin.btnClose) ? *pin.btnClose : *pin.btnClose2);
         Await([&] { return !Shown(pin.GetNode()); }, 1.0f, "the gallery to close");
+        if (panelWaits) Await([&] { return Shown(Panel().GetNode()); }, 0.5f, "the start panel that waited for the gallery");
     }
 
     static constexpr const char* HomeGuide = "Home function is enabled, click to enter home";
@@ -411,6 +413,13 @@ protected:
         if (!Await([&] { return Step() == UIStep::SelectLevel && !Cloud(); }, 5.0f, "the map")) return false;
         if (firstPerfect)
             Await([&] { return LD().starNum >= stars + 1; }, 4.0f, "the flying star to land");
+        // Inside a page the walk opens the next level's start panel by itself (the gallery's
+        // reveal comes first when a picture waits; level 2 leads home instead).
+        if (level % 10 != 9 && (Hard() || level != 1)) {
+            const std::string next = "Level " + std::to_string(level + 2);
+            Await([&] { return (Shown(Panel().GetNode()) && Text(*Panel().textLevel) == next) || Shown(Gallery().GetNode()); },
+                  4.0f, "the walk to open the next level's start panel");
+        }
         return true;
     }
 
