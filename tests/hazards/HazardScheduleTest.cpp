@@ -144,7 +144,8 @@ Grid7x5 TwelveSigns()
 } // namespace
 
 // Level 21 with 12 signs: 24 turns; the 20th (4 left) starts the heartbeat, which beats again 3 s
-// later and every 5 s after; the 25th is refused with the tip.
+// later and every 5 s after; the 25th is refused with the tip, and the press on the step potion
+// it asks for both closes the tip and gives the steps.
 TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
 {
     Data().GuidHard3 = 0;
@@ -178,6 +179,12 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     EXPECT_EQ(G().numBushuClick, 0);
     EXPECT_FALSE(turn()) << "the 25th is refused";
     EXPECT_EQ(UIManager::GetInstance()->tips->Text(), Game::kTipNoSteps);
+    // The press on the potion the tip asks for closes the tip and gives the steps at once.
+    ASSERT_TRUE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
+    PressItem(4);
+    EXPECT_FALSE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
+    EXPECT_EQ(G().numBushuClick, 5);
+    EXPECT_TRUE(turn());
 }
 
 // The step potion: from 2 turns left and 8 marks to 7 left and 3 marks, and the heartbeat stops.
