@@ -368,6 +368,8 @@ private:
     // CreateBuff by hazard: lightning and fog (GameLeiji.cpp), stones (GameStone.cpp), a turn
     // under the step limit.
     void BuffLeiji();
+    // Hard level 1's lightning has done its teaching: a rod stands, or the lesson is finished.
+    bool LeijiOverOnLevelOne() const;
     void BuffStone();
     void BuffBushu();
     void BuffMiwu();
