@@ -268,6 +268,8 @@ private:
     void BuildButtons(int page);
     void PageEndMarker(int page);
     void AfterRefresh(int page);
+    // All ten levels of the page cleared perfectly in the current mode.
+    bool PageAllPerfect(int page) const;
     void StepSequence(float dt);
     void LaunchStar();
     cl::Node& ShownMarker() const;
@@ -280,4 +282,7 @@ private:
     std::vector<cl::Handle<ButtonLevel>> buttons_;
     cl::TweenHandle homePulse_;
     bool dragAccepted_ = false;
+    // The mode button's attention sparkle waits for its first press; it goes while the button
+    // is hidden and comes back with it.
+    bool modelAttention_ = false;
 };
