@@ -343,6 +343,9 @@ void LocalData::SaveLocalData() {
     store.SetInt("newState", guidCurrentStep);
     Tools::SaveStoreArray(store, bookSignState, "bookSignState");
     store.SetInt("ATP", ATP);
+    // The energy stored is the energy now: the time away counts from this save, however the
+    // session ends after it (a closed window, a signal, a reloaded page).
+    WriteOfflineTime(store);
     store.SetInt("curLevelHard", curLevelHard);
     Tools::SaveStoreArray(store, itemNum, "itemNum");
     Tools::SaveStoreArray(store, itemDownData, "itemDownData");
@@ -356,13 +359,17 @@ void LocalData::SaveLocalData() {
     store.Flush();
 }
 
-void LocalData::SaveOfflineTime() {
-    cl::KeyValueStore& store = BoundStore();
+void LocalData::WriteOfflineTime(cl::KeyValueStore& store) {
     const cl::LocalDateTime now = BoundClock().Now();
     saveHour = now.hour;
     saveMinu = now.minute;
     store.SetInt("saveHour", saveHour);
     store.SetInt("saveMinu", saveMinu);
+}
+
+void LocalData::SaveOfflineTime() {
+    cl::KeyValueStore& store = BoundStore();
+    WriteOfflineTime(store);
     store.Flush();
 }
 

@@ -67,7 +67,9 @@ public:
     static void ResetForTests();
 
     void LoadLocalData();
+    // Writes every stored field, the offline-time record with them, and flushes.
     void SaveLocalData();
+    // Writes the offline-time record alone and flushes.
     void SaveOfflineTime();
 
     int GetZhihuiNum() const;
@@ -103,6 +105,8 @@ public:
 private:
     class SchemaReader;
     [[noreturn]] static void Unbound(const char* what);
+    // The offline-time record: the clock's hour and minute, written, not flushed.
+    void WriteOfflineTime(cl::KeyValueStore& store);
     // Guide flags in their load and save order, with their keys.
     template <typename Self, typename Fn>
     static void ForEachGuideFlag(Self& self, Fn&& fn);
