@@ -203,6 +203,39 @@ TEST_F(Panels, SettingsToggleVibrationAndSoundWithMirroredArtAndClose)
     EXPECT_TRUE(app.Host().QuitRequested());
 }
 
+// Started muted (--mute): the game starts with its sound off and the settings switch says so; the
+// switch turned on brings the sound, the menu music the map is at included, and off again holds.
+TEST(MutedStart, TheSoundSwitchShowsOffAndTheSoundFollowsIt)
+{
+    TestApp::Options muted;
+    muted.mute = true;
+    TestApp app(muted);
+    LocalData::GetInstance().maxOpenLevel = 5;   // the settings open from the second level on
+    app.RunFor(UIManager::HideLogoDelay + 0.1f);
+    EXPECT_EQ(AudioManager::GetInstance()->soundState, 0);
+    EXPECT_TRUE(app.Audio().OneShots().empty());
+    EXPECT_EQ(app.Audio().RunningMusic(cl::AudioChannel::Music), "") << "no track started";
+    app.Tap("Canvas/SelectLevel/TopBar/btnSet");
+    SettingPanel& set = *app.Find("Canvas/SettingPanel")->GetBehaviour<SettingPanel>();
+    ASSERT_TRUE(set.GetNode().ActiveSelf());
+    EXPECT_EQ(set.soundState, 0);
+    EXPECT_EQ(set.btn1->LocalScale().x, 1.0f) << "the switch shows off";
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundButtonClick"), 0);
+
+    app.Tap(*set.btn1);
+    EXPECT_EQ(AudioManager::GetInstance()->soundState, 1);
+    EXPECT_FALSE(app.Audio().Muted());
+    EXPECT_EQ(set.btn1->LocalScale().x, -1.0f);
+    EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicUI");
+    app.Tap(*set.btn1);
+    EXPECT_EQ(AudioManager::GetInstance()->soundState, 0);
+    EXPECT_EQ(set.btn1->LocalScale().x, 1.0f);
+    EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "");
+    const int clicks = app.Audio().CountOneShots("sfx/SoundButtonClick");
+    app.Tap(*set.btn0);
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundButtonClick"), clicks) << "off holds";
+}
+
 TEST_F(Panels, StartMenuAndExitConfirmationActOnlyOnTheirSteps)
 {
     UI().ShowOrHideUI(UIStep::StartMenu, true);
