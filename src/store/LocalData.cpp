@@ -334,6 +334,7 @@ void LocalData::LoadLocalData() {
 
 void LocalData::SaveLocalData() {
     cl::KeyValueStore& store = BoundStore();
+    if (writesHeld_) return;
     store.SetInt("coin", coin);
     store.SetInt("max level", maxOpenLevel);
     store.SetInt("starNum", starNum);
@@ -369,6 +370,7 @@ void LocalData::WriteOfflineTime(cl::KeyValueStore& store) {
 
 void LocalData::SaveOfflineTime() {
     cl::KeyValueStore& store = BoundStore();
+    if (writesHeld_) return;
     WriteOfflineTime(store);
     store.Flush();
 }

@@ -71,6 +71,10 @@ public:
     void SaveLocalData();
     // Writes the offline-time record alone and flushes.
     void SaveOfflineTime();
+    // A level played straight away leaves the store as it found it: while writes are held, the
+    // saves above write nothing, and what the run changes stays in memory.
+    void HoldWrites(bool hold) { writesHeld_ = hold; }
+    bool WritesHeld() const { return writesHeld_; }
 
     int GetZhihuiNum() const;
     int GetMaxOpenLevel() const { return maxOpenLevel; }
@@ -110,4 +114,6 @@ private:
     // Guide flags in their load and save order, with their keys.
     template <typename Self, typename Fn>
     static void ForEachGuideFlag(Self& self, Fn&& fn);
+
+    bool writesHeld_ = false;
 };
