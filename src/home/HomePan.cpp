@@ -29,7 +29,7 @@ void HomePan::InitData() {
 
 bool HomePan::HasFreeSlot() {
     const LocalData& ld = LocalData::GetInstance();
-    return std::ranges::find(ld.itemDownData, -1) != ld.itemDownData.end();
+    return std::find(ld.itemDownData.begin(), ld.itemDownData.end(), -1) != ld.itemDownData.end();
 }
 
 void HomePan::ButtonDow() {
