@@ -94,7 +94,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR         where progress.db lives (default: the per-user preference folder)\n"
            "  --assets DIR           the asset folder (default: beside the binary or the install tree)\n"
            "  --seed N               seed of the game's random source\n"
-           "  --mute                 no sound\n"
+           "  --mute                 start with the sound off (the settings switch turns it on)\n"
            "  --fullscreen           start full screen (F11 toggles)\n"
            "  --size WxH             window size (default 540x960)\n"
            "  --record FILE          record pointer and key input\n"

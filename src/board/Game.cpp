@@ -80,7 +80,7 @@ void Game::CheckWiring(cl::WiringCheck& check) const
         {fuzhuGuan, "fuzhuGuan"}, {textLevel, "textLevel"}, {objWanMeiMov, "objWanMeiMov"},
         {objMoveBD, "objMoveBD"}, {objMoveBDClips, "objMoveBDClips"}, {imageMiaoZhun, "imageMiaoZhun"},
         {panelShootRandom, "panelShootRandom"}, {buttonWinHelp, "buttonWinHelp"}, {textHelpNum, "textHelpNum"},
-        {imageHelpAD, "imageHelpAD"}, {objRectItem, "objRectItem"}, {buttonJian, "buttonJian"},
+        {textHelpNumBack, "textHelpNumBack"}, {imageHelpAD, "imageHelpAD"}, {objRectItem, "objRectItem"}, {buttonJian, "buttonJian"},
         {objHintAni, "objHintAni"}, {hand, "hand"}, {handGuid1, "handGuid1"}, {handGuid2, "handGuid2"},
         {handGuid2Clips, "handGuid2Clips"}, {aniZheZhao, "aniZheZhao"}, {textZhiYin, "textZhiYin"},
         {textZhiYinShade, "textZhiYinShade"},
@@ -190,7 +190,7 @@ void Game::InitGame()
     objHintRing->SetActive(false);
     // Win-help count, level label, pause button; no struck units yet.
     const int helpNum = ld.itemNum[1];
-    SetText(*textHelpNum, helpNum == 0 ? std::string() : std::to_string(helpNum));
+    ShowHelpNum(helpNum);
     textLevel->SetActive(true);
     buttonHelp->SetActive(true);
     numLeiji = 0;

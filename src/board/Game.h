@@ -75,6 +75,7 @@ public:
     cl::Node* panelShootRandom = nullptr;
     cl::Node* buttonWinHelp = nullptr;
     cl::Node* textHelpNum = nullptr;
+    cl::Node* textHelpNumBack = nullptr;   // the count's badge, shown with a count above 0
     cl::Node* imageHelpAD = nullptr;
     cl::Node* objRectItem = nullptr;
     cl::Node* buttonJian = nullptr;
@@ -144,6 +145,8 @@ public:
     void ClickSet() {}
     void ClickWinHelp();
     void clickWin();
+    // The stored win-help count on its button: empty, badge and all, at 0.
+    void ShowHelpNum(int count);
     void ClickJian();
     void ResetJian() { isClickJian = true; }
     void CreateYinfu(cl::Vec3 worldPosition, int kind);
@@ -365,6 +368,8 @@ private:
     // CreateBuff by hazard: lightning and fog (GameLeiji.cpp), stones (GameStone.cpp), a turn
     // under the step limit.
     void BuffLeiji();
+    // Hard level 1's lightning has done its teaching: a rod stands, or the lesson is finished.
+    bool LeijiOverOnLevelOne() const;
     void BuffStone();
     void BuffBushu();
     void BuffMiwu();

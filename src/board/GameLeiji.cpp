@@ -37,8 +37,18 @@ void Game::HideFeng()
 
 // ---------------------------------------------------------------- lightning
 
+bool Game::LeijiOverOnLevelOne() const
+{
+    // Hard level 1 teaches the rod last: once one stands, or once the lesson was finished, its
+    // lightning is over, and the lesson spends none of the player's rods.
+    return GameController::GetInstance().currentLevel == 0 &&
+           (LocalData::GetInstance().GuidItemStep0 > 2 || BileizhenStands());
+}
+
 void Game::BuffLeiji()
 {
+    // The countdown stays expired for the rest of the run.
+    if (LeijiOverOnLevelOne()) return;
     if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffLeiji);
     if (BileizhenStands()) {
         hardMode->LeijiInitData(hardMode->BileizhenStrikePosition());

@@ -24,11 +24,12 @@ constexpr float kHandTurnAtLaunch = 90.0f;
 constexpr float kHintSeconds = 3.0f;
 constexpr float kNoTimeout = -10.0f;
 
-void SetCount(cl::Node& text, int count) {
-    if (cl::Text* t = text.GetText()) t->SetText(count == 0 ? std::string() : std::to_string(count));
-}
-
 } // namespace
+
+void Game::ShowHelpNum(int count) {
+    if (cl::Text* t = textHelpNum->GetText()) t->SetText(count <= 0 ? std::string() : std::to_string(count));
+    textHelpNumBack->SetActive(count > 0);
+}
 
 // ---------------------------------------------------------------- the button
 
@@ -39,12 +40,12 @@ void Game::clickWin() {
     objHintRing->SetActive(false);
     LocalData& ld = LocalData::GetInstance();
     if (ld.itemNum[1] <= 0) {
-        if (cl::Text* t = textHelpNum->GetText()) t->SetText("");
+        ShowHelpNum(0);
         // Its reward starts the hint (RewardWinHelp).
         if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("4");
     } else {
         ld.itemNum[1] -= 1;
-        SetCount(*textHelpNum, ld.itemNum[1]);
+        ShowHelpNum(ld.itemNum[1]);
         ld.SaveLocalData();
         GuidShow();
     }
@@ -62,7 +63,7 @@ void Game::RewardWinHelp() {
     KeepItem(1);
     // The board still shown keeps its count and advert badge right.
     const int count = LocalData::GetInstance().itemNum[1];
-    SetCount(*textHelpNum, std::max(0, count));
+    ShowHelpNum(count);
     imageHelpAD->SetActive(count <= 0);
 }
 

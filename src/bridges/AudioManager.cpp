@@ -44,12 +44,14 @@ const std::vector<std::string>& AudioManager::Music2Resources() {
 }
 
 AudioManager::AudioManager(cl::AudioOut& audio)
-    : audioSourceMusic(&audio.Source(cl::AudioChannel::Music)),
+    : soundState(audio.Muted() ? 0 : 1),
+      audioSourceMusic(&audio.Source(cl::AudioChannel::Music)),
       audioSourceMusic2(&audio.Source(cl::AudioChannel::Music2)),
       audioSourceSound(&audio.Source(cl::AudioChannel::Sound)),
       audioClipsMusic(MusicResources()),
       audioClipsMusic2(Music2Resources()),
-      audioClipsOne(EffectResources()) {
+      audioClipsOne(EffectResources()),
+      out_(&audio) {
     // Base settings of the sources: both music layers loop, effects do not.
     audioSourceMusic->SetLoop(true);
     audioSourceMusic2->SetLoop(true);
@@ -73,18 +75,18 @@ void AudioManager::PlaySound(int id) {
 }
 
 void AudioManager::PlayMusic(int id) {
-    if (soundState != 1) return;
     const std::string* clip = ClipAt(audioClipsMusic, id);
-    if (!clip) return;
+    if (clip) wantedMusic_ = id;
+    if (soundState != 1 || !clip) return;
     audioSourceMusic->SetVolume(1.0f);
     audioSourceMusic->SetClip(*clip);
     audioSourceMusic->Play();
 }
 
 void AudioManager::PlayMusic2(int id) {
-    if (soundState != 1) return;
     const std::string* clip = ClipAt(audioClipsMusic2, id);
-    if (!clip) return;
+    if (clip) wantedMusic2_ = id;
+    if (soundState != 1 || !clip) return;
     audioSourceMusic2->SetVolume(audioSourceMusic->Volume());
     audioSourceMusic2->SetClip(*clip);
     audioSourceMusic2->Play();
@@ -97,6 +99,7 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::StopMusic2() {
+    wantedMusic2_ = -1;
     if (soundState != 1) return;
     audioSourceMusic2->SetVolume(0.0f);
 }
@@ -120,7 +123,12 @@ void AudioManager::StopSound(int id) {
 
 void AudioManager::SetSoundState() {
     soundState = soundState == 1 ? 0 : 1;
+    if (soundState == 1) out_->Unmute();
     float volume = soundState == 1 ? 1.0f : 0.0f;
     audioSourceMusic->SetVolume(volume);
     audioSourceMusic2->SetVolume(volume);
+    if (soundState != 1) return;
+    // Off since the start (--mute): the music the game is at begins now.
+    if (audioSourceMusic->Clip().empty() && wantedMusic_ >= 0) PlayMusic(wantedMusic_);
+    if (audioSourceMusic2->Clip().empty() && wantedMusic2_ >= 0) PlayMusic2(wantedMusic2_);
 }

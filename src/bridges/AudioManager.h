@@ -109,7 +109,9 @@ public:
 
     static AudioManager* instance;
 
-    int soundState = 1; // 1 on, 0 off; not stored, so every launch starts with sound on
+    // 1 on, 0 off; not stored, so every launch starts with sound on, unless the output was
+    // started muted (--mute): then with sound off until the player switches it on.
+    int soundState = 1;
 
     cl::AudioSource* audioSourceMusic = nullptr;
     cl::AudioSource* audioSourceMusic2 = nullptr;
@@ -121,4 +123,10 @@ public:
 
 private:
     static const std::string* ClipAt(const std::vector<std::string>& clips, int id);
+
+    cl::AudioOut* out_;
+    // The tracks last asked for, also while switched off (-1: none): switched on, a source that
+    // never had a track starts the one the game is at.
+    int wantedMusic_ = -1;
+    int wantedMusic2_ = -1;
 };

@@ -1,5 +1,7 @@
 #include "home/HomePan.h"
 
+#include <algorithm>
+
 #include "home/ViewHome.h"
 #include "platform/Node.h"
 #include "platform/Pointer.h"
@@ -25,11 +27,16 @@ void HomePan::InitData() {
     dragging = false;
 }
 
+bool HomePan::HasFreeSlot() {
+    const LocalData& ld = LocalData::GetInstance();
+    return std::find(ld.itemDownData.begin(), ld.itemDownData.end(), -1) != ld.itemDownData.end();
+}
+
 void HomePan::ButtonDow() {
+    // Every press decides anew: a refused one takes back what an earlier press accepted.
+    isDown = false;
     LocalData& ld = LocalData::GetInstance();
-    int freeSlots = 0;
-    for (int slot : ld.itemDownData) freeSlots += slot == -1 ? 1 : 0;
-    if (freeSlots == 0) screens->ShowOrHideUI(UIStep::TipsPanel, true, "Please pick up the items first");
+    if (!HasFreeSlot()) screens->ShowOrHideUI(UIStep::TipsPanel, true, "Please pick up the items first");
     else if (!home->isCanEat) screens->ShowOrHideUI(UIStep::TipsPanel, true, "Please wait for a moment");
     else if (ld.starNum > 0) {
         isDown = true;
@@ -42,9 +49,10 @@ void HomePan::FollowPointer(const cl::PointerEvent& e) {
 }
 
 void HomePan::OnBeginDrag(const cl::PointerEvent& e) {
-    // The star taken must still be there: the balance may have been spent since the press.
+    // What the press found must still hold: the balance may have been spent and the slots filled
+    // since then (a ten-feed), and a star the king cannot drop for is not taken.
     LocalData& ld = LocalData::GetInstance();
-    if (!isDown || dragging || ld.starNum <= 0 || !home->isCanEat) return;
+    if (!isDown || dragging || ld.starNum <= 0 || !home->isCanEat || !HasFreeSlot()) return;
     dragging = true;
     objStar->SetActive(true);
     FollowPointer(e);

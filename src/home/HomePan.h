@@ -33,5 +33,6 @@ public:
     static bool OnKing(cl::Vec3 world);
 
 private:
+    static bool HasFreeSlot();
     void FollowPointer(const cl::PointerEvent& e);
 };

@@ -213,6 +213,10 @@ void SelectLevel::InitCicleImage(int _currentPage, int _type)
     const bool hideModel = (gc.curModel == 0 && gc.hasNewLast) ||
                            (ld.maxOpenLevel < 10 * _currentPage + 11 && ld.maxOpenLevel < LocalData::MAXLEVELNUM);
     buttonModel->SetActive(!hideModel);
+    // What sparkles at the mode button goes and comes with it.
+    objModelPar->SetActive(objModelPar->ActiveSelf() && !hideModel);
+    objModelQiehuan->SetActive(!hideModel);
+    objGuidParModel->SetActive(modelAttention_ && !hideModel);
     if (_currentPage == 1 && objGuidPar2->ActiveSelf() && gc.curModel == 0) {
         objGuidPar2->SetActive(false);
         LocalData::GetInstance().SaveLocalData();
@@ -435,6 +439,7 @@ void SelectLevel::ResetModelBtnScale()
     LocalData& ld = LocalData::GetInstance();
     GameController& gc = GameController::GetInstance();
     ld.GuidSelect2 = 1;
+    modelAttention_ = false;
     objGuidParModel->SetActive(false);
     ld.SaveLocalData();
     buttonModel->SetLocalScale(1.0f);
@@ -617,6 +622,7 @@ void SelectLevel::ShowModelButton()
     if (LocalData::GetInstance().maxOpenLevel == 11) {
         objGuidPar2->SetActive(true);
         Tools::PlayParticleSystem(objGuidPar2);
+        modelAttention_ = true;
         objGuidParModel->SetActive(true);
         Tools::PlayParticleSystem(objGuidParModel);
     }

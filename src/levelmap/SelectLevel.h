@@ -277,6 +277,8 @@ private:
     void BuildButtons(int page);
     void PageEndMarker(int page);
     void AfterRefresh(int page);
+    // All ten levels of the page cleared perfectly in the current mode.
+    bool PageAllPerfect(int page) const;
     void StepSequence(float dt);
     void LaunchStar();
     cl::Node& ShownMarker() const;
@@ -297,4 +299,7 @@ private:
     bool galleryWaits_ = false;     // a picture was unlocked; the gallery opens to reveal it
     float galleryFreeTime_ = 0.0f;  // seconds the map has been free while it waits
     bool startPanelWaits_ = false;  // the unlock sequence's start panel waits for the gallery
+    // The mode button's attention sparkle waits for its first press; it goes while the button
+    // is hidden and comes back with it.
+    bool modelAttention_ = false;
 };

@@ -77,16 +77,15 @@ void SelectLevel::AfterRefresh(int page)
 {
     GameController& gc = GameController::GetInstance();
     cl::ClipPlayer& clear = *aniClear[static_cast<std::size_t>(page)];
-    if (playState == 0) {
-        clear.Stop("Clear");
-        bool allPerfect = true;
-        for (int i = 0; i < MapPages::LevelsPerPage; ++i) allPerfect = allPerfect && GetWMstate(10 * page + i) != 0;
-        clear.GetNode().SetActive(allPerfect);
+    // The mark follows the mode at every refresh, also one after a sequence (a mode switch
+    // right after a chapter's end); a mark already playing plays on.
+    const bool allPerfect = PageAllPerfect(page);
+    if (playState == 0) clear.Stop("Clear");
+    clear.GetNode().SetActive(allPerfect);
+    if (playState == 0 && allPerfect && gc.hasWan) {
         // The last win completed the set: the mark plays shortly after the map shows.
-        if (allPerfect && gc.hasWan) {
-            clear.GetNode().SetActive(false);
-            Invoke("PlayClear" + std::to_string(page), 1.0f, [this, page] { PlayClear(page); });
-        }
+        clear.GetNode().SetActive(false);
+        Invoke("PlayClear" + std::to_string(page), 1.0f, [this, page] { PlayClear(page); });
     }
     stepTime = {0.2f, 0.2f, 0.2f, gc.hasWan ? 0.5f : 0.1f, 1.5f, 1.5f, 1.2f};
     if (gc.hasWan) {
@@ -121,9 +120,17 @@ void SelectLevel::AfterRefresh(int page)
     }
 }
 
+bool SelectLevel::PageAllPerfect(int page) const
+{
+    for (int i = 0; i < MapPages::LevelsPerPage; ++i)
+        if (GetWMstate(10 * page + i) == 0) return false;
+    return true;
+}
+
 void SelectLevel::PlayClear(int page)
 {
-    if (!MapPages::IsPage(page)) return;
+    // The mode may have changed in the second before: the mark plays only for a page still whole.
+    if (!MapPages::IsPage(page) || !PageAllPerfect(page)) return;
     cl::ClipPlayer& clear = *aniClear[static_cast<std::size_t>(page)];
     clear.GetNode().SetActive(true);
     clear.Play("Clear");

@@ -31,6 +31,10 @@ public:
     virtual AudioSource& Source(AudioChannel channel) = 0;
     // Called once per frame so backends can retire finished effects.
     virtual void Update(float dt) { (void)dt; }
+    // A backend started muted (--mute) is silent, its device unopened, until Unmute: the game
+    // starts with its sound switched off and calls Unmute when the player switches it on.
+    virtual bool Muted() const { return false; }
+    virtual void Unmute() {}
 };
 
 } // namespace cl

@@ -280,9 +280,25 @@ void Scene::HandleInput() {
     keyQueue_.clear();
     for (std::size_t i = 0; i < pointerQueue_.size(); ++i) {
         const PointerEventIn e = pointerQueue_[i];
+        if (e.type == PointerEventIn::Type::Down) NotifyPress();
         HandlePointer(e);
     }
     pointerQueue_.clear();
+}
+
+void Scene::AddPressListener(Node& owner, std::function<void()> onPress) {
+    pressListeners_.push_back({NodeRef(&owner), std::move(onPress)});
+}
+
+void Scene::NotifyPress() {
+    std::erase_if(pressListeners_, [](const PressListener& l) { return !l.owner; });
+    // By index and on a copy: a listener may add another.
+    for (std::size_t i = 0; i < pressListeners_.size(); ++i) {
+        const Node* owner = pressListeners_[i].owner.Get();
+        if (!owner || !owner->ActiveInHierarchy() || owner->IsDestroyPending()) continue;
+        const std::function<void()> onPress = pressListeners_[i].onPress;
+        onPress();
+    }
 }
 
 void Scene::HandlePointer(const PointerEventIn& in) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,11 @@ public:
     int TouchCount() const { return pointerHeld_ ? 1 : 0; }
     Vec2 PointerPosition() const { return pointerPos_; }
 
+    // Calls `onPress` at every pointer press while `owner` is active in the hierarchy, before the
+    // press reaches its target: an overlay that closes on any press (a tip) gives its step back
+    // first, and the press goes on to what lies under it.
+    void AddPressListener(Node& owner, std::function<void()> onPress);
+
     // Topmost active pointer target with raycastTarget under the canvas point, or null.
     Node* Raycast(Vec2 canvas) const;
     // The world point under a screen (canvas) point on the plane of `rect`: canvas / 100, with
@@ -104,6 +110,7 @@ private:
     void RunFixedStep(float dt);
     void TestTriggers();
     void HandleInput();
+    void NotifyPress();
     void HandlePointer(const PointerEventIn& e);
     void UpdateHover(Node* hit, const PointerEvent& ev);
     void RunUpdates(float dt);
@@ -136,6 +143,8 @@ private:
 
     // pointer routing
     std::vector<PointerEventIn> pointerQueue_;
+    struct PressListener { NodeRef owner; std::function<void()> onPress; };
+    std::vector<PressListener> pressListeners_;
     std::vector<Key> keyQueue_;
     std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
     bool pressedThisFrame_ = false;

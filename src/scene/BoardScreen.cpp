@@ -204,7 +204,23 @@ Game& BoardScreen::Build(cl::Node& parent)
     cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {200.0f, 596.0f, 0.0f});
     winHelp.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickWinHelp(); };
     game.buttonWinHelp = &winHelp;
-    game.textHelpNum = &TextNode(winHelp, "textHelpNum", "", 26.0f, {30.0f, -30.0f, 0.0f});
+    // The count sits on its own badge, dark on gold as the item bar's counts, readable over the
+    // moon and the night alike.
+    cl::Node& helpBack = winHelp.AddChild("textHelpNumBack");
+    helpBack.SetLocalPosition({32.0f, -27.0f, 0.0f});
+    cl::Shape pill;
+    pill.kind = cl::ShapeKind::RoundedRect;
+    pill.size = {46.0f, 30.0f};
+    pill.cornerRadius = 15.0f;
+    pill.outlineColor = cl::Color::Hex(0x1b1440);
+    pill.outlineWidth = 2.0f;
+    helpBack.SetShape(pill);
+    helpBack.color = cl::Color::Hex(BoardScreen::CountBadge);
+    game.textHelpNumBack = &helpBack;
+    cl::Node& helpNum = TextNode(helpBack, "textHelpNum", "", 22.0f, {0.0f, 1.0f, 0.0f});
+    helpNum.GetText()->box = {46.0f, 30.0f};
+    helpNum.color = cl::Color::Hex(BoardScreen::CountText);
+    game.textHelpNum = &helpNum;
     game.imageHelpAD = &Group(winHelp, "imageHelpAD", false);
 
     // Aid tip, hints, item bar and hazard panels: parents their own work fills.

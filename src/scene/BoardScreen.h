@@ -14,6 +14,9 @@ public:
     static constexpr float BoardScale = 0.72f;
     // Canvas y of the board panel's origin.
     static constexpr float BoardOffsetY = -50.0f;
+    // A count's badge and its digits (the win help's, as the item bar's): dark on gold.
+    static constexpr unsigned CountBadge = 0xffd98a;
+    static constexpr unsigned CountText = 0x1b1440;
 
     static Game& Build(cl::Node& parent);
 };

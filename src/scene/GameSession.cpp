@@ -61,6 +61,9 @@ bool GameSession::LoadScene(const std::string& name) {
         opening.level = options_.opening.level;
         opening.hard = options_.opening.hard;
     }
+    // A level played straight away changes no stored value, from the scene's first step to the
+    // program's last save; a later game scene is a normal start.
+    if (name == "Game") LocalData::GetInstance().HoldWrites(opening.level.has_value());
     GameScene built;
     if (!SceneBuilder::Build(name, *next, opening, &built)) {
         cl::Log("unknown scene '" + name + "'");

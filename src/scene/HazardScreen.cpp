@@ -75,21 +75,24 @@ cl::Node& BoardFrame(cl::Node& parent, const std::string& name)
     return n;
 }
 
-// The step display around the step icon: ten marks on a ring, one lit per turn spent.
+// The step display inside the step icon: ten marks on an arc within its rim, one lit per turn
+// spent, clockwise from the lower left over the top to the right, clear of the count's badge at
+// the lower right and of the icons beside it.
 void BuildStepDisplay(cl::Node& icon, Game& game)
 {
     cl::Node& display = Group(icon, "buffBuShu", false);
     game.buffBuShu = &display;
     game.buffBuShuClips = &display.AddBehaviour<cl::ClipPlayer>();
-    constexpr float kRadius = 47.0f;
+    using H = HazardScreen;
     for (int i = 0; i < 10; ++i) {
-        const float a = 90.0f - 36.0f * static_cast<float>(i);   // clockwise from the top
-        const cl::Vec3 at{kRadius * std::cos(a * cl::DegToRad), kRadius * std::sin(a * cl::DegToRad), 0.0f};
+        const float a = (H::StepMarkFirstAngle - H::StepMarkStep * static_cast<float>(i)) * cl::DegToRad;
+        const cl::Vec3 at{H::StepMarkRadius * std::cos(a), H::StepMarkRadius * std::sin(a), 0.0f};
         cl::Node& slot = display.AddChild("slot" + std::to_string(i));
-        slot.SetShape(Circle(10.0f, 0x1b1440, 2.0f));
+        slot.SetShape(Circle(H::StepMarkSize - 1.0f, 0x1b1440, 1.5f));
         slot.color = cl::Color::Hex(0xc9d1ff, 0.35f);
         slot.SetLocalPosition(at);
-        cl::Node& mark = HazardSprite(display, "imageBushu" + std::to_string(i), "hazards/step_mark", {14.0f, 14.0f}, at);
+        cl::Node& mark = HazardSprite(display, "imageBushu" + std::to_string(i), "hazards/step_mark",
+                                      {H::StepMarkSize, H::StepMarkSize}, at);
         mark.SetActive(false);
         game.imageBushu[static_cast<std::size_t>(i)] = &mark;
     }
@@ -104,7 +107,9 @@ GameBuffIcon& BuildIcon(cl::Node& panels, int id, Game& game)
     cl::Node& back = node.AddChild("back");
     back.SetShape(Circle(76.0f, kRim, 3.0f));
     back.color = cl::Color::Hex(kPanel, 0.92f);
-    HazardSprite(node, "pic", "hazards/hazard" + std::to_string(id), {58.0f, 58.0f});
+    // The step icon's picture leaves room for its marks inside the rim.
+    const float pic = id == 2 ? HazardScreen::StepIconPicture : 58.0f;
+    HazardSprite(node, "pic", "hazards/hazard" + std::to_string(id), {pic, pic});
     cl::Node& badge = node.AddChild("badge");
     badge.SetLocalPosition({26.0f, -28.0f, 0.0f});
     badge.SetShape(Rounded({50.0f, 30.0f}, 15.0f, 0x1b1440, 2.0f));

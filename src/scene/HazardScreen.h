@@ -17,6 +17,14 @@ public:
     static constexpr float RodFootY = -680.0f;
     static constexpr float RodHeight = 170.0f;
 
+    // The step icon's ten marks: on an arc of this radius inside the icon's rim, from the first
+    // angle (degrees, counter-clockwise from +x) clockwise in equal steps; their picture's size.
+    static constexpr float StepMarkRadius = 29.0f;
+    static constexpr float StepMarkSize = 9.0f;
+    static constexpr float StepMarkFirstAngle = 215.0f;
+    static constexpr float StepMarkStep = 230.0f / 9.0f;
+    static constexpr float StepIconPicture = 42.0f;
+
     // root: the board screen's root; board: the board panel (units' coordinate frame).
     static void Build(cl::Node& root, cl::Node& board, Game& game);
 };

@@ -18,6 +18,7 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
     LocalData::ResetForTests();
     GameController::ResetForTests();
     LocalData::Bind(store_, clock_);
+    audio_.SetMuted(options_.mute);
     audioManager_ = std::make_unique<AudioManager>(audio_);
     NewScene();
 }

@@ -28,6 +28,7 @@ public:
         std::uint64_t seed = 1;
         cl::LocalDateTime now{2026, 6, 15, 12, 0, 0};
         std::string clipFolder;   // clip files loaded into every scene before it is built; "" none
+        bool mute = false;        // the sound output starts muted, as --mute does
     };
 
     explicit HeadlessGame(Options options);

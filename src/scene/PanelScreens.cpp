@@ -65,8 +65,6 @@ void BuildTips(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = canvas.AddChild("TipsPanel");
     root.SetActive(false);
     root.sortOrder = Layers::Tips;
-    // The press that closes the tip goes no further.
-    root.AddPointerTarget({cl::CanvasWidth, cl::CanvasHeight});
     cl::Node& box = root.AddChild("Box");
     K::Picture(box, "Back", "ui/tips_back", {620.0f, 140.0f});
     cl::Node& text = K::Label(box, "textInfo", "", 34.0f, {0.0f, 2.0f, 0.0f}, K::Text, cl::TextAlign::Center,

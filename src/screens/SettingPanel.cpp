@@ -35,6 +35,8 @@ void SettingPanel::Mirror(cl::Node& toggle, bool on) { toggle.SetLocalScale(cl::
 
 void SettingPanel::InitData()
 {
+    // The sound player's state is the one truth: a game started muted shows the switch off.
+    if (const AudioManager* audio = AudioManager::GetInstance()) soundState = audio->soundState;
     Mirror(*btn0, GameController::GetInstance().stateZhen == 1);
     Mirror(*btn1, soundState == 1);
 }

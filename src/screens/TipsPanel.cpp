@@ -21,7 +21,6 @@ void TipsPanel::InitBaseData(const std::string& _textInfo, UIStep _upStep)
     if (cl::Text* t = textInfo->GetText()) t->SetText(_textInfo);
     timeClose = 0.0f;
     currentUpStep = _upStep;
-    openedFrame_ = GetScene().FrameCount();
     Tools::PlayAnimation(ani, "Tips-TanChu");
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundTips);
 }
@@ -33,17 +32,20 @@ const std::string& TipsPanel::Text() const
     return t ? t->String() : none;
 }
 
+void TipsPanel::Awake()
+{
+    // The next press closes the tip before it reaches what lies under it, which then takes it as
+    // if no tip had been up: the step it interrupted is current again.
+    GetScene().AddPressListener(GetNode(), [this] { ClosePanel(); });
+}
+
 void TipsPanel::Update(float dt)
 {
     timeClose += dt;
     if (timeClose >= ShowFor) {
         timeClose = 0.0f;
         ClosePanel();
-        return;
     }
-    const cl::Scene& scene = GetScene();
-    if (scene.FrameCount() != openedFrame_ && (scene.PointerPressedThisFrame() || scene.TouchBeganThisFrame()))
-        ClosePanel();
 }
 
 void TipsPanel::ClosePanel()

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -12,7 +11,7 @@ class Node;
 class ScreenFlow;
 
 // A short message over any screen: it closes after 3 s or at the next press and gives back the
-// step it interrupted.
+// step it interrupted. It takes no press itself: the press that closes it goes on to its target.
 class TipsPanel : public cl::Behaviour {
 public:
     static constexpr float ShowFor = 3.0f;
@@ -26,14 +25,11 @@ public:
     UIStep currentUpStep = UIStep::SelectLevel;
 
     void CheckWiring(cl::WiringCheck& check) const override;
+    void Awake() override;
     void Update(float dt) override;
 
     // Called by the screen manager as it shows the tip: the text, and the step to give back.
     void InitBaseData(const std::string& _textInfo, UIStep _upStep);
     void ClosePanel();
     const std::string& Text() const;
-
-private:
-    // The frame the tip opened in: the press that raised it does not also close it.
-    std::uint64_t openedFrame_ = 0;
 };

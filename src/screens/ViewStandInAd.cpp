@@ -6,6 +6,7 @@
 #include "bridges/AudioManager.h"
 #include "platform/Host.h"
 #include "platform/Node.h"
+#include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 
@@ -31,6 +32,22 @@ void ViewStandInAd::Awake() {
 
 void ViewStandInAd::OnDestroy() {
     if (cl::Host* host = GetServices().host) host->SetAdvertView(nullptr);
+    HoldTime(false);
+}
+
+void ViewStandInAd::HoldTime(bool hold) {
+    // A phone pauses the game under its advert: the board's countdowns, its delayed steps and its
+    // shots wait, and everything goes on where it was once the card closes. The host counts the
+    // advert on frame time, so it runs on; the skip button is input, which time does not hold.
+    cl::Scene& scene = GetScene();
+    if (hold && !timeHeld_) {
+        heldTimeScale_ = scene.TimeScale();
+        scene.SetTimeScale(0.0f);
+        timeHeld_ = true;
+    } else if (!hold && timeHeld_) {
+        scene.SetTimeScale(heldTimeScale_);
+        timeHeld_ = false;
+    }
 }
 
 void ViewStandInAd::ShowAdvert(bool _rewarded) {
@@ -38,6 +55,7 @@ void ViewStandInAd::ShowAdvert(bool _rewarded) {
     card->SetActive(true);
     SetText(*textKind, rewarded ? "Watch to the end for your reward" : "The forest goes on in a moment");
     SetText(*textTime, "");
+    HoldTime(true);
 }
 
 void ViewStandInAd::SetAdvertTimeLeft(float seconds) {
@@ -45,7 +63,10 @@ void ViewStandInAd::SetAdvertTimeLeft(float seconds) {
     SetText(*textTime, (rewarded ? "Reward in " : "Closes in ") + std::to_string(whole) + " s");
 }
 
-void ViewStandInAd::HideAdvert() { card->SetActive(false); }
+void ViewStandInAd::HideAdvert() {
+    card->SetActive(false);
+    HoldTime(false);
+}
 
 void ViewStandInAd::ClickSkip() {
     if (!card->ActiveInHierarchy()) return;

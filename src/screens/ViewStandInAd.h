@@ -8,7 +8,8 @@ class Node;
 
 // The advert a host without an advert network shows: a full-screen card that says what it stands
 // for, counts down its seconds and has a skip button. The host drives it; the skip button tells
-// the host, which answers a rewarded advert as not watched.
+// the host, which answers a rewarded advert as not watched. While it is up the game's time stands
+// still.
 class ViewStandInAd : public cl::Behaviour, public cl::AdvertView {
 public:
     // --- scene references (set by the scene assembler; checked by CheckWiring) ---
@@ -27,4 +28,10 @@ public:
     void SetAdvertTimeLeft(float seconds) override;
     void HideAdvert() override;
     void ClickSkip();
+
+private:
+    // Game time stands still while the card is up.
+    void HoldTime(bool hold);
+    bool timeHeld_ = false;
+    float heldTimeScale_ = 1.0f;
 };

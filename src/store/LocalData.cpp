@@ -334,6 +334,7 @@ void LocalData::LoadLocalData() {
 
 void LocalData::SaveLocalData() {
     cl::KeyValueStore& store = BoundStore();
+    if (writesHeld_) return;
     store.SetInt("coin", coin);
     store.SetInt("max level", maxOpenLevel);
     store.SetInt("starNum", starNum);
@@ -343,6 +344,9 @@ void LocalData::SaveLocalData() {
     store.SetInt("newState", guidCurrentStep);
     Tools::SaveStoreArray(store, bookSignState, "bookSignState");
     store.SetInt("ATP", ATP);
+    // The energy stored is the energy now: the time away counts from this save, however the
+    // session ends after it (a closed window, a signal, a reloaded page).
+    WriteOfflineTime(store);
     store.SetInt("curLevelHard", curLevelHard);
     Tools::SaveStoreArray(store, itemNum, "itemNum");
     Tools::SaveStoreArray(store, itemDownData, "itemDownData");
@@ -356,13 +360,18 @@ void LocalData::SaveLocalData() {
     store.Flush();
 }
 
-void LocalData::SaveOfflineTime() {
-    cl::KeyValueStore& store = BoundStore();
+void LocalData::WriteOfflineTime(cl::KeyValueStore& store) {
     const cl::LocalDateTime now = BoundClock().Now();
     saveHour = now.hour;
     saveMinu = now.minute;
     store.SetInt("saveHour", saveHour);
     store.SetInt("saveMinu", saveMinu);
+}
+
+void LocalData::SaveOfflineTime() {
+    cl::KeyValueStore& store = BoundStore();
+    if (writesHeld_) return;
+    WriteOfflineTime(store);
     store.Flush();
 }
 

@@ -67,8 +67,14 @@ public:
     static void ResetForTests();
 
     void LoadLocalData();
+    // Writes every stored field, the offline-time record with them, and flushes.
     void SaveLocalData();
+    // Writes the offline-time record alone and flushes.
     void SaveOfflineTime();
+    // A level played straight away leaves the store as it found it: while writes are held, the
+    // saves above write nothing, and what the run changes stays in memory.
+    void HoldWrites(bool hold) { writesHeld_ = hold; }
+    bool WritesHeld() const { return writesHeld_; }
 
     int GetZhihuiNum() const;
     int GetMaxOpenLevel() const { return maxOpenLevel; }
@@ -103,7 +109,11 @@ public:
 private:
     class SchemaReader;
     [[noreturn]] static void Unbound(const char* what);
+    // The offline-time record: the clock's hour and minute, written, not flushed.
+    void WriteOfflineTime(cl::KeyValueStore& store);
     // Guide flags in their load and save order, with their keys.
     template <typename Self, typename Fn>
     static void ForEachGuideFlag(Self& self, Fn&& fn);
+
+    bool writesHeld_ = false;
 };

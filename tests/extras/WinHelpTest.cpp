@@ -1,5 +1,6 @@
 // The win help as the player uses it: paying with an item or an advert, the hand, the one unit it
 // lets turn, its end by the solution, by the timeout or by the launch, and the attention blink.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,6 +17,16 @@ std::string TextOf(const cl::Node* n) {
 }
 
 const cl::Vec3 kHandAtUnit{130.0f, -90.0f, 0.0f};
+
+// Contrast ratio of two opaque colours as the web's accessibility guidelines measure it.
+double Contrast(const cl::Color& a, const cl::Color& b) {
+    auto lum = [](const cl::Color& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -75,6 +86,33 @@ TEST_F(WinHelpTest, HintEndsWhenItsUnitIsRight) {
     EXPECT_EQ(Unit(7).rotateState, 3);
     EXPECT_FALSE(GC().winHelp);
     EXPECT_FALSE(HandShown());
+}
+
+// The stored count reads on its own opaque badge, whatever the page's sky and moon behind the
+// button: its digits lie inside the badge at a contrast of at least 4.5:1. With none left the
+// badge goes with the number.
+TEST_F(WinHelpTest, TheCountReadsOnItsOwnBadge) {
+    LocalData::GetInstance().itemNum[1] = 20;
+    OpenLevel(50);
+    const cl::Node& text = *G().textHelpNum;
+    ASSERT_EQ(TextOf(&text), "20");
+    const cl::Node& badge = *text.Parent();
+    ASSERT_NE(badge.GetShape(), nullptr) << "the digits lie on a badge";
+    EXPECT_TRUE(badge.ActiveInHierarchy());
+    EXPECT_EQ(badge.color.a, 1.0f);
+    EXPECT_EQ(badge.groupAlpha, 1.0f);
+    EXPECT_LE(text.GetText()->box.x, badge.GetShape()->size.x);
+    EXPECT_LE(text.GetText()->box.y, badge.GetShape()->size.y);
+    EXPECT_EQ(text.LocalScale().x, 1.0f);
+    EXPECT_GE(Contrast(text.color, badge.color), 4.5);
+
+    UseWinHelp();
+    EXPECT_EQ(TextOf(&text), "19");
+    LocalData::GetInstance().itemNum[1] = 1;
+    OpenLevel(50);
+    UseWinHelp();
+    EXPECT_EQ(TextOf(&text), "");
+    EXPECT_FALSE(badge.ActiveSelf()) << "no badge without a count";
 }
 
 // Without items the button asks the host for a rewarded advert with the tag "4"; nothing is

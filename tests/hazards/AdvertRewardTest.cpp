@@ -2,8 +2,10 @@
 // win-help advert (tag "4") act on the run that asked while it is still played; a failed advert
 // spends nothing; a reward that comes once the run is over is kept in the stored counts.
 #include "HazardPlay.h"
+#include "platform/Scene.h"
 #include "screens/PausePanel.h"
 #include "screens/UIManager.h"
+#include "screens/ViewStandInAd.h"
 
 namespace {
 
@@ -79,6 +81,41 @@ TEST_F(AdvertRewards, AWinHelpRewardStartsTheHintOnlyOnTheRunThatAsked)
     Answer("SuccessRewardAd", "4");
     EXPECT_EQ(Data().itemNum[1], 2);
     EXPECT_EQ(app.Store().GetInt("itemNum1", -1), 2);
+}
+
+// The board's time stands still under the advert, as a phone pauses the game: no countdown moves,
+// no delayed step of the run comes due; once the card closes the run goes on where it was.
+TEST_F(AdvertRewards, AnAdvertHoldsTheBoardsTimeWhileItIsUp)
+{
+    app.Host().UseStandIn(true);
+    const cl::Node& card = *app.Find("Canvas/ViewStandInAd")->GetBehaviour<ViewStandInAd>()->card;
+    Open(13, true);   // page 1: stones every 10 s
+    ASSERT_EQ(G().buffList, (HazardList{0, 1, 0, 0}));
+    app.RunFor(2.5f);   // the banner has placed its stone
+    ASSERT_TRUE(RunUntilCountdown(1, 9.0f));
+    Held(6) = 0;
+    Item(6).RefureshTextNum();
+    PressItem(6);
+    ASSERT_EQ(LastTag(), "5");
+    ASSERT_TRUE(app.RunUntil([&] { return card.ActiveInHierarchy(); }, 2.0f));
+    const float left = Icon(1).time;
+    const float gameTime = app.GetScene().Time();
+    ASSERT_GT(left, 3.0f);
+    bool due = false;
+    G().Invoke("TestStep", 0.5f, [&due] { due = true; });
+    app.RunFor(4.5f);
+    ASSERT_TRUE(card.ActiveInHierarchy());
+    EXPECT_EQ(Icon(1).time, left);
+    EXPECT_EQ(Icon(1).state, 0);
+    EXPECT_EQ(app.GetScene().Time(), gameTime);
+    EXPECT_FALSE(due) << "a delayed step of the run waits";
+
+    ASSERT_TRUE(app.RunUntil([&] { return !card.ActiveInHierarchy(); }, 1.0f));
+    app.Step(1);
+    EXPECT_TRUE(ToolIn(G().parentChuizi)) << "watched to the end: the hammer comes out";
+    app.RunFor(1.0f);
+    EXPECT_TRUE(due);
+    EXPECT_NEAR(Icon(1).time, left - 1.0f, 0.1f);
 }
 
 } // namespace

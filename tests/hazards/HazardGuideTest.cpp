@@ -89,7 +89,8 @@ TEST_F(HazardPlay, TheDragDemonstrationRepeatsWhileItsGuideIsUp)
 }
 
 // Hard level 1 teaches the wand at the first strike and the rod at the next; the rod placed ends
-// the guide. Played again with the guide finished, the level brings no lightning at all.
+// the guide and the lightning, so the lesson spends no rod. Played again with the guide finished,
+// the level brings no lightning at all.
 TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
 {
     Data().GuidItemStep0 = 0;
@@ -115,12 +116,22 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_EQ(GuideText(G()), "Click, withstand lightning attack, click the lightning rod can be cancelled");
     EXPECT_TRUE(PointsAt(G(), ItemButton(3)));
     app.RunFor(1.0f);
+    const int rods = Held(3);
     PressItem(3);
     ASSERT_TRUE(Rod());
     EXPECT_EQ(Data().GuidItemStep0, 3);
     EXPECT_FALSE(G().hand->ActiveSelf());
+    // Lightning ends with the lesson: the rod stands on, takes no strike and spends no rod.
+    const int thunder = Sounds("BuffLeiji");
+    const auto struckBefore = StruckUnits();
+    app.RunFor(40.0f);
+    EXPECT_TRUE(Rod());
+    EXPECT_EQ(Held(3), rods);
+    EXPECT_EQ(Sounds("BuffBileizhen"), 0);
+    EXPECT_EQ(Sounds("BuffLeiji"), thunder);
+    EXPECT_EQ(StruckUnits(), struckBefore);
 
-    // The countdown still runs out (with its thunder), but nothing is struck.
+    // The countdown still runs out, but nothing is struck.
     Open(0, true);
     const cl::Node& strike = HardPieces().buffLeiji->GetNode();
     EXPECT_FALSE(app.RunUntil([&] { return strike.ActiveSelf() || !StruckUnits().empty(); }, 30.0f))

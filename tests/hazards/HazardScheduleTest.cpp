@@ -1,5 +1,6 @@
 // Which hazards a hard run gets, how their countdowns run and what the banner lists; the step limit
 // with its marks, heartbeat and potion.
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -131,7 +132,8 @@ Grid7x5 TwelveSigns()
 } // namespace
 
 // Level 21 with 12 signs: 24 turns; the 20th (4 left) starts the heartbeat, which beats again 3 s
-// later and every 5 s after; the 25th is refused with the tip.
+// later and every 5 s after; the 25th is refused with the tip, and the press on the step potion
+// it asks for both closes the tip and gives the steps.
 TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
 {
     Data().GuidHard3 = 0;
@@ -165,6 +167,44 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     EXPECT_EQ(G().numBushuClick, 0);
     EXPECT_FALSE(turn()) << "the 25th is refused";
     EXPECT_EQ(UIManager::GetInstance()->tips->Text(), Game::kTipNoSteps);
+    // The press on the potion the tip asks for closes the tip and gives the steps at once.
+    ASSERT_TRUE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
+    PressItem(4);
+    EXPECT_FALSE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
+    EXPECT_EQ(G().numBushuClick, 5);
+    EXPECT_TRUE(turn());
+}
+
+// The ten step marks lie inside the step icon's rim, clear of its count and of the icon beside it,
+// and light in order along their arc.
+TEST_F(HazardPlay, StepMarksLieInsideTheirIcon)
+{
+    ASSERT_TRUE(OpenDrawing(70, {0, 0, 1, 1}));
+    const cl::Node& icon = Icon(2).GetNode();
+    const cl::Node& next = Icon(3).GetNode();
+    const cl::Vec2 toNext = cl::Vec2{next.LocalPosition().x, next.LocalPosition().y} -
+                            cl::Vec2{icon.LocalPosition().x, icon.LocalPosition().y};
+    const cl::Node& back = *icon.Find("back");
+    const float rim = back.GetShape()->size.x / 2.0f - back.GetShape()->outlineWidth;
+    const cl::Node& badge = *icon.Find("badge");
+    const cl::Vec2 badgeHalf = badge.GetShape()->size * 0.5f;
+    for (std::size_t i = 0; i < G().imageBushu.size(); ++i) {
+        const cl::Node& mark = *G().imageBushu[i];
+        ASSERT_TRUE(mark.Parent()->Parent() == &icon);
+        const cl::Vec2 at{mark.LocalPosition().x, mark.LocalPosition().y};
+        const float half = mark.GetSprite()->size.x / 2.0f;
+        EXPECT_LE(at.Length() + half, rim) << "mark " << i << " inside the rim";
+        EXPECT_GE((at - toNext).Length(), back.GetShape()->size.x / 2.0f + half) << "mark " << i;
+        const cl::Vec2 b{badge.LocalPosition().x, badge.LocalPosition().y};
+        const bool underBadge = std::abs(at.x - b.x) < badgeHalf.x + half && std::abs(at.y - b.y) < badgeHalf.y + half;
+        EXPECT_FALSE(underBadge) << "mark " << i << " clear of the count";
+    }
+    // Spent turns light the marks one after another along the arc.
+    G().CreateBuff(2);
+    G().CreateBuff(2);
+    EXPECT_TRUE(G().imageBushu[0]->ActiveSelf());
+    EXPECT_TRUE(G().imageBushu[1]->ActiveSelf());
+    EXPECT_FALSE(G().imageBushu[2]->ActiveSelf());
 }
 
 // The step potion: from 2 turns left and 8 marks to 7 left and 3 marks, and the heartbeat stops.

@@ -467,6 +467,36 @@ TEST_F(Home, AStarIsOnlyTakenWhileOneIsThereAndTheKingIsFree) {
     EXPECT_EQ(LD().starEatNum, 11);
 }
 
+// A press accepted before a ten-feed filled every slot: the next drag onto the king is refused
+// whole, the star stays in the pan and no state of the old press is left behind.
+TEST_F(Home, ARefusedPressCostsNothingWhenEverySlotIsTaken) {
+    LD().starNum = 12;
+    LD().starEatNum = 0;
+    OpenHome();
+    app.TapCanvas(PanPoint());
+    ASSERT_TRUE(H().pan->isDown);
+    H().ClickTen();
+    app.RunFor(7.0f);
+    ASSERT_TRUE(H().isCanEat);
+    ASSERT_EQ(Dropped().size(), 10u);
+    ASSERT_TRUE(std::ranges::none_of(LD().itemDownData, [](int id) { return id == -1; }));
+    ASSERT_EQ(LD().starNum, 2);
+    ASSERT_EQ(LD().starEatNum, 11);
+
+    DragStarTo({50.0f, 500.0f});
+    EXPECT_EQ(Tip(), "Please pick up the items first");
+    EXPECT_FALSE(H().pan->isDown);
+    EXPECT_FALSE(H().pan->dragging);
+    EXPECT_FALSE(H().pan->objStar->ActiveSelf());
+    EXPECT_EQ(LD().starNum, 2);
+    EXPECT_EQ(LD().starEatNum, 11);
+    EXPECT_TRUE(H().isCanEat);
+    EXPECT_EQ(Text(H().textStar), "2");
+    CloseTip();
+    app.RunFor(4.0f);
+    EXPECT_EQ(Dropped().size(), 10u);
+}
+
 TEST_F(Home, EveryDropSlotHasItsClip) {
     for (int k = 0; k < ViewHome::SlotCount; ++k)
         EXPECT_TRUE(app.GetScene().Clips().Has(HomeItemDown::DropClipOf(k))) << HomeItemDown::DropClipOf(k);

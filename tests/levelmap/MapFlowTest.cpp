@@ -154,6 +154,52 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "level 11 is the current level";
 }
 
+// The chapter's last level won perfectly completes its rosette; once the page end has played, the
+// rosette follows the mode it was earned in, and the mode button's sparkles follow the button
+// off the chapter that does not offer it and back.
+TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheModeButton)
+{
+    Start([this] {
+        LD().maxOpenLevel = 10;
+        for (int i = 0; i < 9; ++i) LD().levelWmState[static_cast<std::size_t>(i)] = 1;
+    });
+    const Grid7x5 board = PerfectBoard();
+    StartFromMap(9, &board);
+    WinBoard();
+    BackToMap();
+    SelectLevel& map = Map();
+    const cl::Node& rosette = map.aniClear[0]->GetNode();
+    float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 7.0f, t));
+    ASSERT_NE(map.playState, 0) << "the page end has played";
+    EXPECT_TRUE(rosette.ActiveInHierarchy());
+    ASSERT_TRUE(map.buttonModel->ActiveSelf());
+    ASSERT_TRUE(map.objGuidParModel->ActiveSelf());
+    ASSERT_TRUE(map.objModelPar->ActiveSelf());
+
+    // Chapter 2 does not offer hard mode yet: the button goes, and its sparkles with it.
+    map.ClickBig(1);
+    ASSERT_EQ(map.currentPage, 1);
+    EXPECT_FALSE(map.buttonModel->ActiveSelf());
+    EXPECT_FALSE(map.objGuidParModel->ActiveSelf());
+    EXPECT_FALSE(map.objModelPar->ActiveSelf());
+    map.ClickBig(0);
+    EXPECT_TRUE(map.buttonModel->ActiveSelf());
+    EXPECT_TRUE(map.objGuidParModel->ActiveSelf()) << "the button still waits for its first press";
+    EXPECT_FALSE(map.objModelPar->ActiveSelf()) << "the reveal's burst is over";
+
+    app.Tap(*map.buttonModel);
+    app.RunFor(0.3f);
+    ASSERT_EQ(GC().curModel, 1);
+    EXPECT_FALSE(rosette.ActiveSelf()) << "no hard level of chapter 1 is perfect";
+    EXPECT_FALSE(map.objGuidParModel->ActiveSelf());
+    app.RunFor(1.0f);   // hard mode's first guide takes no taps in its first second
+    app.Tap(*map.buttonModel);
+    app.RunFor(0.3f);
+    ASSERT_EQ(GC().curModel, 0);
+    EXPECT_TRUE(rosette.ActiveSelf());
+}
+
 TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
 {
     // All open: the map opens in hard mode, on the hard frontier's page; the player switches to

@@ -9,6 +9,7 @@
 #include "platform/Tween.h"
 #include "platform/headless/MemoryStore.h"
 #include "platform/headless/RecordingHost.h"
+#include "scene/SceneBuilder.h"
 
 namespace {
 
@@ -216,4 +217,49 @@ TEST_F(StartPanel, LockedLevelsAndTipsKeepThePanelShut)
     Map().ClickLevelButton(1);
     EXPECT_TRUE(PanelOpen());
     EXPECT_EQ(GC().currentLevel, 1);
+}
+
+// Energy spent on a start stays spent when the game starts again on the same store, however the
+// session ended (a closed window, a signal, a reloaded page: no exit panel, well inside the two
+// minutes of the periodic offline record); the time away counts from the save of the start.
+TEST(EnergyAcrossStarts, EnergySpentStaysSpentWhenTheGameStartsAgain)
+{
+    cl::MemoryStore store;   // what the progress file keeps between two runs of the program
+    store.SetInt("max level", 2);
+    const auto onStore = [&store](cl::Scene& scene) {
+        LocalData::Bind(store, *scene.GetServices().clock);
+        SceneBuilder::Build("Game", scene);
+    };
+    TestApp::Options at;
+    const auto energyShown = [](TestApp& app) {
+        return app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>()->textATP->GetText()->String();
+    };
+    at.now = {2026, 6, 15, 10, 0, 5};
+    {
+        TestApp app(onStore, at);
+        app.RunFor(UIManager::HideLogoDelay + 0.1f);
+        SelectLevel& map = *app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>();
+        ASSERT_EQ(energyShown(app), "100");
+        app.Tap(map.PageButton(1)->GetNode());
+        app.RunFor(0.2f);
+        app.Tap(*map.panelStartGame->btn1);
+        ASSERT_TRUE(app.RunUntil([] { return UIManager::GetInstance()->currentUIStep == UIStep::Game; }, 3.0f));
+        ASSERT_EQ(LocalData::GetInstance().ATP, 90);
+        app.RunFor(20.0f);
+        // The window closes: the program saves what it has, as every way out does.
+        LocalData::GetInstance().SaveLocalData();
+    }
+    at.now = {2026, 6, 15, 10, 0, 50};
+    {
+        TestApp app(onStore, at);
+        app.RunFor(UIManager::HideLogoDelay + 0.1f);
+        EXPECT_EQ(LocalData::GetInstance().ATP, 90) << "no energy given back by the restart";
+        EXPECT_EQ(energyShown(app), "90");
+    }
+    at.now = {2026, 6, 15, 10, 3, 0};
+    {
+        TestApp app(onStore, at);
+        app.RunFor(UIManager::HideLogoDelay + 0.1f);
+        EXPECT_EQ(LocalData::GetInstance().ATP, 96) << "three minutes away: +2 each";
+    }
 }

@@ -212,6 +212,32 @@ TEST_F(PointerTest, AHandlerMayDestroyItsNodeOrTheNextTarget) {
     EXPECT_EQ(scene.Raycast({0, 0}), nullptr);
 }
 
+// A press listener hears every press before its target does, only while its owner is active,
+// and takes nothing from the target; it goes with its owner.
+TEST_F(PointerTest, PressListenersHearEveryPressFirstWhileTheirOwnerIsActive) {
+    cl::Node& button = scene.CreateRoot("button");
+    Listen(button, {100, 100});
+    cl::Node& overlay = scene.CreateRoot("overlay");
+    scene.AddPressListener(overlay, [&] { log.push_back("overlay:press"); });
+    Down({0, 0});
+    Up({0, 0});
+    Down({300, 300});   // on nothing
+    Up({300, 300});
+    EXPECT_EQ(log, (std::vector<std::string>{"overlay:press", "button:enter", "button:down", "button:up",
+                                             "button:click", "overlay:press", "button:exit"}));
+    log.clear();
+    overlay.SetActive(false);
+    Down({0, 0});
+    Up({0, 0});
+    overlay.SetActive(true);
+    overlay.Destroy();
+    scene.Step(Dt);
+    Down({0, 0});
+    Up({0, 0});
+    EXPECT_EQ(std::count(log.begin(), log.end(), "overlay:press"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "button:click"), 2);
+}
+
 TEST_F(PointerTest, PollingStateLastsForTheFrameOfTheEvent) {
     scene.PointerDown({10, 20});
     scene.Step(Dt);

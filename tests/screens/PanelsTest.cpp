@@ -34,6 +34,8 @@ TEST_F(Panels, TipClosesAfterThreeSecondsAndGivesBackItsStep)
     EXPECT_EQ(Step(), UIStep::SelectLevel);
 }
 
+// The press that closes a tip is not lost: it goes on to the button under the tip, which takes it
+// with its own step current again, whether the release comes in a later frame or the same one.
 TEST_F(Panels, TipClosesAtTheNextPressButNotAtThePressThatRaisedIt)
 {
     // A button that raises a tip as it is pressed.
@@ -49,9 +51,27 @@ TEST_F(Panels, TipClosesAtTheNextPressButNotAtThePressThatRaisedIt)
     app.GetScene().PointerUp({300.0f, -500.0f});
     app.Step(5);
     EXPECT_TRUE(UI().tipsPanel->ActiveSelf());
-    app.TapCanvas({0.0f, 0.0f});
+    // A button under the tip that acts only while the map's step is current.
+    cl::Node& under = app.Find("Canvas")->AddChild("Under");
+    under.sortOrder = UI().tipsPanel->sortOrder.value_or(0) - 1;
+    under.SetLocalPosition({-300.0f, 500.0f, 0.0f});
+    int acted = 0;
+    under.AddPointerTarget({100.0f, 100.0f}).onClick = [this, &acted](const cl::PointerEvent&) {
+        if (Step() == UIStep::SelectLevel) ++acted;
+    };
+    app.TapCanvas({-300.0f, 500.0f});
     EXPECT_FALSE(UI().tipsPanel->ActiveSelf());
     EXPECT_EQ(Step(), UIStep::SelectLevel);
+    EXPECT_EQ(acted, 1) << "the press that closed the tip pressed the button";
+
+    // Press and release within one frame (a touchpad's tap): the same.
+    UI().ShowOrHideUI(UIStep::TipsPanel, true, "star not enough");
+    app.Step(2);
+    app.GetScene().PointerDown({-300.0f, 500.0f});
+    app.GetScene().PointerUp({-300.0f, 500.0f});
+    app.Step(1);
+    EXPECT_FALSE(UI().tipsPanel->ActiveSelf());
+    EXPECT_EQ(acted, 2);
 }
 
 TEST_F(Panels, TipOverATipTakesItsPlaceAndKeepsTheFirstStep)
@@ -181,6 +201,39 @@ TEST_F(Panels, SettingsToggleVibrationAndSoundWithMirroredArtAndClose)
     app.Tap("Canvas/SelectLevel/TopBar/btnSet");
     app.Tap(*set.btn2);
     EXPECT_TRUE(app.Host().QuitRequested());
+}
+
+// Started muted (--mute): the game starts with its sound off and the settings switch says so; the
+// switch turned on brings the sound, the menu music the map is at included, and off again holds.
+TEST(MutedStart, TheSoundSwitchShowsOffAndTheSoundFollowsIt)
+{
+    TestApp::Options muted;
+    muted.mute = true;
+    TestApp app(muted);
+    LocalData::GetInstance().maxOpenLevel = 5;   // the settings open from the second level on
+    app.RunFor(UIManager::HideLogoDelay + 0.1f);
+    EXPECT_EQ(AudioManager::GetInstance()->soundState, 0);
+    EXPECT_TRUE(app.Audio().OneShots().empty());
+    EXPECT_EQ(app.Audio().RunningMusic(cl::AudioChannel::Music), "") << "no track started";
+    app.Tap("Canvas/SelectLevel/TopBar/btnSet");
+    SettingPanel& set = *app.Find("Canvas/SettingPanel")->GetBehaviour<SettingPanel>();
+    ASSERT_TRUE(set.GetNode().ActiveSelf());
+    EXPECT_EQ(set.soundState, 0);
+    EXPECT_EQ(set.btn1->LocalScale().x, 1.0f) << "the switch shows off";
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundButtonClick"), 0);
+
+    app.Tap(*set.btn1);
+    EXPECT_EQ(AudioManager::GetInstance()->soundState, 1);
+    EXPECT_FALSE(app.Audio().Muted());
+    EXPECT_EQ(set.btn1->LocalScale().x, -1.0f);
+    EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicUI");
+    app.Tap(*set.btn1);
+    EXPECT_EQ(AudioManager::GetInstance()->soundState, 0);
+    EXPECT_EQ(set.btn1->LocalScale().x, 1.0f);
+    EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "");
+    const int clicks = app.Audio().CountOneShots("sfx/SoundButtonClick");
+    app.Tap(*set.btn0);
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundButtonClick"), clicks) << "off holds";
 }
 
 TEST_F(Panels, StartMenuAndExitConfirmationActOnlyOnTheirSteps)

@@ -4,6 +4,7 @@
 #include <climits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -199,6 +200,26 @@ TEST_F(LocalDataTest, SavedOfflineTimeDrivesTheNextLaunch) {
     EXPECT_EQ(Load().ATP, 96);
 }
 
+// Every save records the time with the energy it stores, so the next launch counts the time away
+// from the last save, whatever ended the session after it.
+TEST_F(LocalDataTest, EverySaveRecordsTheOfflineTime) {
+    store.SetString("strTodayDate", "2026:12:22");
+    LocalData& d = Load();
+    clock.Set(At(2026, 12, 22, 14, 37));
+    d.ATP = 90;
+    d.SaveLocalData();
+    EXPECT_EQ(store.GetInt("saveHour", -1), 14);
+    EXPECT_EQ(store.GetInt("saveMinu", -1), 37);
+    EXPECT_EQ(store.FlushCount(), 1);
+
+    for (const auto& [minute, energy] : {std::pair{37, 90}, std::pair{40, 96}}) {
+        LocalData::ResetForTests();
+        LocalData::Bind(store, clock);
+        clock.Set(At(2026, 12, 22, 14, minute));
+        EXPECT_EQ(Load().ATP, energy) << "14:" << minute;
+    }
+}
+
 TEST_F(LocalDataTest, DropSlotsAreEmptyAfterEveryLoad) {
     store.SetInt("itemDownData3", 4);
     store.SetInt("itemDownData0", 99);
@@ -327,7 +348,7 @@ TEST_F(LocalDataTest, SaveWritesInKeyOrderThenFlushes) {
     array("levelWmState", 150);
     keys({"strTodayDate", "newState"});
     array("bookSignState", 20);
-    keys({"ATP", "curLevelHard"});
+    keys({"ATP", "saveHour", "saveMinu", "curLevelHard"});
     array("itemNum", 7);
     array("itemDownData", 10);
     keys({"starEatNum"});

@@ -6,7 +6,8 @@
 // The keys a store written by the game holds after a save, spelled out independently of the code.
 inline std::set<std::string> SavedKeys() {
     std::set<std::string> keys = {"coin",       "max level",   "starNum",       "timePlayGame", "strTodayDate",
-                                  "newState",   "ATP",         "curLevelHard",  "starEatNum",   "strDuihuanData",
+                                  "newState",   "ATP",         "saveHour",      "saveMinu",     "curLevelHard",
+                                  "starEatNum", "strDuihuanData",
                                   "GuidHome0",  "GuidHome1",   "GuidSelect0",   "GuidSelect1",  "GuidSelect2",
                                   "GuidHard0",  "GuidHard1",   "GuidHard2",     "GuidHard3",    "GuidHard4",
                                   "GuidZhiYin", "GuidItemStep0", "GuidItemStep1", "GuidItemStep2", "GuidItemStep3"};

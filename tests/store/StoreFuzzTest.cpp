@@ -23,7 +23,7 @@ namespace {
 std::vector<std::string> FuzzKeys() {
     std::vector<std::string> keys;
     for (const std::string& key : SavedKeys()) keys.push_back(key);
-    for (const char* extra : {"saveHour", "saveMinu", "itemNum7", "itemNum-1", "levelWmState150", "itemDownData10",
+    for (const char* extra : {"itemNum7", "itemNum-1", "levelWmState150", "itemDownData10",
                               "bookSignState20", "stateStarReward10", "playGameTime", "", "max  level"})
         keys.push_back(extra);
     return keys;

@@ -37,8 +37,6 @@ TEST(StoreSchema, EveryStoredKeyHasExactlyOneRule) {
     }
     std::multiset<std::string> stored;
     for (const std::string& key : SavedKeys()) stored.insert(key);
-    stored.insert("saveHour");   // written by the offline-time save
-    stored.insert("saveMinu");
     EXPECT_EQ(ruled, stored);
 }
 

@@ -32,6 +32,11 @@ void BoardHands::PressItem(int itemId)
 {
     app.TapCanvas(TestApp::TapPoint(ItemButton(itemId)));
     app.RunFor(0.2f);
+}
+
+void BoardHands::UseItem(int itemId)
+{
+    PressItem(itemId);
     if (app.Host().StandIn().Busy()) SitThroughAdvert();
 }
 
@@ -49,7 +54,7 @@ cl::Node* BoardHands::ToolIn(cl::Node* holder)
 
 bool BoardHands::DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offset, float putAway)
 {
-    if (!ToolIn(holder)) PressItem(itemId);
+    if (!ToolIn(holder)) UseItem(itemId);
     cl::Node* tool = ToolIn(holder);
     if (!tool) {
         ADD_FAILURE() << "no tool came out of item " << itemId;
@@ -187,7 +192,7 @@ bool BoardHands::PrepareHard(const std::string& what)
             }
         }
         for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().numBushuClick < TurnsLeft(); ++press) {
-            PressItem(4);
+            UseItem(4);
             ++potions;
         }
         if (TurnsLeft() == 0) {

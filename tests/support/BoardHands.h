@@ -29,9 +29,11 @@ public:
     // --- the item bar and its tools ---
     // The item bar's button of an item id (2 … 6).
     cl::Node& ItemButton(int itemId) const;
-    // Presses an item's button and lets the press settle (0.2 s); an advert it asks for is sat
-    // through when the stand-in host runs it.
+    // Presses an item's button and lets the press settle (0.2 s).
     void PressItem(int itemId);
+    // The same, and an advert the press asks for (none stored) is sat through when the stand-in
+    // host runs it.
+    void UseItem(int itemId);
     // The tool out in a holder (the hammer's or the wand's), or nullptr.
     static cl::Node* ToolIn(cl::Node* holder);
     // Takes the hammer (or the wand) out and drags it onto the unit at a board index, dropped

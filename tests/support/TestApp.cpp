@@ -51,6 +51,7 @@ HeadlessGame::Options TestApp::GameOptions(const Options& options) {
     HeadlessGame::Options o;
     o.seed = options.seed;
     o.now = options.now;
+    o.mute = options.mute;
     if (options.loadClips) o.clipFolder = ClipFolder();
     return o;
 }

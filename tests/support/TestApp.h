@@ -54,6 +54,7 @@ public:
         std::optional<int> level;          // "Game" opened on this level index (as --level does)
         bool hard = false;
         int handleType = 0;                // the key navigation: on for any value but 0
+        bool mute = false;                 // the sound output starts muted (--mute)
     };
 
     // Options of the game scene opened on one level.

@@ -35,6 +35,10 @@ public:
 
     AudioSource& Source(AudioChannel channel) override;
     void Update(float dt) override; // advances the audio time and retires finished effects
+    // A muted start (--mute), until the game unmutes it; requests are recorded all the same.
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool Muted() const override { return muted_; }
+    void Unmute() override { muted_ = false; }
 
     // Sound lengths in seconds, by clip name; clips not listed last the default length.
     void SetLength(const std::string& clip, float seconds);
@@ -64,6 +68,7 @@ private:
     void Record(AudioChannel channel, Op op, const std::string& clip, float value);
 
     float defaultLength_;
+    bool muted_ = false;
     double now_ = 0.0;
     std::map<std::string, float> lengths_;
     std::vector<Event> events_;

@@ -251,24 +251,32 @@ private:
 };
 
 SdlAudio::SdlAudio(std::string assetDir, bool mute) : assetDir_(std::move(assetDir)), mute_(mute) {
-    if (!mute_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
-        } else {
-            sdlInit_ = true;
-            if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-                Log(std::string("audio: cannot open the audio device (") + Mix_GetError() + "), playing silently");
-            } else {
-                open_ = true;
-                Mix_AllocateChannels(kMusicChannels + kEffectChannels);
-                Mix_ReserveChannels(kMusicChannels);
-                Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectGroup);
-            }
-        }
-    }
+    if (!mute_) OpenDevice();
     sources_[static_cast<size_t>(AudioChannel::Music)] = std::make_unique<MusicSource>(*this, 0, true);
     sources_[static_cast<size_t>(AudioChannel::Music2)] = std::make_unique<MusicSource>(*this, 1, false);
     sources_[static_cast<size_t>(AudioChannel::Sound)] = std::make_unique<EffectSource>(*this);
+}
+
+void SdlAudio::OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
+        return;
+    }
+    sdlInit_ = true;
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+        Log(std::string("audio: cannot open the audio device (") + Mix_GetError() + "), playing silently");
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kMusicChannels + kEffectChannels);
+    Mix_ReserveChannels(kMusicChannels);
+    Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectGroup);
+}
+
+void SdlAudio::Unmute() {
+    if (!mute_) return;
+    mute_ = false;
+    OpenDevice();
 }
 
 SdlAudio::~SdlAudio() {

@@ -28,7 +28,9 @@ public:
     AudioSource& Source(AudioChannel channel) override;
 
     bool DeviceOpen() const { return open_; }
-    bool Muted() const { return mute_; }
+    bool Muted() const override { return mute_; }
+    // Opens the device a muted start left closed.
+    void Unmute() override;
     // Loaded sound by name, or null when missing (logged once per name). Null when silent.
     Mix_Chunk* Chunk(const std::string& name);
     // A sound loaded anew, outside the cache, for the caller to free; null as for Chunk.
@@ -50,6 +52,7 @@ private:
     struct ChunkDeleter { void operator()(Mix_Chunk* c) const; };
 
     bool Audible() const { return open_ && !mute_; }
+    void OpenDevice();
 
     std::string assetDir_;
     bool mute_;

@@ -210,6 +210,12 @@ WebAudio::WebAudio(std::string assetDir, bool mute) : assetDir_(std::move(assetD
     sources_[static_cast<std::size_t>(AudioChannel::Sound)] = std::make_unique<EffectSource>(*this);
 }
 
+void WebAudio::Unmute() {
+    if (!mute_) return;
+    mute_ = false;
+    cl_audio_open();
+}
+
 WebAudio::~WebAudio() {
     if (mute_) return;
     cl_audio_music_stop(0);

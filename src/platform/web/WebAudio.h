@@ -21,7 +21,9 @@ public:
     WebAudio& operator=(const WebAudio&) = delete;
 
     AudioSource& Source(AudioChannel channel) override;
-    bool Muted() const { return mute_; }
+    bool Muted() const override { return mute_; }
+    // Opens the page's sound a muted start left closed.
+    void Unmute() override;
     // The sound file of a name, "" for a name that may not be loaded.
     std::string PathOf(const std::string& name) const;
 
