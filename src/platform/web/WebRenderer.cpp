@@ -180,6 +180,10 @@ void WebRenderer::Submit(unsigned texture, bool blend) {
         return;
     }
     ++submitted_;
+    for (std::size_t i = 0; i + 2 < part_.size(); i += 3) {
+        const Vertex &a = part_[i], &b = part_[i + 1], &c = part_[i + 2];
+        stats_.pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
     if (texture != batchTexture_ || blend != batchBlend_ || batch_.size() + part_.size() > MaxBatch) Flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
@@ -212,8 +216,8 @@ void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         if (tex.cells.empty()) {
             Quad(s, m, c, tex.u0, tex.v0, tex.u1, tex.v1);
         } else {
-            const float cu = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.width);
-            const float cv = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.height);
+            const float cu = static_cast<float>(tex.cell) / static_cast<float>(tex.width);
+            const float cv = static_cast<float>(tex.cell) / static_cast<float>(tex.height);
             for (int y = 0; y < tex.cellsY; ++y) {
                 const std::uint8_t* row = tex.cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.cellsX);
                 for (int x = 0; x < tex.cellsX;) {

@@ -23,6 +23,7 @@ public:
         int items = 0;   // items in the list
         int drawn = 0;   // items that reached the GPU
         int calls = 0;   // draw calls
+        double pixels = 0;   // pixels covered by the triangles sent (overdraw counted)
     };
 
     WebRenderer(WebCanvas& canvas, WebResources& resources, WebText& text);

@@ -12,25 +12,27 @@ namespace cl {
 struct Image;
 class WebCanvas;
 
-// Textures, sounds and fonts by name from the asset folder packed with the page. Art is stored
-// as PNG at twice the canvas size ("units/kind01" is <assets>/art/units/kind01.png), decoded on
-// first use and kept as a WebGL texture; sounds are Ogg Vorbis files ("sfx/16" is
+// Textures, sounds and fonts by name from the assets packed with the page. Pictures are WebP
+// files the browser decodes: the page makes an image of each before the game starts
+// (Module.clPictures, by art file), and a picture becomes a WebGL texture straight from its image
+// when it is first drawn. What the renderer needs to know of a picture without its pixels (its
+// size and zoom, whether it is opaque, the part that can show) was measured when the page was
+// built: <assets>/art/pictures.txt, one line a picture. Sounds are Ogg Vorbis files ("sfx/16" is
 // <assets>/sfx/16.ogg). A missing or damaged picture logs one line and draws nothing.
 class WebResources final : public Resources {
 public:
-    static constexpr float ArtScale = 2.0f;  // texture pixels per canvas unit
-
     struct Texture {
         unsigned id = 0;                      // the WebGL texture, 0 for none
         int width = 0, height = 0;
+        float zoom = 1.0f;                    // texture pixels per canvas unit
         bool opaque = false;                  // every pixel fully opaque
         // The part that can show, in texture coordinates (0 … 1, v down): the pixels that are not
         // fully transparent, widened by one for the filtering at its edge. Empty for a picture
         // with nothing to show.
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         bool Empty() const { return u1 <= u0 || v1 <= v0; }
-        // Large pictures: which cells of Cell × Cell pixels can show (row by row), the same way.
-        static constexpr int Cell = 32;
+        // Larger pictures: which cells of cell × cell pixels can show (row by row), the same way.
+        int cell = 0;
         int cellsX = 0, cellsY = 0;
         std::vector<std::uint8_t> cells;   // empty for a picture drawn whole
     };
@@ -65,10 +67,12 @@ private:
         std::string why;   // "" when the picture loaded
     };
     Entry& Load(const std::string& name);
-    static void Measure(const Image& picture, Texture& texture);
+    void ReadMeasures();
+    static bool ParseMeasure(const std::string& line, std::string& file, Texture& t);
 
     std::string assetsDir_;
     const WebCanvas* canvas_;
+    std::unordered_map<std::string, Texture> measured_;   // what was measured (no id), by art file
     std::unordered_map<std::string, Entry> textures_;
     bool screenAsked_ = false;
     std::unique_ptr<Image> screen_;
