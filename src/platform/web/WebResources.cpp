@@ -20,15 +20,16 @@ EM_JS(int, cl_picture_state, (const char* file), {
     return img.complete && img.naturalWidth > 0 ? 1 : -1;
 });
 
-// Fills the texture (a GL name of this context) from the page's image of the art file; 1 when
-// its size is the measured one.
-EM_JS(int, cl_picture_upload, (const char* file, unsigned texture, int width, int height), {
+// Fills the texture (a GL name of this context) from the page's image of the art file, whole
+// (x < 0) or at (x, y) of the texture; 1 when the image has the measured size.
+EM_JS(int, cl_picture_upload, (const char* file, unsigned texture, int width, int height, int x, int y), {
     var img = Module.clPictures && Module.clPictures[UTF8ToString(file)];
     if (!img || img.naturalWidth !== width || img.naturalHeight !== height) return 0;
     GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
     GLctx.pixelStorei(GLctx.UNPACK_COLORSPACE_CONVERSION_WEBGL, GLctx.NONE);
     GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, img);
+    if (x < 0) GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, img);
+    else GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y, GLctx.RGBA, GLctx.UNSIGNED_BYTE, img);
     return 1;
 });
 
@@ -57,7 +58,69 @@ WebResources::WebResources(std::string assetsDir, const WebCanvas* canvas)
 
 WebResources::~WebResources() {
     for (auto& [name, e] : textures_)
-        if (e.texture.id) glDeleteTextures(1, &e.texture.id);
+        if (e.texture.id && !e.texture.atlas) glDeleteTextures(1, &e.texture.id);
+    for (const Page& p : pages_) glDeleteTextures(1, &p.id);
+}
+
+namespace {
+
+void SetSampling(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+} // namespace
+
+bool WebResources::NewPage() {
+    if (!canvas_) return false;
+    Page page;
+    glGenTextures(1, &page.id);
+    glBindTexture(GL_TEXTURE_2D, page.id);
+    SetSampling(GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, AtlasSide, AtlasSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);   // transparent
+    if (pages_.empty()) {
+        // The white block the shapes are drawn with, on a shelf of its own.
+        const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        page.shelves.push_back(Shelf{0, 4 + Padding, 4 + Padding});
+        page.top = 4 + Padding;
+    }
+    pages_.push_back(std::move(page));
+    return true;
+}
+
+unsigned WebResources::WhiteTexture() {
+    if (pages_.empty() && !NewPage()) return 0;
+    return pages_.front().id;
+}
+
+bool WebResources::Place(int w, int h, unsigned& page, int& x, int& y) {
+    if (pages_.empty() && !NewPage()) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Page& p = pages_.back();
+        // The lowest shelf it fits on without wasting more than half its height; else a new shelf.
+        for (Shelf& shelf : p.shelves) {
+            if (shelf.height < h || shelf.height > 2 * h || shelf.x + w > AtlasSide) continue;
+            page = p.id;
+            x = shelf.x;
+            y = shelf.y;
+            shelf.x += w;
+            return true;
+        }
+        if (p.top + h <= AtlasSide) {
+            p.shelves.push_back(Shelf{p.top, h, w});
+            page = p.id;
+            x = 0;
+            y = p.top;
+            p.top += h;
+            return true;
+        }
+        if (!NewPage()) return false;
+    }
+    return false;
 }
 
 std::string WebResources::TexturePath(const std::string& name) const {
@@ -127,20 +190,32 @@ WebResources::Entry& WebResources::Load(const std::string& name) {
     const int state = cl_picture_state(file.c_str());
     if (measured == measured_.end() || state == 0) return fail("missing texture '" + name + "' (" + TexturePath(name) + ")");
     if (state < 0) return fail("damaged texture '" + name + "' (" + TexturePath(name) + "): not a picture the browser can decode");
-    e.texture = measured->second;
-    if (canvas_) {
-        glGenTextures(1, &e.texture.id);
-        glBindTexture(GL_TEXTURE_2D, e.texture.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (!cl_picture_upload(file.c_str(), e.texture.id, e.texture.width, e.texture.height)) {
-            glDeleteTextures(1, &e.texture.id);
-            e.texture = Texture{};
-            return fail("damaged texture '" + name + "' (" + TexturePath(name) + "): its picture is not of its measured size");
+    Texture t = measured->second;
+    if (!canvas_) {
+        e.texture = t;
+        return e;
+    }
+    const auto damaged = [&]() -> Entry& {
+        return fail("damaged texture '" + name + "' (" + TexturePath(name) + "): its picture is not of its measured size");
+    };
+    int x = 0, y = 0;
+    if (t.width <= AtlasMaxSide && t.height <= AtlasMaxSide && Place(t.width + 2 * Padding, t.height + 2 * Padding, t.id, x, y)) {
+        if (!cl_picture_upload(file.c_str(), t.id, t.width, t.height, x + Padding, y + Padding)) return damaged();
+        t.atlas = true;
+        t.su = static_cast<float>(t.width) / AtlasSide;
+        t.sv = static_cast<float>(t.height) / AtlasSide;
+        t.ou = static_cast<float>(x + Padding) / AtlasSide;
+        t.ov = static_cast<float>(y + Padding) / AtlasSide;
+    } else {
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        SetSampling(GL_LINEAR);
+        if (!cl_picture_upload(file.c_str(), t.id, t.width, t.height, -1, -1)) {
+            glDeleteTextures(1, &t.id);
+            return damaged();
         }
     }
+    e.texture = t;
     return e;
 }
 
