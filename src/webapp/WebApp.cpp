@@ -114,7 +114,11 @@ bool WebApp::Start(std::string& error) {
                                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     m.session = std::make_unique<GameSession>(GameSession::Devices{*m.store, *m.audio, m.host, m.files, *m.resources},
                                               std::move(session));
-    return m.session->LoadFirstScene(error);
+    // The page's loading screen shows the game's title while the files arrive, so the page opens
+    // on the game scene, without the desktop's logo scene after it.
+    if (m.session->LoadScene("Game")) return true;
+    error = "the game scene cannot be built";
+    return false;
 }
 
 void WebApp::Frame() {
