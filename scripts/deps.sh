@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, skipping those already present.
 # With --fuzz, also what scripts/fuzz.sh needs; with --web, what the browser build and its test
-# need (emscripten, stb, the asset converters, node with npm, Chromium).
+# need (emscripten, stb, the asset converters: WebP, pngquant, Vorbis, the font subsetter; node
+# with npm, Chromium).
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,7 @@ if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten node-acorn libstb-dev pngquant vorbis-tools python3 chromium)
+  packages+=(emscripten node-acorn libstb-dev webp pngquant vorbis-tools fonttools python3 chromium)
   # npm for the browser test's DevTools driver, unless a node with its own npm is installed.
   command -v npm >/dev/null || packages+=(npm)
 fi

@@ -69,6 +69,7 @@ void BuildTips(cl::Node& canvas, UIManager& ui) {
     K::Picture(box, "Back", "ui/tips_back", {620.0f, 140.0f});
     cl::Node& text = K::Label(box, "textInfo", "", 34.0f, {0.0f, 2.0f, 0.0f}, K::Text, cl::TextAlign::Center,
                               {580.0f, 120.0f});
+    text.GetText()->wrap = true;   // a long notice takes two lines inside the box
     TipsPanel& tips = root.AddBehaviour<TipsPanel>();
     tips.screens = &ui;
     tips.textInfo = &text;

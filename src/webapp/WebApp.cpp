@@ -12,6 +12,7 @@
 #include "platform/web/WebStore.h"
 #include "platform/web/WebText.h"
 #include "scene/GameSession.h"
+#include "scene/LevelRunner.h"
 #include "store/LocalData.h"
 
 #include <emscripten.h>
@@ -21,6 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+// clang-format off
+// The end of a ?level run, for the page to show with its ways on.
+EM_JS(void, cl_tell_level_result, (int level, int hard, int won, int perfect, int quit, int taps, double seconds), {
+    if (Module.onLevelResult)
+        Module.onLevelResult({ level: level, hard: !!hard, won: !!won, perfect: !!perfect, quit: !!quit, taps: taps, seconds: seconds });
+});
+// clang-format on
 
 namespace {
 
@@ -82,7 +91,7 @@ bool WebApp::Start(std::string& error) {
     Impl& m = *impl_;
     if (!m.canvas.Open(Canvas, error)) return false;
     m.resources = std::make_unique<cl::WebResources>(AssetsDir, &m.canvas);
-    m.text = std::make_unique<cl::WebText>(m.resources->FontPath("latin.ttf"), m.resources->FontPath("cjk.ttc"));
+    m.text = std::make_unique<cl::WebText>(m.resources->FontPath("latin.ttf"), m.resources->FontPath("cjk.ttf"));
     if (!m.text->Ready()) {
         error = "no text can be drawn: " + m.text->Problem();
         return false;
@@ -105,7 +114,11 @@ bool WebApp::Start(std::string& error) {
                                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     m.session = std::make_unique<GameSession>(GameSession::Devices{*m.store, *m.audio, m.host, m.files, *m.resources},
                                               std::move(session));
-    return m.session->LoadFirstScene(error);
+    // The page's loading screen shows the game's title while the files arrive, so the page opens
+    // on the game scene, without the desktop's logo scene after it.
+    if (m.session->LoadScene("Game")) return true;
+    error = "the game scene cannot be built";
+    return false;
 }
 
 void WebApp::Frame() {
@@ -127,7 +140,12 @@ void WebApp::Frame() {
     }
     m.session->Step(static_cast<float>(dt));
     ++frame_;
-    m.session->ReportLevelResult();
+    if (m.session->ReportLevelResult() && !resultTold_) {
+        // A ?level run is over: the page shows its result and the ways on; the board stays as it ended.
+        resultTold_ = true;
+        const LevelRunner& r = *m.session->Runner();
+        cl_tell_level_result(r.level + 1, r.hard, r.won, r.perfect, r.quit, r.taps, static_cast<double>(r.runTime));
+    }
     if (m.host.QuitRequested()) {
         // A page cannot close itself: the game ends and the page says so.
         quit_ = true;
@@ -156,6 +174,18 @@ void WebApp::Save() {
     if (!m.store) return;
     if (m.session) m.session->SaveProgress();
     m.store->Flush();
+}
+
+double WebApp::DrawStat(int which) const {
+    if (!impl_->renderer) return 0.0;
+    const cl::WebRenderer::FrameStats& s = impl_->renderer->LastFrame();
+    switch (which) {
+    case 0: return s.items;
+    case 1: return s.drawn;
+    case 2: return s.calls;
+    case 3: return s.pixels;
+    default: return 0.0;
+    }
 }
 
 int WebApp::Step() const { return impl_->session ? impl_->session->CurrentStep() : -1; }

@@ -35,6 +35,8 @@ public:
     int Step() const;
     // The highest open level of the loaded progress (1 for a new player), -1 before it is loaded.
     int OpenLevel() const;
+    // What the last frame drew (see chainlight_draw_stat).
+    double DrawStat(int which) const;
     std::int64_t Frames() const { return frame_; }
     bool Quitting() const { return quit_; }
 
@@ -46,4 +48,5 @@ private:
     std::int64_t frame_ = 0;
     double last_ = 0.0;
     bool quit_ = false;
+    bool resultTold_ = false;
 };

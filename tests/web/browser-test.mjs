@@ -1,9 +1,14 @@
-// Plays the page in the system's headless Chromium over its DevTools protocol, as a new player:
-// waits for the map, plays level 1 with pointer events at the canvas points the headless game
-// proved winning, checks the win and the progress stored in the browser, reloads the page and
-// finds level 2 open, and starts it once more with the network gone. With --shots DIR it saves the map and a board as PNG; with --measure it
-// also reports the page's budgets (download size gzipped, first frame, frame rate of the busiest
-// hard board).
+// Plays the page in the system's headless Chromium over its DevTools protocol, as a new player
+// on a 20 Mbit/s line: the page's loading screen and its bar show while the files arrive, the
+// data file is fetched once, the map comes up; level 1 is played with pointer events at the
+// canvas points the headless game proved winning, the win and the progress stored in the browser
+// are checked, the page is reloaded from the cache and finds level 2 open, and starts once more
+// with the network gone. A ?level run ends on its result with a way to the map, a level that does
+// not exist and a browser without WebGL are each said on the page. The files are served gzipped,
+// as a static host serves them. With --shots DIR it saves the loading screen, the map, a board and
+// the busiest board on a phone as PNG; with --measure it also reports the page's budgets (first
+// visit's transfer, first frame, time to the map, frame rates of the busiest hard board at
+// 540 x 960 and on a phone's 390 x 844 at a pixel ratio of 3).
 //   node browser-test.mjs --page DIR --taps PROGRAM [--shots DIR] [--measure]
 // Exit status 0 when it passed, 1 when it failed, 77 when it cannot run here (said on one line).
 import { execFileSync } from 'node:child_process';
@@ -47,15 +52,29 @@ for (const line of execFileSync(tapsProgram).toString().split('\n')) {
 }
 if (!plan.launch) fail('the headless game gave no launch tap');
 
-// The page from a static server on the loopback address, as any static host would serve it.
+// The page from a static server on the loopback address, as any static host would serve it:
+// gzipped where the browser accepts it. It counts the requests and the bytes it sends per file.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream' };
+const compressed = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest', '.json']);
+const zipped = new Map();
+const requests = new Map();
+let bytesSent = 0;
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
   const file = path.join(pageDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+  requests.set(name, (requests.get(name) || 0) + 1);
   fs.readFile(file, (err, body) => {
     if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (compressed.has(path.extname(file)) && /gzip/.test(req.headers['accept-encoding'] || '')) {
+      if (!zipped.has(file)) zipped.set(file, zlib.gzipSync(body, { level: 9 }));
+      body = zipped.get(file);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    bytesSent += body.length;
+    res.writeHead(200, headers);
     res.end(body);
   });
 });
@@ -69,13 +88,18 @@ const flags = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swifts
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: flags,
                                          defaultViewport: { width: 540, height: 960, deviceScaleFactor: 1 } });
-const page = await browser.newPage();
 const logs = [];
-page.on('console', (m) => logs.push(m.text()));
-page.on('pageerror', (e) => logs.push(`page error: ${e.message}`));
+async function openPage() {
+  const p = await browser.newPage();
+  p.on('console', (m) => logs.push(m.text()));
+  p.on('pageerror', (e) => logs.push(`page error: ${e.message}`));
+  return p;
+}
+let page = await openPage();
 
 // The game's screen step; -1 while the page (re)loads.
-const step = () => page.evaluate(() => (window.Module && Module._chainlight_step ? Module._chainlight_step() : -1)).catch(() => -1);
+const stepOf = (p) => p.evaluate(() => { try { return Module._chainlight_step(); } catch { return -1; } }).catch(() => -1);
+const step = () => stepOf(page);
 async function waitFor(what, test, seconds) {
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
@@ -87,27 +111,57 @@ async function waitFor(what, test, seconds) {
 const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 // A canvas point (origin at the centre, y up) on the page: the canvas fills the viewport and the
 // game's 720 x 1280 letterbox sits in its middle.
-async function tapCanvas([cx, cy]) {
-  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+async function tapCanvas([cx, cy], p = page) {
+  const box = await p.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect();
                                           return { x: r.left, y: r.top, w: r.width, h: r.height }; });
   const scale = Math.min(box.w / 720, box.h / 1280);
   const x = box.x + (box.w - 720 * scale) / 2 + (cx + 360) * scale;
   const y = box.y + (box.h - 1280 * scale) / 2 + (640 - cy) * scale;
-  await page.mouse.move(x, y);
-  await page.mouse.down();
+  await p.mouse.move(x, y);
+  await p.mouse.down();
   await sleep(0.05);
-  await page.mouse.up();
+  await p.mouse.up();
 }
+// What the page's own screens show: the loading screen, its bar (share received) and its message.
+const loadingState = (p) => p.evaluate(() => {
+  const shown = (id) => { const e = document.getElementById(id); return !!e && !e.hidden && e.getClientRects().length > 0 && getComputedStyle(e).opacity !== '0'; };
+  return { loading: shown('loading'), bar: shown('bar'), share: window.chainlightLoaded || 0,
+           problem: shown('problem') ? document.getElementById('problem').textContent : '',
+           ended: shown('ended') ? document.getElementById('ended-title').textContent : '' };
+}).catch(() => ({}));
+const paintedAt = (p) => p.evaluate(() => {
+  const e = performance.getEntriesByName('first-contentful-paint')[0];
+  return e ? e.startTime : 0;
+});
 const UIStep = { SelectLevel: 2, Game: 4, Win: 6, Lose: 7 };
 const figures = {};
 
 try {
+  // A first visit on a 20 Mbit/s line: the loading screen with its bar, filling, then the map.
+  const line = { offline: false, latency: 20, download: 20e6 / 8, upload: 5e6 / 8 };
+  await page.emulateNetworkConditions(line);
   const started = Date.now();
-  await page.goto(`${origin}/index.html`, { waitUntil: 'load' });
-  await waitFor('the first frame', () => page.evaluate(() => !!window.chainlightFirstFrame), 20);
+  await page.goto(`${origin}/index.html`, { waitUntil: 'domcontentloaded' });
+  const shares = new Set();
+  let sawLoading = false;
+  while ((await step()) !== UIStep.SelectLevel) {
+    if (Date.now() - started > 30000) fail('the level map within 30 s on a 20 Mbit/s line');
+    const state = await loadingState(page);
+    if (state.problem) fail(`the page says: ${state.problem}`);
+    if (state.loading && state.bar && state.share > 0 && state.share < 1) {
+      if (!sawLoading && shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-loading.png') });
+      sawLoading = true;
+      shares.add(state.share.toFixed(2));
+    }
+    await sleep(0.05);
+  }
+  figures.mapSeconds = (Date.now() - started) / 1000;
+  figures.paintMs = await paintedAt(page);
   figures.firstFrameMs = await page.evaluate(() => window.chainlightFirstFrame);
-  await waitFor('the level map', async () => (await step()) === UIStep.SelectLevel, 15);
-  console.log(`map shown ${((Date.now() - started) / 1000).toFixed(1)} s after navigation; first frame after ${figures.firstFrameMs.toFixed(0)} ms`);
+  if (!sawLoading || shares.size < 2) fail(`the loading screen and its bar were not seen filling (${[...shares].join(', ')})`);
+  console.log(`loading screen painted ${figures.paintMs.toFixed(0)} ms after navigation, its bar seen at ${shares.size} shares; ` +
+              `map ${figures.mapSeconds.toFixed(1)} s after navigation at 20 Mbit/s; game's first frame after ${figures.firstFrameMs.toFixed(0)} ms`);
+  await page.emulateNetworkConditions(null);
 
   // A new player's first level starts by itself.
   await waitFor('level 1 starting by itself', async () => (await step()) === UIStep.Game, 10);
@@ -120,12 +174,25 @@ try {
   if ((await step()) !== UIStep.Win) fail('level 1 was lost');
   console.log(`level 1 won with ${plan.taps.length} taps and the launch`);
 
+  // The service worker has kept the files; nothing was fetched twice.
+  await waitFor('the service worker keeping the data file', () => page.evaluate(async () => {
+    const names = await caches.keys();
+    for (const n of names) if (await (await caches.open(n)).match('chainlight.data')) return true;
+    return false;
+  }), 30);
+  if (requests.get('chainlight.data') !== 1) fail(`chainlight.data was requested ${requests.get('chainlight.data')} times on the first visit`);
+  figures.firstVisitMB = bytesSent / 1e6;
+  console.log(`first visit: chainlight.data requested once, ${figures.firstVisitMB.toFixed(2)} MB sent`);
+
   const stored = await page.evaluate(() => localStorage.getItem('chainlight/max level'));
   if (stored !== 'i:2') fail(`the stored open level is ${stored}, not i:2`);
   console.log(`progress stored in the browser: max level = ${stored}`);
 
-  await page.reload({ waitUntil: 'load' });
+  const reloaded = Date.now();
+  await page.reload({ waitUntil: 'domcontentloaded' });
   await waitFor('the level map after the reload', async () => (await step()) === UIStep.SelectLevel, 20);
+  figures.cachedMapSeconds = (Date.now() - reloaded) / 1000;
+  console.log(`map ${figures.cachedMapSeconds.toFixed(2)} s after a reload from the cache`);
   const open = await page.evaluate(() => Module._chainlight_open_level());
   if (open !== 2) fail(`after the reload the open level is ${open}, not 2`);
   await sleep(4.5);
@@ -142,37 +209,63 @@ try {
   await page.reload({ waitUntil: 'load' });
   await waitFor('the level map with the network gone', async () => (await step()) === UIStep.SelectLevel, 20);
   await page.setOfflineMode(false);
-  console.log('with the network gone a reload still starts the game');
+  if (requests.get('chainlight.data') !== 1) fail(`chainlight.data was requested again (${requests.get('chainlight.data')} times in all)`);
+  console.log('with the network gone a reload still starts the game; chainlight.data was never fetched again');
+
+  // A ?level run ends on its result, with a way to the map.
+  await page.goto(`${origin}/index.html?level=1&mute`, { waitUntil: 'load' });
+  await waitFor('level 1 of ?level=1', async () => (await step()) === UIStep.Game, 20);
+  await sleep(plan.ready + 0.3);
+  for (const t of plan.taps) { await tapCanvas(t); await sleep(0.4); }
+  await sleep(plan.settle + 0.2);
+  await tapCanvas(plan.launch);
+  await waitFor('the result of the ?level run', async () => !!(await loadingState(page)).ended, 30);
+  const ended = await loadingState(page);
+  if (ended.ended !== 'Level 1 won') fail(`the ?level run ended on "${ended.ended}", not "Level 1 won"`);
+  if (!(await page.evaluate(() => [...document.querySelectorAll('#ended a')].some((a) => a.textContent === 'To the map' && a.href.endsWith('/')))))
+    fail('the result of the ?level run offers no way to the map');
+  console.log(`a ?level run ends on its result: "${ended.ended}", with a way to the map`);
+
+  // What the page says when it cannot start: a level that does not exist, no WebGL.
+  await page.goto(`${origin}/index.html?level=151`, { waitUntil: 'load' });
+  const noLevel = (await loadingState(page)).problem || '';
+  if (!/no level "151"/.test(noLevel)) fail(`?level=151 says "${noLevel}"`);
+  const plain = await openPage();
+  await plain.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) { return /webgl/.test(kind) ? null : get.call(this, kind, ...rest); };
+  });
+  await plain.goto(`${origin}/index.html?mute`, { waitUntil: 'load' });
+  const noGl = (await loadingState(plain)).problem || '';
+  if (!/WebGL/.test(noGl)) fail(`without WebGL the page says "${noGl}"`);
+  await plain.close();
+  console.log(`the page says "${noLevel}" and, without WebGL, "${noGl}"`);
 
   if (measure) {
-    let bytes = 0, gzipped = 0;
-    for (const f of fs.readdirSync(pageDir)) {
-      const body = fs.readFileSync(path.join(pageDir, f));
-      bytes += body.length;
-      gzipped += zlib.gzipSync(body, { level: 9 }).length;
-    }
-    figures.downloadMB = gzipped / 1e6;
-    console.log(`download: ${(bytes / 1e6).toFixed(2)} MB in files, ${(gzipped / 1e6).toFixed(2)} MB gzipped`);
-    // First frame on a fresh page (the files from the browser's cache, as on a second visit).
-    const fresh = await browser.newPage();
-    await fresh.goto(`${origin}/index.html?mute`, { waitUntil: 'load' });
-    const end = Date.now() + 20000;
-    while (!(await fresh.evaluate(() => window.chainlightFirstFrame)) && Date.now() < end) await sleep(0.02);
-    console.log(`first frame, files cached: ${(await fresh.evaluate(() => window.chainlightFirstFrame)).toFixed(0)} ms after navigation`);
-    await fresh.close();
     // The busiest hard board of the catalogue (hard level 131): its frame rate while it waits,
-    // and while a launched chain is in flight.
-    await page.goto(`${origin}/index.html?level=131&hard&mute&seed=1`, { waitUntil: 'load' });
-    await waitFor('hard level 131', async () => (await step()) === UIStep.Game, 20);
-    await sleep(2.5);
-    const rate = (seconds) => page.evaluate((s) => new Promise((resolve) => {
+    // and while a launched chain is in flight, at 540 x 960 and on a phone.
+    const rate = (p, seconds) => p.evaluate((s) => new Promise((resolve) => {
       const f0 = Module._chainlight_frames(), t0 = performance.now();
       setTimeout(() => resolve((Module._chainlight_frames() - f0) / ((performance.now() - t0) / 1000)), s * 1000);
     }), seconds);
-    const waiting = await rate(4);
-    await tapCanvas(plan.launch);
-    const chain = await rate(3);
-    console.log(`hard level 131: ${waiting.toFixed(1)} frames a second waiting, ${chain.toFixed(1)} with the chain in flight`);
+    for (const view of [{ width: 540, height: 960, deviceScaleFactor: 1 }, { width: 390, height: 844, deviceScaleFactor: 3 }]) {
+      const p = await openPage();
+      await p.setViewport(view);
+      await p.goto(`${origin}/index.html?level=131&hard&mute&seed=1`, { waitUntil: 'load' });
+      await waitFor('hard level 131', async () => (await stepOf(p)) === UIStep.Game, 20);
+      await sleep(2.5);
+      const waiting = await rate(p, 4);
+      const calls = await p.evaluate(() => Module._chainlight_draw_stat(2));
+      await tapCanvas(plan.launch, p);
+      await sleep(0.5);
+      const chain = await rate(p, 3);
+      const size = await p.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height].join(' x '));
+      if (shotsDir && view.deviceScaleFactor === 3) await p.screenshot({ path: path.join(shotsDir, 'web-phone.png') });
+      console.log(`hard level 131 at ${view.width} x ${view.height} x ${view.deviceScaleFactor} (canvas ${size}, ${calls} draw calls): ` +
+                  `${waiting.toFixed(1)} frames a second waiting, ${chain.toFixed(1)} with the chain in flight`);
+      await p.close();
+    }
+    console.log(`load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
   }
   console.log('browser test passed');
 } catch (e) {

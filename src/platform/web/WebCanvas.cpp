@@ -37,7 +37,11 @@ bool WebCanvas::Open(const std::string& selector, std::string& error) {
 void WebCanvas::UpdateSize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size(selector_.c_str(), &w, &h);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    // The letterbox gets the screen's pixels up to the density the page's art is made for
+    // (MaxViewWidth across); past it the browser scales the canvas up, which costs nothing here
+    // and shows the same pictures.
+    const double view = std::max(std::min(w, h * CanvasWidth / CanvasHeight), 1.0);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.25, std::max(MaxViewWidth / view, 0.25));
     const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
     const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
     cssW_ = std::max(w, 1.0);

@@ -7,9 +7,14 @@ namespace cl {
 
 // The page's canvas and its WebGL context. The 720 × 1280 game canvas (origin at the centre,
 // y up) is letterboxed to 9:16 inside the element's size on the page times the device pixel
-// ratio, over a dark surround, so it is drawn at the screen's real pixel size.
+// ratio, over a dark surround, so it is drawn at the screen's real pixel size (up to the
+// density of the page's pictures).
 class WebCanvas {
 public:
+    // The letterbox is drawn at most this many pixels across (1080 × 1920), the density of the
+    // page's pictures.
+    static constexpr double MaxViewWidth = 1080.0;
+
     using Viewport = Letterbox::Viewport;   // in drawing-buffer pixels
 
     WebCanvas() = default;

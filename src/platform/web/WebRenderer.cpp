@@ -88,17 +88,13 @@ WebRenderer::WebRenderer(WebCanvas& canvas, WebResources& resources, WebText& te
     scaleLocation_ = glGetUniformLocation(program_, "uScale");
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
     glGenBuffers(1, &buffer_);
-    // Shapes sample one white texel, so every item goes through the same shader and batches.
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    // Shapes sample the white block of the atlas, so every item goes through the same shader and
+    // shapes batch with the small pictures.
+    white_ = resources_.WhiteTexture();
+    whiteUv_ = resources_.WhiteU();
 }
 
 WebRenderer::~WebRenderer() {
-    if (white_) glDeleteTextures(1, &white_);
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (program_) glDeleteProgram(program_);
 }
@@ -161,12 +157,24 @@ bool WebRenderer::CoversCanvas(const DrawItem& item) {
     return tex.id && tex.opaque;
 }
 
+void WebRenderer::Add(Vec2 local, const Affine2& m, const Color& c) { Add(local, m, c, whiteUv_, whiteUv_); }
+
 void WebRenderer::Add(Vec2 local, const Affine2& m, const Color& c, float u, float v) {
     const Vec2 p = m.Apply(local);
     part_.push_back(Vertex{p.x, p.y, u, v, DrawGeometry::Byte(c.r), DrawGeometry::Byte(c.g), DrawGeometry::Byte(c.b), DrawGeometry::Byte(c.a)});
 }
 
-void WebRenderer::Submit(unsigned texture, bool blend) {
+// Whether a picture of width × height texels goes on screen one texel to one pixel: unrotated,
+// its local size mapped to as many pixels. Such a picture is sampled from its nearest texel, which
+// shows the same pixels as filtering would and costs a software rasteriser a quarter of the reads.
+bool WebRenderer::OneToOne(const Affine2& m, Vec2 size, int width, int height) {
+    constexpr float Tolerance = 0.005f;
+    if (m.b != 0.0f || m.c != 0.0f || width <= 0 || height <= 0) return false;
+    const float sx = std::abs(m.a) * size.x / static_cast<float>(width), sy = std::abs(m.d) * size.y / static_cast<float>(height);
+    return std::abs(sx - 1.0f) < Tolerance && std::abs(sy - 1.0f) < Tolerance;
+}
+
+void WebRenderer::Submit(unsigned texture, bool blend, bool nearest) {
     if (part_.empty()) return;
     float x0 = part_[0].x, x1 = x0, y0 = part_[0].y, y1 = y0;
     for (const Vertex& v : part_) {
@@ -180,9 +188,15 @@ void WebRenderer::Submit(unsigned texture, bool blend) {
         return;
     }
     ++submitted_;
-    if (texture != batchTexture_ || blend != batchBlend_ || batch_.size() + part_.size() > MaxBatch) Flush();
+    for (std::size_t i = 0; i + 2 < part_.size(); i += 3) {
+        const Vertex &a = part_[i], &b = part_[i + 1], &c = part_[i + 2];
+        stats_.pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    if (texture != batchTexture_ || blend != batchBlend_ || nearest != batchNearest_ || batch_.size() + part_.size() > MaxBatch)
+        Flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
+    batchNearest_ = nearest;
     batch_.insert(batch_.end(), part_.begin(), part_.end());
     part_.clear();
 }
@@ -190,6 +204,17 @@ void WebRenderer::Submit(unsigned texture, bool blend) {
 void WebRenderer::Flush() {
     if (batch_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    // A texture's sampling changes only when a batch asks for the other one (the atlas is always
+    // filtered).
+    if (batchNearest_ || nearest_.count(batchTexture_)) {
+        auto [at, added] = nearest_.try_emplace(batchTexture_, false);
+        if (at->second != batchNearest_) {
+            const GLint filter = batchNearest_ ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            at->second = batchNearest_;
+        }
+    }
     if (batchBlend_) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
@@ -210,10 +235,10 @@ void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         // Only the parts of the picture that can show: its fully transparent parts cost fill
         // rate and draw nothing.
         if (tex.cells.empty()) {
-            Quad(s, m, c, tex.u0, tex.v0, tex.u1, tex.v1);
+            Quad(s, tex, m, c, tex.u0, tex.v0, tex.u1, tex.v1);
         } else {
-            const float cu = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.width);
-            const float cv = static_cast<float>(WebResources::Texture::Cell) / static_cast<float>(tex.height);
+            const float cu = static_cast<float>(tex.cell) / static_cast<float>(tex.width);
+            const float cv = static_cast<float>(tex.cell) / static_cast<float>(tex.height);
             for (int y = 0; y < tex.cellsY; ++y) {
                 const std::uint8_t* row = tex.cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.cellsX);
                 for (int x = 0; x < tex.cellsX;) {
@@ -223,7 +248,7 @@ void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
                     }
                     int end = x + 1;
                     while (end < tex.cellsX && row[end]) ++end;
-                    Quad(s, m, c, std::max(tex.u0, static_cast<float>(x) * cu), std::max(tex.v0, static_cast<float>(y) * cv),
+                    Quad(s, tex, m, c, std::max(tex.u0, static_cast<float>(x) * cu), std::max(tex.v0, static_cast<float>(y) * cv),
                          std::min(tex.u1, static_cast<float>(end) * cu), std::min(tex.v1, static_cast<float>(y + 1) * cv));
                     x = end;
                 }
@@ -231,9 +256,11 @@ void WebRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         }
     } else {
         DrawGeometry::RadialFill(s, steps_, uvs_);
-        for (const Vec2& uv : uvs_) Add(DrawGeometry::SpriteLocal(s, uv.x, uv.y), m, c, uv.x, uv.y);
+        for (const Vec2& uv : uvs_) Add(DrawGeometry::SpriteLocal(s, uv.x, uv.y), m, c, tex.U(uv.x), tex.V(uv.y));
     }
-    Submit(tex.id, !(tex.opaque && DrawGeometry::Byte(c.a) == 255));
+    // The atlas is always blended, so its small pictures and the shapes batch whatever they are.
+    const bool opaque = tex.opaque && !tex.atlas && DrawGeometry::Byte(c.a) == 255;
+    Submit(tex.id, !opaque, !tex.atlas && OneToOne(m, s.size, tex.width, tex.height));
     if (DrawGeometry::Byte(s.surround.a) > 0 && m.b == 0.0f && m.c == 0.0f) DrawSurround(s, m, s.surround * c);
 }
 
@@ -251,23 +278,24 @@ void WebRenderer::DrawSurround(const Sprite& s, const Affine2& m, const Color& c
         const Vec2 corners[4] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}};
         for (int i : DrawGeometry::QuadOrder) Add(corners[i], Affine2{}, color);
     }
-    Submit(white_, DrawGeometry::Byte(color.a) != 255);
+    Submit(white_, true, false);
 }
 
-void WebRenderer::Quad(const Sprite& s, const Affine2& m, const Color& c, float u0, float v0, float u1, float v1) {
+void WebRenderer::Quad(const Sprite& s, const WebResources::Texture& tex, const Affine2& m, const Color& c, float u0, float v0,
+                       float u1, float v1) {
     if (u1 <= u0 || v1 <= v0) return;
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-    for (int i : DrawGeometry::QuadOrder) Add(DrawGeometry::SpriteLocal(s, us[i], vs[i]), m, c, us[i], vs[i]);
+    for (int i : DrawGeometry::QuadOrder) Add(DrawGeometry::SpriteLocal(s, us[i], vs[i]), m, c, tex.U(us[i]), tex.V(vs[i]));
 }
 
 void WebRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
     DrawGeometry::Triangles(s, m.UniformScale(), c, shape_);
     part_.clear();
     for (const Vec2& p : shape_.fill) Add(p, m, c);
-    Submit(white_, DrawGeometry::Byte(c.a) != 255);
+    Submit(white_, true, false);
     if (shape_.rim.empty()) return;
     for (const Vec2& p : shape_.rim) Add(p, m, shape_.rimColor);
-    Submit(white_, DrawGeometry::Byte(shape_.rimColor.a) != 255);
+    Submit(white_, true, false);
 }
 
 void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
@@ -279,7 +307,8 @@ void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     const Affine2 mm = DrawGeometry::TextQuad(t, r->width, r->height, pixelScale, m, q);
     part_.clear();
     for (int i : DrawGeometry::QuadOrder) Add(q[i], mm, c, DrawGeometry::QuadCorners[i][0], DrawGeometry::QuadCorners[i][1]);
-    Submit(r->texture, true);
+    Submit(r->texture, true, OneToOne(mm, {static_cast<float>(r->width) / pixelScale, static_cast<float>(r->height) / pixelScale},
+                                      r->width, r->height));
 }
 
 } // namespace cl

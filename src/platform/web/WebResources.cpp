@@ -3,71 +3,176 @@
 #include "WebCanvas.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/PngCodec.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten.h>
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+// clang-format off
+// 1 when the page holds a decoded image of the art file, 0 when it has none, -1 when its image
+// could not be decoded.
+EM_JS(int, cl_picture_state, (const char* file), {
+    var img = Module.clPictures && Module.clPictures[UTF8ToString(file)];
+    if (!img) return 0;
+    return img.complete && img.naturalWidth > 0 ? 1 : -1;
+});
+
+// Fills the texture (a GL name of this context) from the page's image of the art file, whole
+// (x < 0) or at (x, y) of the texture; 1 when the image has the measured size.
+EM_JS(int, cl_picture_upload, (const char* file, unsigned texture, int width, int height, int x, int y), {
+    var img = Module.clPictures && Module.clPictures[UTF8ToString(file)];
+    if (!img || img.naturalWidth !== width || img.naturalHeight !== height) return 0;
+    GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
+    GLctx.pixelStorei(GLctx.UNPACK_COLORSPACE_CONVERSION_WEBGL, GLctx.NONE);
+    GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    if (x < 0) GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, img);
+    else GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y, GLctx.RGBA, GLctx.UNSIGNED_BYTE, img);
+    return 1;
+});
+
+// The pixels of the page's image of the art file into `out` (width × height RGBA); 1 when done.
+EM_JS(int, cl_picture_read, (const char* file, unsigned char* out, int width, int height), {
+    var img = Module.clPictures && Module.clPictures[UTF8ToString(file)];
+    if (!img || img.naturalWidth !== width || img.naturalHeight !== height) return 0;
+    var c = document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    var g = c.getContext('2d', { willReadFrequently: true });
+    if (!g) return 0;
+    g.drawImage(img, 0, 0);
+    HEAPU8.set(g.getImageData(0, 0, width, height).data, out);
+    return 1;
+});
+// clang-format on
 
 namespace cl {
 
 WebResources::WebResources(std::string assetsDir, const WebCanvas* canvas)
     : assetsDir_(std::move(assetsDir)), canvas_(canvas) {
     if (!assetsDir_.empty() && assetsDir_.back() != '/') assetsDir_ += '/';
+    ReadMeasures();
 }
 
 WebResources::~WebResources() {
     for (auto& [name, e] : textures_)
-        if (e.texture.id) glDeleteTextures(1, &e.texture.id);
+        if (e.texture.id && !e.texture.atlas) glDeleteTextures(1, &e.texture.id);
+    for (const Page& p : pages_) glDeleteTextures(1, &p.id);
+}
+
+namespace {
+
+void SetSampling(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+} // namespace
+
+bool WebResources::NewPage() {
+    if (!canvas_) return false;
+    Page page;
+    glGenTextures(1, &page.id);
+    glBindTexture(GL_TEXTURE_2D, page.id);
+    SetSampling(GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, AtlasSide, AtlasSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);   // transparent
+    if (pages_.empty()) {
+        // The white block the shapes are drawn with, on a shelf of its own.
+        const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        page.shelves.push_back(Shelf{0, 4 + Padding, 4 + Padding});
+        page.top = 4 + Padding;
+    }
+    pages_.push_back(std::move(page));
+    return true;
+}
+
+unsigned WebResources::WhiteTexture() {
+    if (pages_.empty() && !NewPage()) return 0;
+    return pages_.front().id;
+}
+
+bool WebResources::Place(int w, int h, unsigned& page, int& x, int& y) {
+    if (pages_.empty() && !NewPage()) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Page& p = pages_.back();
+        // The lowest shelf it fits on without wasting more than half its height; else a new shelf.
+        for (Shelf& shelf : p.shelves) {
+            if (shelf.height < h || shelf.height > 2 * h || shelf.x + w > AtlasSide) continue;
+            page = p.id;
+            x = shelf.x;
+            y = shelf.y;
+            shelf.x += w;
+            return true;
+        }
+        if (p.top + h <= AtlasSide) {
+            p.shelves.push_back(Shelf{p.top, h, w});
+            page = p.id;
+            x = 0;
+            y = p.top;
+            p.top += h;
+            return true;
+        }
+        if (!NewPage()) return false;
+    }
+    return false;
 }
 
 std::string WebResources::TexturePath(const std::string& name) const {
-    return assetsDir_ + "art/" + Resources::ArtFileOf(name) + ".png";
+    return assetsDir_ + "art/" + Resources::ArtFileOf(name) + ".webp";
 }
 
-// What the renderer may leave out: the fully transparent parts, and blending of opaque pictures.
-// A pixel that is not fully transparent makes its own cell, and every cell within one pixel of
-// it, one that can show (linear filtering reaches one pixel over).
-void WebResources::Measure(const Image& picture, Texture& t) {
-    constexpr int MinCelledSide = 256;
-    const int w = picture.width, h = picture.height, c = Texture::Cell;
-    const bool celled = w >= MinCelledSide && h >= MinCelledSide;
-    if (celled) {
-        t.cellsX = (w + c - 1) / c;
-        t.cellsY = (h + c - 1) / c;
-        t.cells.assign(static_cast<std::size_t>(t.cellsX) * static_cast<std::size_t>(t.cellsY), 0);
-    }
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    bool opaque = true;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4u;
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t a = row[x * 4 + 3];
-            if (a != 255) opaque = false;
-            if (a == 0) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-            if (!celled) continue;
-            for (int cy = std::max(y - 1, 0) / c; cy <= std::min(y + 1, h - 1) / c; ++cy)
-                for (int cx = std::max(x - 1, 0) / c; cx <= std::min(x + 1, w - 1) / c; ++cx)
-                    t.cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(t.cellsX) + static_cast<std::size_t>(cx)] = 1;
-        }
-    }
-    t.opaque = opaque;
-    if (opaque) t.cells.clear();   // drawn whole, without blending
-    if (x1 < 0) {
-        t.u0 = t.u1 = t.v0 = t.v1 = 0;
+void WebResources::ReadMeasures() {
+    const std::string path = assetsDir_ + "art/pictures.txt";
+    std::ifstream in(path);
+    if (!in) {
+        Log("missing picture table '" + path + "': no picture can be drawn");
         return;
     }
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    t.u0 = static_cast<float>(std::max(x0 - 1, 0)) / fw;
-    t.v0 = static_cast<float>(std::max(y0 - 1, 0)) / fh;
-    t.u1 = static_cast<float>(std::min(x1 + 2, w)) / fw;
-    t.v1 = static_cast<float>(std::min(y1 + 2, h)) / fh;
+    std::string line, file;
+    while (std::getline(in, line)) {
+        Texture t;
+        if (ParseMeasure(line, file, t)) measured_[file] = std::move(t);
+        else if (!line.empty()) LogOnce("pictures.txt", "damaged picture table '" + path + "': a line does not read");
+    }
+}
+
+// NAME WIDTH HEIGHT ZOOM OPAQUE X0 Y0 X1 Y1 CELL CELLSX CELLSY CELLS (hex digits of four cells, or "-").
+bool WebResources::ParseMeasure(const std::string& line, std::string& file, Texture& t) {
+    std::istringstream in(line);
+    int opaque = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::string cells;
+    if (!(in >> file >> t.width >> t.height >> t.zoom >> opaque >> x0 >> y0 >> x1 >> y1 >> t.cell >> t.cellsX >> t.cellsY >> cells))
+        return false;
+    constexpr int MaxSide = 8192;
+    if (t.width <= 0 || t.height <= 0 || t.width > MaxSide || t.height > MaxSide || !(t.zoom > 0.0f)) return false;
+    if (x0 < 0 || y0 < 0 || x1 > t.width || y1 > t.height) return false;
+    t.opaque = opaque != 0;
+    const float fw = static_cast<float>(t.width), fh = static_cast<float>(t.height);
+    t.u0 = static_cast<float>(x0) / fw;
+    t.v0 = static_cast<float>(y0) / fh;
+    t.u1 = static_cast<float>(x1) / fw;
+    t.v1 = static_cast<float>(y1) / fh;
+    if (cells == "-" || t.cell <= 0) {
+        t.cell = t.cellsX = t.cellsY = 0;
+        return true;
+    }
+    const std::size_t count = static_cast<std::size_t>(t.cellsX) * static_cast<std::size_t>(t.cellsY);
+    if (t.cellsX != (t.width + t.cell - 1) / t.cell || t.cellsY != (t.height + t.cell - 1) / t.cell || cells.size() != (count + 3) / 4)
+        return false;
+    t.cells.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = cells[i / 4];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        t.cells[i] = static_cast<std::uint8_t>((digit >> (3 - i % 4)) & 1);
+    }
+    return true;
 }
 
 WebResources::Entry& WebResources::Load(const std::string& name) {
@@ -80,25 +185,37 @@ WebResources::Entry& WebResources::Load(const std::string& name) {
         return e;
     };
     if (!SafeName(name)) return fail("missing texture '" + name + "' (not a valid name)");
-    const std::string path = TexturePath(name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fail("missing texture '" + name + "' (" + path + ")");
-    Image picture;
-    if (!PngCodec::DecodeFile(path, picture)) return fail("damaged texture '" + name + "' (" + path + "): not a PNG picture it can read");
-    e.texture.width = picture.width;
-    e.texture.height = picture.height;
-    Measure(picture, e.texture);
-    if (canvas_) {
-        glGenTextures(1, &e.texture.id);
-        glBindTexture(GL_TEXTURE_2D, e.texture.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     picture.rgba.data());
+    const std::string file = ArtFileOf(name);
+    const auto measured = measured_.find(file);
+    const int state = cl_picture_state(file.c_str());
+    if (measured == measured_.end() || state == 0) return fail("missing texture '" + name + "' (" + TexturePath(name) + ")");
+    if (state < 0) return fail("damaged texture '" + name + "' (" + TexturePath(name) + "): not a picture the browser can decode");
+    Texture t = measured->second;
+    if (!canvas_) {
+        e.texture = t;
+        return e;
     }
+    const auto damaged = [&]() -> Entry& {
+        return fail("damaged texture '" + name + "' (" + TexturePath(name) + "): its picture is not of its measured size");
+    };
+    int x = 0, y = 0;
+    if (t.width <= AtlasMaxSide && t.height <= AtlasMaxSide && Place(t.width + 2 * Padding, t.height + 2 * Padding, t.id, x, y)) {
+        if (!cl_picture_upload(file.c_str(), t.id, t.width, t.height, x + Padding, y + Padding)) return damaged();
+        t.atlas = true;
+        t.su = static_cast<float>(t.width) / AtlasSide;
+        t.sv = static_cast<float>(t.height) / AtlasSide;
+        t.ou = static_cast<float>(x + Padding) / AtlasSide;
+        t.ov = static_cast<float>(y + Padding) / AtlasSide;
+    } else {
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        SetSampling(GL_LINEAR);
+        if (!cl_picture_upload(file.c_str(), t.id, t.width, t.height, -1, -1)) {
+            glDeleteTextures(1, &t.id);
+            return damaged();
+        }
+    }
+    e.texture = t;
     return e;
 }
 
@@ -112,8 +229,8 @@ bool WebResources::HasTexture(const std::string& name) { return Load(name).textu
 bool WebResources::TextureSize(const std::string& name, float& width, float& height) {
     const Entry& e = Load(name);
     if (e.texture.width <= 0) return false;
-    width = static_cast<float>(e.texture.width) / ArtScale;
-    height = static_cast<float>(e.texture.height) / ArtScale;
+    width = static_cast<float>(e.texture.width) / e.texture.zoom;
+    height = static_cast<float>(e.texture.height) / e.texture.zoom;
     return true;
 }
 
@@ -124,8 +241,14 @@ const WebResources::Texture& WebResources::Get(const std::string& name) {
 }
 
 bool WebResources::ReadPicture(const std::string& name, Image& out) {
-    if (!Load(name).why.empty()) return false;
-    if (PngCodec::DecodeFile(TexturePath(name), out)) return true;
+    const Entry& e = Load(name);
+    if (!e.why.empty()) return false;
+    out = Image{};
+    out.width = e.texture.width;
+    out.height = e.texture.height;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u);
+    if (cl_picture_read(ArtFileOf(name).c_str(), out.rgba.data(), out.width, out.height)) return true;
+    out = Image{};
     LogOnce("picture:" + name, "damaged picture '" + name + "' (" + TexturePath(name) + "): its pixels cannot be read");
     return false;
 }

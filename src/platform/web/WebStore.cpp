@@ -62,7 +62,7 @@ namespace cl {
 WebStore::WebStore() {
     available_ = cl_store_available() != 0;
     if (!available_) {
-        Notice("Progress cannot be saved because this browser keeps no storage for the page.");
+        Notice("Progress cannot be saved in this browser.");
         return;
     }
     int length = 0;
@@ -163,7 +163,7 @@ bool WebStore::Flush() {
             if (!failing_) {
                 failing_ = true;
                 Log("store: the browser refused to store progress");
-                Notice("Progress cannot be saved at the moment because the browser refused to store it.");
+                Notice("The browser refused to save progress just now.");
             }
             return false;
         }
