@@ -527,10 +527,13 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
     EXPECT_GT(energyAdverts, 0);
     EXPECT_GT(comebacks, 0);
     EXPECT_GT(pausesOverPerfect, 0);
+    EXPECT_GT(hands.fans, 0);
+    EXPECT_GT(hands.smashes, 0);
     std::printf("%llu frames, %d screen changes; energy: %d potions, %d adverts, %d comebacks; %d gallery reveals, "
-                "%d home visits, %d chapter ends, %d pauses (%d over the perfect display), %d losses; %d repairs, %d smashes, %d step potions; "
+                "%d home visits, %d chapter ends, %d pauses (%d over the perfect display), %d losses; %d repairs, %d smashes, %d step potions, "
+                "%d fans; "
                 "%.0f s\n",
                 static_cast<unsigned long long>(app.FramesRun()), watch.ChangesSeen(), potionsDrunk, energyAdverts,
                 comebacks, galleryReveals, homeVisits, chapterEnds, pauses, pausesOverPerfect, losses, hands.repairs, hands.smashes,
-                hands.potions, std::chrono::duration<double>(Clock::now() - began).count());
+                hands.potions, hands.fans, std::chrono::duration<double>(Clock::now() - began).count());
 }

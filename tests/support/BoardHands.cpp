@@ -9,6 +9,7 @@
 #include "hazards/GameHazards.h"
 #include "hazards/GameItems.h"
 #include "platform/Node.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -169,7 +170,10 @@ bool BoardHands::HazardDue() const
         if (icon->GetNode().ActiveSelf() && icon->ID != 2 && icon->state == 0 && icon->time < 1.5f) return true;
     for (const char* step : {"UnitLeiji", "StoneChu", "ShowBuffCicleStone", "ResetJhState", "UseBileizhen"})
         if (G().IsInvoking(step)) return true;
-    return false;
+    // A guide on its way, or in its first second (when it takes no taps).
+    for (const char* step : {"ShowGuidMiwu", "Guid1Delay", "Guid2Delay", "GuidShowDelay1"})
+        if (G().IsInvoking(step)) return true;
+    return app.Screens() && app.Screens()->objClickNotRect->ActiveSelf();
 }
 
 bool BoardHands::PrepareHard(const std::string& what)
@@ -190,6 +194,12 @@ bool BoardHands::PrepareHard(const std::string& what)
                 if (!HammerOn(index)) return false;
                 ++smashes;
             }
+        }
+        // Fog over the board: the fan blows it away.
+        if (HardPieces().MiwuShown() && !HardPieces().Item(2)->isNotUse && HardPieces().Item(2)->clickTime <= 0.0f) {
+            UseItem(2);
+            ++fans;
+            continue;
         }
         for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().numBushuClick < TurnsLeft(); ++press) {
             UseItem(4);

@@ -2,7 +2,8 @@
 // The hands of a player who knows each board's solution, on whatever board a TestApp shows: taps
 // the elves round to their win states, uses the hard-mode item bar and drags its tools, and meets
 // the hazards as they come (struck elves repaired with the wand, stones in the chain's way smashed
-// with the hammer, step potions while turns run short, the launch held back while a hazard is due).
+// with the hammer, step potions while turns run short, the fan against the fog, the launch held
+// back while a hazard is due).
 // An item pressed with none stored asks for an advert; with the host's stand-in on, the hands sit
 // through it and press again.
 #include <string>
@@ -63,12 +64,14 @@ public:
     // --- the fast evaluation of the board as it stands ---
     ::Hazards HazardsOnBoard() const;
     RunResult Predict(bool hard, const ::Hazards& hazards = {}) const;
-    // A hazard is on its way: a countdown about to run out, or a strike or stone on its way in.
+    // A hazard is on its way (a countdown about to run out, a strike or stone on its way in), or a
+    // guide is (a guide takes no taps in its first second).
     bool HazardDue() const;
 
     int repairs = 0;   // struck units the wand repaired
     int smashes = 0;   // stones the hammer smashed
     int potions = 0;   // step potions drunk
+    int fans = 0;      // fogs the fan blew away
 
 private:
     // One tap on every unit not yet in its win state (struck units wait for the wand). Answers
