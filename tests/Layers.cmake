@@ -2,6 +2,7 @@
 # compile, because that header is not among the ones staged for it. Each probe includes one such
 # header with exactly the include folders the library compiles with, and must fail to find it.
 set(layer_probes
+  "chainlight_kit|store/LocalData.h"
   "chainlight_store|board/Game.h"
   "chainlight_bridges|board/GameController.h"
   "chainlight_board|screens/UIManager.h"

@@ -13,11 +13,6 @@
 
 namespace {
 
-void PlaySound(int id)
-{
-    if (auto* a = AudioManager::GetInstance()) a->PlaySound(id);
-}
-
 void StopSound(int id)
 {
     if (auto* a = AudioManager::GetInstance()) a->StopSound(id);
@@ -111,7 +106,7 @@ void ButtonStart::OnClickDown(cl::Node* go)
     Game* g = Game::instance;
     if (gc.winHelp && gc.winHelpCurStep < static_cast<int>(g->winArrary.size())) return;
 
-    PlaySound(AudioManager::SoundButtonStartHandler);
+    AudioManager::PlayEffect(AudioManager::SoundButtonStartHandler);
     isDown = true;
     isUp = false;
     isEnter = true;
@@ -120,7 +115,7 @@ void ButtonStart::OnClickDown(cl::Node* go)
     Restart(aniBlack, "KSYY-XL-Dianji");
     Restart(aniButtonStart, "KAISHI-DianJi-1");
     downTime = 0.0f;
-    PlaySound(AudioManager::SoundButtonStartDowning);
+    AudioManager::PlayEffect(AudioManager::SoundButtonStartDowning);
     if (pcNum == 1) {
         if (g->boardClips) g->boardClips->Play("GameScale");
         ScaleBackgroundParticles(1.5f);
@@ -189,7 +184,7 @@ void ButtonStart::Shoot()
         g->isRondom = false;
     }
     if (g->shoot) g->shoot->StartMove();
-    PlaySound(AudioManager::SoundShoot);
+    AudioManager::PlayEffect(AudioManager::SoundShoot);
     GameController& gc = GameController::GetInstance();
     if (gc.winHelp && gc.winHelpCurStep >= static_cast<int>(g->winArrary.size())) {
         gc.SetWinHelp(false, 0);   // the launch ends a finished hint
@@ -233,7 +228,7 @@ void ButtonStart::Reset()
     Restart(aniButtonStart, "KaiShi-XianZhi-1");
     buttonLook->SetLocalScale(1.0f);
     StopSound(AudioManager::SoundButtonStartDowning);
-    PlaySound(AudioManager::SoundButtonStartHandler);
+    AudioManager::PlayEffect(AudioManager::SoundButtonStartHandler);
 }
 
 void ButtonStart::ResetXian()

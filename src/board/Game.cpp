@@ -21,9 +21,9 @@
 #include "platform/Random.h"
 #include "platform/Wiring.h"
 #include "platform/Services.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 Game* Game::instance = nullptr;
 
@@ -40,11 +40,6 @@ void SetSprite(cl::Node& n, const std::string& texture)
 }
 
 AudioManager* Audio() { return AudioManager::GetInstance(); }
-
-void PlaySound(int id)
-{
-    if (auto* a = Audio()) a->PlaySound(id);
-}
 
 } // namespace
 
@@ -412,7 +407,7 @@ void Game::LoseGame()
     Clear();
     currentGameState = GameState::GameLose;
     if (auto* a = Audio()) a->StopMusic2();
-    PlaySound(AudioManager::SoundGameLose);
+    AudioManager::PlayEffect(AudioManager::SoundGameLose);
     screens->ShowOrHideUI(UIStep::Lose, true, "");
 }
 
@@ -450,7 +445,7 @@ void Game::ClickShoot()
     shootWaitTime = 0.0f;
     isRondom = false;
     currentGameState = GameState::GameShoot;
-    PlaySound(AudioManager::SoundShoot);
+    AudioManager::PlayEffect(AudioManager::SoundShoot);
     shoot->StartMove();
 }
 
@@ -459,7 +454,7 @@ void Game::ClickHelp()
     if (GameController::GetInstance().currentLevel == 0) return;
     if (!OnBoardStep() || currentGameState != GameState::GameWait) return;
     Tweens().Punch(*buttonHelp, 0.6f, 0.1f);
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     PauseGame();
 }
 
@@ -549,7 +544,7 @@ void Game::UpdateHartSound(float dt)
     if (hartState != 0) return;
     hartTime -= dt;
     if (hartTime <= 0.0f) {
-        PlaySound(AudioManager::BuffSnakeEnd);
+        AudioManager::PlayEffect(AudioManager::BuffSnakeEnd);
         hartTime = 5.0f;
     }
 }
@@ -711,9 +706,9 @@ void Game::UpdateJHMov(float dt)
         if (!u || u->createID <= 0 || u->isFirst) continue;
         u->ResetOldAndPlayMov();
     }
-    if (jhNum >= 100000.0f) PlaySound(AudioManager::SoundRightEnd);
-    else if (jhNum >= 1000.0f) PlaySound(AudioManager::SoundRightScendEnd);
-    else if (jhNum > 0.0f) PlaySound(AudioManager::SoundRight);
+    if (jhNum >= 100000.0f) AudioManager::PlayEffect(AudioManager::SoundRightEnd);
+    else if (jhNum >= 1000.0f) AudioManager::PlayEffect(AudioManager::SoundRightScendEnd);
+    else if (jhNum > 0.0f) AudioManager::PlayEffect(AudioManager::SoundRight);
     isJHTime = false;
     jhTime = 0.0f;
     jhNum = 0.0f;

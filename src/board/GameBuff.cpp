@@ -45,11 +45,6 @@ HazardList ChooseHazards(int page, cl::Random& random)
     return row->lists[static_cast<std::size_t>(pick)];
 }
 
-void PlaySound(int id)
-{
-    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(id);
-}
-
 void RestartParticles(cl::Node* node)
 {
     if (cl::Particles* p = node ? node->GetBehaviour<cl::Particles>() : nullptr) p->Restart();
@@ -129,13 +124,13 @@ void Game::BuffBushu()
     numBushu += 1;
     numBushuClick -= 1;
     if (numBushuClick <= 4) {
-        PlaySound(AudioManager::BuffSnakeEnd);
+        AudioManager::PlayEffect(AudioManager::BuffSnakeEnd);
         hartState = 0;
         hartTime = 3.0f;
     }
     InitBushu();
     hardMode->BuffIconText2Refresh();
-    PlaySound(AudioManager::BuffSnake);
+    AudioManager::PlayEffect(AudioManager::BuffSnake);
     if (GameController::GetInstance().currentLevel == 20 && LocalData::GetInstance().GuidHard3 == 0) SetGuidHard(3);
 }
 

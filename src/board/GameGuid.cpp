@@ -16,7 +16,7 @@
 #include "platform/Particles.h"
 #include "platform/Tween.h"
 #include "store/LocalData.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ void Game::BuffLeiji()
 {
     // The countdown stays expired for the rest of the run.
     if (LeijiOverOnLevelOne()) return;
-    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffLeiji);
+    AudioManager::PlayEffect(AudioManager::BuffLeiji);
     if (BileizhenStands()) {
         hardMode->LeijiInitData(hardMode->BileizhenStrikePosition());
         Invoke("UseBileizhen", 0.5f, [this] { UseBileizhen(); });
@@ -128,7 +128,7 @@ bool Game::BileizhenStands() const { return objParentBileizhen->ChildCount() > 0
 
 void Game::UseBileizhen()
 {
-    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffBileizhen);
+    AudioManager::PlayEffect(AudioManager::BuffBileizhen);
     if (BileizhenStands()) hardMode->BileizhenPlayLeiji();
 }
 

@@ -14,7 +14,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 

@@ -20,11 +20,6 @@ namespace {
 constexpr int kLevelElevenStone = 17;   // hard level 11: the stone that teaches the hammer
 constexpr float kToolReach = 0.5f;      // world units, in x and in y, around a tool's point
 
-void PlaySound(int id)
-{
-    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(id);
-}
-
 bool UnderTool(const UnitCicle& u, cl::Vec3 point)
 {
     const cl::Vec3 at = u.GetNode().WorldPosition();
@@ -126,7 +121,7 @@ bool Game::StoneChangeJH()
 
 void Game::DestroyStone()
 {
-    PlaySound(AudioManager::SoundStoneBoom);
+    AudioManager::PlayEffect(AudioManager::SoundStoneBoom);
     for (int i = 0; i < UnitCount(); ++i)
         if (UnitCicle* u = ShownStone(i); u && u->currentUnitState == unitCicleState::wait) u->Stone();
 }
@@ -224,7 +219,7 @@ void Game::ChuiziUse()
         HideBuffCicleStone();
         return;
     }
-    PlaySound(AudioManager::BuffChuizi);
+    AudioManager::PlayEffect(AudioManager::BuffChuizi);
     if (UnitCicle* stone = ShownStone(indexCurrentChuizi)) {
         stone->GetNode().SetActive(false);
         CreateStoneBoom(stone->GetNode().LocalPosition());
@@ -243,7 +238,7 @@ void Game::MofabangUse()
         HideBuffCicleLeiji();
         return;
     }
-    PlaySound(AudioManager::BuffMofabang);
+    AudioManager::PlayEffect(AudioManager::BuffMofabang);
     // On a unit that is not struck the wand is spent and changes nothing.
     if (UnitCicle* u = UnitAtChild(indexCurrentMofabang); u && u->isLeiJi) u->SetLeiJi(false);
     LocalData::GetInstance().GuidHard2 = 2;

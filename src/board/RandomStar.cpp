@@ -3,7 +3,7 @@
 #include "board/Game.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 RandomStar& RandomStar::Create(cl::Node& parent) {
     cl::Node& root = parent.AddChild("RandomStar");

@@ -12,9 +12,9 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Particles.h"
 #include "platform/Tween.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 
@@ -104,10 +104,6 @@ void RestartParticles(cl::Node* node) {
 
 void StopParticles(cl::Node* node) {
     if (cl::Particles* p = node ? node->GetBehaviour<cl::Particles>() : nullptr) p->Stop();
-}
-
-void PlaySound(int id) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
 }
 
 // Scale a node to `factor` and back once, 0.1 s each way.
@@ -288,7 +284,7 @@ void UnitCicle::ClickUnit() {
     if (game->gameTime < 1.0f || GetNode().LocalScale().x != 1.0f) return;
 
     if (isLock) {
-        PlaySound(AudioManager::SoundLockClick);
+        AudioManager::PlayEffect(AudioManager::SoundLockClick);
         PlayClip(aniLock, "Suo-Dianji");
         return;
     }
@@ -300,7 +296,7 @@ void UnitCicle::ClickUnit() {
         stoneClickTime = 1.0f;
         PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
-        PlaySound(AudioManager::SoundStoneClickHit);
+        AudioManager::PlayEffect(AudioManager::SoundStoneClickHit);
         return;
     case 16:
     case 18:
@@ -308,13 +304,13 @@ void UnitCicle::ClickUnit() {
     case 17:
         PlayClipNoRewind(aniBall17, "ZD-DianJi");
         Bounce(Tweens(), imgShadow, 0.7f);
-        PlaySound(AudioManager::SoundClickBall);
+        AudioManager::PlayEffect(AudioManager::SoundClickBall);
         return;
     default:
         break;
     }
 
-    if (createID < 1000) PlaySound(AudioManager::SoundClickBall);
+    if (createID < 1000) AudioManager::PlayEffect(AudioManager::SoundClickBall);
 
     if (IsHardMode()) {
         if (game->numBushuClick <= 0) {
@@ -381,7 +377,7 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
     if (!game || game->isHitHeXinSign) return;
 
     if (isLock) {
-        PlaySound(AudioManager::SoundLockBoom);
+        AudioManager::PlayEffect(AudioManager::SoundLockBoom);
         PlayClip(aniLock, "Suo-BaoZha");
         isLock = false;
         return;
@@ -414,7 +410,7 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
     game->ResetShootWaitTime();
 
     if (imageID == kKindStone) {
-        PlaySound(AudioManager::SoundStoneClickHit);
+        AudioManager::PlayEffect(AudioManager::SoundStoneClickHit);
         PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
     } else if (!IsTargetKind(imageID)) {
@@ -422,7 +418,7 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
             for (int c = 1; c <= 4; ++c) Show(this->*kGlow[c], false);
             game->CreateChuan(createID, GetNode().WorldPosition());
             game->PlayChuanJin(createID);
-            PlaySound(AudioManager::SoundChuanBoom);
+            AudioManager::PlayEffect(AudioManager::SoundChuanBoom);
         }
         CreateShootBullet();
         Invoke("ShootOtherBall", 0.36f, [this] { ShootOtherBall(); });
@@ -605,12 +601,12 @@ void UnitCicle::PlayerSound() {
     const int type = GameController::GetInstance().SoundType;
     const int base = (type >= 0 && type < 4) ? kSoundBase[type] : 0;
     if (imageID == kKindSecondary) {
-        PlaySound(AudioManager::SoundEnd2Boom);
+        AudioManager::PlayEffect(AudioManager::SoundEnd2Boom);
         return;
     }
-    PlaySound(base + kFireSoundStep[imageID]);
+    AudioManager::PlayEffect(base + kFireSoundStep[imageID]);
     if (imageID == kKindCore) {
-        PlaySound(AudioManager::SoundBigo);
+        AudioManager::PlayEffect(AudioManager::SoundBigo);
         if (Game* game = Game::instance) game->SetWanMeiMov(false);
     }
 }

@@ -57,7 +57,7 @@ void ButtonBookSign::Update(float dt) {
 }
 
 void ButtonBookSign::ClickSign() {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (type == 1) {
         LocalData::GetInstance().bookSignState[static_cast<std::size_t>(ID)] = ViewBook::SeenMark;
         textNew->SetActive(false);

@@ -7,7 +7,7 @@
 #include "platform/Wiring.h"
 #include "screens/BackButton.h"
 #include "screens/UIManager.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 const std::array<ViewBook::Entry, ViewBook::EntryCount>& ViewBook::Entries() {
     static const std::array<Entry, EntryCount> entries{{
@@ -65,7 +65,7 @@ void ViewBook::InitData() {
             sign.InitData(id);
         }
     }
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundUIShow);
+    AudioManager::PlayEffect(AudioManager::SoundUIShow);
 }
 
 void ViewBook::ShowBookMov(int _id) {

@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 #include "screens/BackButton.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void ViewBookShow::InitData(int _id) {
     timeMov = 0.0f;
     InitMov();
     Tools::RemoveAllChildren(tokenArea);
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundUIShow);
+    AudioManager::PlayEffect(AudioManager::SoundUIShow);
     // The launch has no dark backing; every other entry has one.
     imgDark->SetActive(_id != 0);
 }

@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 AndroidADAPI* AndroidADAPI::instance = nullptr;
 

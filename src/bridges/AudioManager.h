@@ -96,6 +96,11 @@ public:
 
     // The living instance, or null before the scene creates one.
     static AudioManager* GetInstance() { return instance; }
+    // An effect on the living instance's player; nothing without one (the level tool, bare tests).
+    static void PlayEffect(int id)
+    {
+        if (instance) instance->PlaySound(id);
+    }
 
     void PlaySound(int id);
     void PlayMusic(int id);

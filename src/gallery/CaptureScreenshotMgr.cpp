@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 void CaptureScreenshotMgr::CaptureScreenshot(const std::string& name) {
     (void)name;   // named by the moment, as the gallery's pictures are

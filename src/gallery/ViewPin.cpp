@@ -12,16 +12,12 @@
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 
 void SetText(cl::Node* node, const std::string& text) {
     if (cl::Text* t = node ? node->GetText() : nullptr) t->SetText(text);
-}
-
-void PlaySound(int id) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
 }
 
 } // namespace
@@ -122,12 +118,12 @@ void ViewPin::HideImage() {
 }
 
 void ViewPin::ClickClose() {
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     GetNode().SetActive(false);
 }
 
 void ViewPin::ClickSee() {
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     imageBizhi->SetActive(true);
     CancelInvoke("HideBizhi");
     Invoke("HideBizhi", BizhiTime, [this] { HideBizhi(); });

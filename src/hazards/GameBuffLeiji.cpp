@@ -14,7 +14,7 @@ void GameBuffLeiji::CheckWiring(cl::WiringCheck& check) const
 
 void GameBuffLeiji::InitData(cl::Vec3 _pos)
 {
-    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffLeiji);
+    AudioManager::PlayEffect(AudioManager::BuffLeiji);
     cl::Node& strike = GetNode();
     strike.SetLocalPosition(_pos);
     strike.SetActive(true);

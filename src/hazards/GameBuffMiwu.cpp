@@ -17,7 +17,7 @@ int RandomCoordinate(cl::Random& random, int half) { return random.Range(-half, 
 
 void GameBuffMiwu::InitData()
 {
-    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffWu);
+    AudioManager::PlayEffect(AudioManager::BuffWu);
     SetState(1);
     timeSound = 0.0f;
 }
@@ -68,7 +68,7 @@ void GameBuffMiwu::Update(float dt)
         timeSound += dt;
         if (timeSound > SoundInterval) {
             timeSound = 0.0f;
-            if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(AudioManager::BuffWu);
+            AudioManager::PlayEffect(AudioManager::BuffWu);
         }
     } else if (state == 2) {
         cl::Vec3 p = fog.LocalPosition();

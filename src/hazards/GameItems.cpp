@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kRewardTag = "5";
 
-void PlaySound(int id)
-{
-    if (AudioManager* a = AudioManager::GetInstance()) a->PlaySound(id);
-}
-
 int& Stored(int itemId) { return LocalData::GetInstance().itemNum[static_cast<std::size_t>(itemId)]; }
 
 } // namespace
@@ -89,7 +84,7 @@ void GameItems::ClickItem()
     button.SetLocalScale(RestScale);
     Tweens().Scale(button, 1.0f, 0.1f);
     Invoke("ResetScale", 0.1f, [this] { ResetScale(); });
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     // One rod, wand or hammer at a time: a second one is refused before any advert is asked for.
     if (ToolOut()) return;
     if (Stored(ID) < 1) {
@@ -124,7 +119,7 @@ bool GameItems::Use(bool spendStored)
 {
     switch (ID) {
     case 2:
-        PlaySound(AudioManager::BuffFeng);
+        AudioManager::PlayEffect(AudioManager::BuffFeng);
         SetCD(3.0f);
         break;
     case 3: case 5: case 6:

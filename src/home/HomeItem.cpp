@@ -21,7 +21,7 @@ void HomeItem::RefureshTextNum() {
 }
 
 void HomeItem::ClickItem() {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     home->ShowItemInfo(ID);
     LocalData& ld = LocalData::GetInstance();
     if (ID == EnergyPotion && ld.itemNum[EnergyPotion] > 0) {

@@ -13,14 +13,6 @@
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
 
-namespace {
-
-void PlaySound(int id) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
-}
-
-} // namespace
-
 void HomeItemDown::CheckWiring(cl::WiringCheck& check) const {
     check.SetOwner("HomeItemDown");
     check.Need(home, "home");
@@ -49,7 +41,7 @@ void HomeItemDown::InitData(int _id, int _index, cl::Vec3 _createPos, cl::Vec3 _
     GetNode().SetLocalPosition(_createPos);
     state = Falling;
     ani->Play(DropClipOf(index));
-    Invoke("SoundLand", LandSound, [] { PlaySound(AudioManager::HomeItemDown); });
+    Invoke("SoundLand", LandSound, [] { AudioManager::PlayEffect(AudioManager::HomeItemDown); });
     Invoke("MoveEnd", LandTime, [this] { MoveEnd(); });
     LocalData::GetInstance().SaveLocalData();
 }
@@ -65,7 +57,7 @@ void HomeItemDown::Fly() {
     state = Flying;
     // The drop is over: nothing may pull the picture back to its slot while it flies.
     ani->Stop();
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     cl::Random& random = *GetServices().random;
     const float a = static_cast<float>(random.Range(-80, 80));
     const float b = static_cast<float>(random.Range(100, 250));
@@ -95,7 +87,7 @@ void HomeItemDown::FlyEnd() {
     }
     if (!shared && index >= 0 && index < ViewHome::SlotCount) ld.itemDownData[static_cast<std::size_t>(index)] = -1;
     ld.SaveLocalData();
-    PlaySound(AudioManager::HomeItemDown);
+    AudioManager::PlayEffect(AudioManager::HomeItemDown);
     GetNode().Destroy();
 }
 

@@ -18,7 +18,7 @@
 #include "screens/BackButton.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 
@@ -98,10 +98,6 @@ const char* ViewHome::KingClip(AniKingState state) { return kKingClip[static_cas
 
 // ---------------------------------------------------------------- small pieces
 
-void ViewHome::PlaySound(int id) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
-}
-
 void ViewHome::ShowTip(const std::string& text) { screens->ShowOrHideUI(UIStep::TipsPanel, true, text); }
 
 void ViewHome::PlayKing(AniKingState state) { Tools::PlayAnimation(aniKing, KingClip(state)); }
@@ -163,7 +159,7 @@ cl::Vec3 ViewHome::LocalInArea(const cl::Node& node) const {
 void ViewHome::InitData() {
     LocalData& ld = LocalData::GetInstance();
     // 1.
-    PlaySound(AudioManager::SoundUIShow);
+    AudioManager::PlayEffect(AudioManager::SoundUIShow);
     objItemInfo->SetActive(false);
     timeShowItemInfo = 0.0f;
     // 2.
@@ -254,7 +250,7 @@ void ViewHome::HideGuid1() {
 void ViewHome::EatStar() {
     LocalData& ld = LocalData::GetInstance();
     // 1.
-    PlaySound(AudioManager::HomeKingEat);
+    AudioManager::PlayEffect(AudioManager::HomeKingEat);
     PlayKing(AniKingState::JinShi);
     // 2.
     ld.starEatNum += 1;
@@ -263,7 +259,7 @@ void ViewHome::EatStar() {
     // 4.
     ShowCaihong();
     // 5.
-    Invoke("SoundItemTu", ItemSoundDelay, [this] { PlaySound(AudioManager::SoundItemTu); });
+    Invoke("SoundItemTu", ItemSoundDelay, [this] { AudioManager::PlayEffect(AudioManager::SoundItemTu); });
     Invoke("SetEat", EatRest, [this] { SetEat(); });
     // 6.
     RefrushATPImg();
@@ -473,7 +469,7 @@ void ViewHome::Update(float dt) {
 
 void ViewHome::ShowLevelBox(std::span<cl::Node* const> boxes, int index) {
     for (cl::Node* box : boxes) box->SetActive(false);
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     cl::Node* box = boxes[static_cast<std::size_t>(index)];
     box->SetActive(true);
     Tools::PlayAnimation(box->GetBehaviour<cl::ClipPlayer>(), "Xinxikuang");

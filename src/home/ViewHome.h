@@ -159,7 +159,6 @@ private:
     void ShowLevelBox(std::span<cl::Node* const> boxes, int index);
     void HideGuides();
     void ShowTip(const std::string& text);
-    void PlaySound(int id);
     cl::Vec3 LocalInArea(const cl::Node& node) const;
     // The drag guide has just ended: the feeding it led to is the player's first.
     bool guidedFeed_ = false;

@@ -32,7 +32,7 @@ void AptFlyLevel::InitData(cl::Vec3 _mubiao)
 
 void AptFlyLevel::Arrive()
 {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundStarUI);
+    AudioManager::PlayEffect(AudioManager::SoundStarUI);
     LocalData& ld = LocalData::GetInstance();
     ld.ATP += Energy;
     ld.SaveLocalData();

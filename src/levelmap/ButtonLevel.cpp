@@ -10,7 +10,7 @@
 #include "platform/Wiring.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void ButtonLevel::ClickLevel()
     GameController& gc = GameController::GetInstance();
     // While the unlock walk plays, the map opens the next level's panel itself.
     if (gc.hasNew) return;
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     const LocalData& ld = LocalData::GetInstance();
     if (gc.curModel == 1 && ld.zhihuiNumHard[0] == 0) map->HideGuid();
     if (IsLocked()) {

@@ -23,7 +23,7 @@
 #include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 
@@ -44,11 +44,6 @@ void Toggle(cl::Node& node)
 int PageOfLevel(int openLevel) { return std::clamp((openLevel - 1) / 10, 0, MapPages::PageCount - 1); }
 
 } // namespace
-
-void SelectLevel::PlaySound(int id)
-{
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
-}
 
 void SelectLevel::SetText(cl::Node& node, const std::string& text)
 {
@@ -421,7 +416,7 @@ void SelectLevel::ClickBig(int _index)
 
 void SelectLevel::ShowPage()
 {
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     RefureshPosition();
 }
 
@@ -429,7 +424,7 @@ void SelectLevel::ClickModel()
 {
     buttonModel->SetLocalScale(1.0f);
     Tweens().Punch(*buttonModel, 1.3f, 0.1f);
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     Tools::PlayParticleSystem(objModelQiehuan);
     Invoke("ResetModelBtnScale", 0.2f, [this] { ResetModelBtnScale(); });
 }
@@ -476,7 +471,7 @@ void SelectLevel::OpenOverlay(View& view, bool hideMap)
 
 void SelectLevel::ShowHome()
 {
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (LocalData::GetInstance().maxOpenLevel <= 1) {
         ui->ShowOrHideUI(UIStep::TipsPanel, true, "Unlock the home after completing level 2");
         return;
@@ -497,7 +492,7 @@ void SelectLevel::ShowHelp() { OpenOverlay(*viewBook, true); }
 
 void SelectLevel::ClickPin()
 {
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     HideGuid();
     OpenOverlay(*viewPin, false);
 }
@@ -508,7 +503,7 @@ void SelectLevel::ShowSet()
     Tweens().Punch(*btnSet, 0.6f, 0.1f);
     panelSet->GetNode().SetActive(true);
     panelSet->InitData();
-    PlaySound(AudioManager::SoundUIShow);
+    AudioManager::PlayEffect(AudioManager::SoundUIShow);
     if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowViewExit();
 }
 
@@ -525,7 +520,7 @@ void SelectLevel::ClickAD()
 
 void SelectLevel::PressScale(cl::Node& node, float down, float rest, const char* resetName)
 {
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     Tweens().Scale(node, down, 0.1f);
     cl::NodeRef pressed(node);
     Invoke(resetName, 0.1f, [this, pressed, rest] {
@@ -558,7 +553,7 @@ void SelectLevel::Reset22() { Tweens().Scale(*big121, 120.0f, 0.1f); }
 void SelectLevel::ClickLevelButton(int _levelID)
 {
     if (ui->currentUIStep != UIStep::SelectLevel) return;
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (_levelID < 0 || _levelID >= LocalData::MAXLEVELNUM) return;
     if (_levelID >= curMaxLevel) {
         ui->ShowOrHideUI(UIStep::TipsPanel, true, "level is lock");
@@ -571,7 +566,7 @@ void SelectLevel::ClickLevelButton(int _levelID)
 
 void SelectLevel::ClickZhihui()
 {
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     panelZhihui->SetActive(!panelZhihui->ActiveSelf());
 }
 

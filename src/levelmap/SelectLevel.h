@@ -265,7 +265,6 @@ public:
     bool StartPanelWaits() const { return startPanelWaits_; }
 
 private:
-    static void PlaySound(int id);
     static void SetText(cl::Node& node, const std::string& text);
     static void SetSprite(cl::Node& node, const std::string& texture);
     void ModeFromProgress();

@@ -14,7 +14,7 @@
 #include "results/WinLastPanel.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void SelectLevel::UpdateStep(bool catchUp)
         if (k > 0) ++currStwp;
         const int index = upStwp + currStwp;
         if (index >= 0 && index < _length) SetSprite(curPageStep->GetChild(static_cast<std::size_t>(index)), stepSprite[1]);
-        PlaySound(AudioManager::SoundStep);
+        AudioManager::PlayEffect(AudioManager::SoundStep);
     }
 }
 
@@ -134,7 +134,7 @@ void SelectLevel::PlayClear(int page)
     cl::ClipPlayer& clear = *aniClear[static_cast<std::size_t>(page)];
     clear.GetNode().SetActive(true);
     clear.Play("Clear");
-    PlaySound(AudioManager::SoundClear);
+    AudioManager::PlayEffect(AudioManager::SoundClear);
 }
 
 void SelectLevel::LaunchStar()
@@ -150,7 +150,7 @@ void SelectLevel::StarArrived()
 {
     LocalData& ld = LocalData::GetInstance();
     GameController& gc = GameController::GetInstance();
-    PlaySound(AudioManager::SoundStarUI);
+    AudioManager::PlayEffect(AudioManager::SoundStarUI);
     ld.starNum += 1;
     ld.SaveLocalData();
     SetText(*textStarNum, std::to_string(ld.starNum));
@@ -228,7 +228,7 @@ void SelectLevel::ChangeState(int _state)
     case 2:
         if (pageEnd) break;
         if (ButtonLevel* opened = PageButton(OnPage(curMaxLevel - 1))) opened->Play1();
-        PlaySound(AudioManager::SoundSmallLevel);
+        AudioManager::PlayEffect(AudioManager::SoundSmallLevel);
         break;
     case 3:
         if (!pageEnd) {
@@ -274,7 +274,7 @@ void SelectLevel::ChangeState(int _state)
             const auto next = static_cast<std::size_t>(p + 1);
             SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(gc.curModel + 1)]);
         }
-        PlaySound(AudioManager::SoundBigLevel);
+        AudioManager::PlayEffect(AudioManager::SoundBigLevel);
         break;
     case 5:
         // The last page's end: the closing panel.

@@ -5,7 +5,7 @@
 #include "platform/Particles.h"
 #include "platform/Tween.h"
 #include "platform/Wiring.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 void StarLevel::CheckWiring(cl::WiringCheck& check) const
 {

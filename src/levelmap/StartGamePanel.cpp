@@ -16,11 +16,6 @@
 
 namespace {
 
-void PlaySound(int id)
-{
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
-}
-
 void SetText(cl::Node& node, const std::string& text)
 {
     if (cl::Text* t = node.GetText()) t->SetText(text);
@@ -47,7 +42,7 @@ void StartGamePanel::InitData()
     map->isCanClick = true;
     map->isPlayMov = false;
     isClick = true;
-    PlaySound(AudioManager::SoundUIShow);
+    AudioManager::PlayEffect(AudioManager::SoundUIShow);
     atpNum = Cost;
     std::string cost = "-";
     cost += std::to_string(atpNum);
@@ -82,7 +77,7 @@ void StartGamePanel::ClickStartGame()
     isClick = false;
     btn1->SetLocalScale(1.0f);
     Tweens().Punch(*btn1, 0.6f, 0.1f);
-    PlaySound(AudioManager::SoundBtnStart);
+    AudioManager::PlayEffect(AudioManager::SoundBtnStart);
     Invoke("ClickStartGameFun", 0.1f, [this] { ClickStartGameFun(); });
 }
 

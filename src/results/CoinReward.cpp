@@ -87,5 +87,5 @@ void CoinReward::Arrive(int sound)
     if (Game* g = Game::instance) g->MoveRect(typeScale);
     GetNode().Destroy();
     if (sound >= 0)
-        if (auto* a = AudioManager::GetInstance()) a->PlaySound(sound);
+        AudioManager::PlayEffect(sound);
 }

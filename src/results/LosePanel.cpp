@@ -9,8 +9,8 @@
 #include "platform/Node.h"
 #include "platform/Tween.h"
 #include "platform/Wiring.h"
-#include "store/ScreenFlow.h"
-#include "store/Tools.h"
+#include "kit/ScreenFlow.h"
+#include "kit/Tools.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void LosePanel::GoonClick()
 {
     if (screens->CurrentStep() != UIStep::Lose || Leaving()) return;
     Tweens().Punch(*btnGoon, 0.6f, 0.1f);
-    if (AudioManager* audio = Audio()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     screens->ShowCloud(3.0f);
     Invoke("ChangeView", 1.0f, [this] { ChangeView(); });
 }
@@ -64,7 +64,7 @@ void LosePanel::GoonClick()
 void LosePanel::RestartClick()
 {
     if (screens->CurrentStep() != UIStep::Lose || Leaving()) return;
-    if (AudioManager* audio = Audio()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     btnRestart->SetLocalScale(1.0f);
     Tweens().Punch(*btnRestart, 0.6f, 0.1f);
     ReplayGame();

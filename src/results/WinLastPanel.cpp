@@ -6,7 +6,7 @@
 #include "platform/Node.h"
 #include "platform/Wiring.h"
 #include "results/MapScreen.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 void WinLastPanel::CheckWiring(cl::WiringCheck& check) const
 {
@@ -39,7 +39,7 @@ void WinLastPanel::ShowBtn() { btnGrad->SetActive(true); }
 
 void WinLastPanel::ClickGrad()
 {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     GetNode().SetActive(false);
     map->SetCanClick(true);
     map->SetPlayMov(false);

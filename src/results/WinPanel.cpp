@@ -13,19 +13,14 @@
 #include "platform/Tween.h"
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
-#include "store/ScreenFlow.h"
-#include "store/Tools.h"
+#include "kit/ScreenFlow.h"
+#include "kit/Tools.h"
 
 namespace {
 
 void SetText(cl::Node& node, const std::string& text)
 {
     if (cl::Text* t = node.GetText()) t->SetText(text);
-}
-
-void PlaySound(int id)
-{
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(id);
 }
 
 void StopMusic()
@@ -112,7 +107,7 @@ void WinPanel::InitData()
 
     // The perfect mark of the mode, the first one worth a star and more energy.
     if (IsPerfect()) {
-        PlaySound(AudioManager::SoundGameWinBest);
+        AudioManager::PlayEffect(AudioManager::SoundGameWinBest);
         ani0->GetNode().SetActive(true);
         Tools::PlayAnimation(ani0, "JieSuan-WanMei-TanChu");
         auto& perfects = hard ? ld.levelWmStateHard : ld.levelWmState;
@@ -125,7 +120,7 @@ void WinPanel::InitData()
             numAtp = 1;
         }
     } else {
-        PlaySound(AudioManager::SoundGameWin);
+        AudioManager::PlayEffect(AudioManager::SoundGameWin);
         ani00->SetActive(false);
         ani1->GetNode().SetActive(true);
         Tools::PlayAnimation(ani1, "JieSuan-TongGuan-TanChu");
@@ -333,7 +328,7 @@ void WinPanel::StartTally()
     Tools::PlayAnimation(textZhihuiClips, "AniZhihuiWin");
     Tweens().LocalMoveY(*imageRectYellow, zhihuiEndPos, 1.5f);
     Tweens().LocalMoveY(*img6, zhihuiEndPos1, 1.5f);
-    PlaySound(AudioManager::SoundNumAdd);
+    AudioManager::PlayEffect(AudioManager::SoundNumAdd);
 }
 
 // One frame of counting; the first counter to pass its end finishes all three.
@@ -392,7 +387,7 @@ void WinPanel::ClickOK()
     // A second press while the cloud comes in would swap the screens twice.
     if (screens->CurrentStep() != UIStep::Win || IsInvoking("ChangeView")) return;
     Tweens().Punch(*btnOK, 0.6f, 0.1f);
-    PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     screens->ShowCloud(1.0f);
     Invoke("ChangeView", 1.0f, [this] { ChangeView(); });
 }

@@ -7,7 +7,7 @@
 
 void BackButton::Press(cl::Behaviour& owner, cl::Node& button, std::function<void()> close) {
     if (owner.IsInvoking("Clickback2")) return;
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     owner.Tweens().Kill(button);
     button.SetLocalScale(RestScale);
     owner.Tweens().Scale(button, PressScale, 0.1f);

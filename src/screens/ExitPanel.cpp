@@ -5,13 +5,13 @@
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 
 namespace {
 
 void ButtonClick()
 {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
 }
 
 } // namespace

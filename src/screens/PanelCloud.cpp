@@ -4,8 +4,8 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Wiring.h"
-#include "store/ScreenFlow.h"
-#include "store/Tools.h"
+#include "kit/ScreenFlow.h"
+#include "kit/Tools.h"
 
 void PanelCloud::CheckWiring(cl::WiringCheck& check) const
 {

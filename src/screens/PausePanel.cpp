@@ -5,7 +5,7 @@
 #include "platform/Node.h"
 #include "platform/Tween.h"
 #include "platform/Wiring.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void PausePanel::YseClick()
 {
     if (screens->CurrentStep() != UIStep::Pause) return;
     Tweens().Punch(*btnYse, 0.6f, 0.1f);
-    if (AudioManager* audio = Audio()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     screens->ShowOrHideUI(UIStep::Pause, false);
     screens->ShowOrHideUI(UIStep::Game, false);
     screens->ShowOrHideUI(UIStep::SelectLevel, true);

@@ -13,7 +13,7 @@ namespace {
 
 void ButtonClick()
 {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
-#include "store/UIStep.h"
+#include "kit/UIStep.h"
 
 namespace cl {
 class Node;

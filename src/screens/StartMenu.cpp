@@ -3,13 +3,13 @@
 #include "bridges/AudioManager.h"
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 
 namespace {
 
 void ButtonClick()
 {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
 }
 
 } // namespace

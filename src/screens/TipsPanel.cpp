@@ -5,8 +5,8 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Wiring.h"
-#include "store/ScreenFlow.h"
-#include "store/Tools.h"
+#include "kit/ScreenFlow.h"
+#include "kit/Tools.h"
 
 void TipsPanel::CheckWiring(cl::WiringCheck& check) const
 {
@@ -22,7 +22,7 @@ void TipsPanel::InitBaseData(const std::string& _textInfo, UIStep _upStep)
     timeClose = 0.0f;
     currentUpStep = _upStep;
     Tools::PlayAnimation(ani, "Tips-TanChu");
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundTips);
+    AudioManager::PlayEffect(AudioManager::SoundTips);
 }
 
 const std::string& TipsPanel::Text() const

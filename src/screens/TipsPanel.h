@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
-#include "store/UIStep.h"
+#include "kit/UIStep.h"
 
 namespace cl {
 class ClipPlayer;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 
 namespace cl {
 class ClipPlayer;

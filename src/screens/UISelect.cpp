@@ -15,7 +15,7 @@
 #include "screens/PausePanel.h"
 #include "screens/ShopPanel.h"
 #include "screens/StartMenu.h"
-#include "store/ScreenFlow.h"
+#include "kit/ScreenFlow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
-#include "store/UIStep.h"
+#include "kit/UIStep.h"
 
 namespace cl {
 class Node;

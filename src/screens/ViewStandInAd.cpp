@@ -70,6 +70,6 @@ void ViewStandInAd::HideAdvert() {
 
 void ViewStandInAd::ClickSkip() {
     if (!card->ActiveInHierarchy()) return;
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySound(AudioManager::SoundButtonClick);
+    AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (cl::Host* host = GetServices().host) host->SkipAdvert();
 }

@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 

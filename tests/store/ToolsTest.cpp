@@ -9,7 +9,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/headless/MemoryStore.h"
-#include "store/Tools.h"
+#include "kit/Tools.h"
 
 namespace {
 

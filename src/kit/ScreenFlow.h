@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "store/UIStep.h"
+#include "kit/UIStep.h"
 
 // The screen manager as the layers below it see it: which screen step is current, the one switch
 // through which every screen is shown or hidden, the cloud that covers the screen while one
