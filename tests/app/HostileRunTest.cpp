@@ -240,6 +240,37 @@ TEST_F(HostileRun, UnusableInputsAndOutputsAreRefusedAtStart) {
     }
 }
 
+// Key navigation on a store with every level passed: one tap on the map's mode switch rebuilds the
+// level buttons under the focus. The focus read the freed button in the frames after (the
+// sanitizers end such a run at once); it must play on and end cleanly.
+TEST_F(HostileRun, KeyNavigationOutlivesTheModeSwitchRebuildingTheLevelButtons) {
+    {
+        SqliteStore seed(db);
+        seed.SetInt("max level", 150);
+        seed.SetInt("curLevelHard", 151);
+        seed.SetInt("starNum", 500);
+        for (int i = 0; i < 150; ++i) {
+            seed.SetInt("levelWmState" + std::to_string(i), 1);
+            seed.SetInt("zhihuiNumNormal" + std::to_string(i), 100);
+            seed.SetInt("zhihuiNumHard" + std::to_string(i), 100);
+        }
+        for (const char* guide : {"GuidHome0", "GuidHome1", "GuidSelect0", "GuidSelect1", "GuidSelect2", "GuidHard0",
+                                  "GuidHard1", "GuidHard2", "GuidHard3", "GuidHard4", "GuidZhiYin", "GuidItemStep0",
+                                  "GuidItemStep1", "GuidItemStep2", "GuidItemStep3"})
+            seed.SetInt(guide, 0);
+        seed.Flush();
+        ASSERT_TRUE(seed.Close());
+    }
+    std::ofstream(dir / "switch.txt") << "chainlight-input 1\nseed 1\n570 down 334.6 -585\n604 up 334.6 -585\nend 700\n";
+    // A capture at the end lets the replay run unpaced.
+    GameRun run(Args({"--keys", "--replay", (dir / "switch.txt").string(), "--capture", (dir / "shots").string(),
+                      "--capture-at", "11.6"}),
+                dir / "log.txt");
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_EQ(run.Output().find("Sanitizer"), std::string::npos) << run.Output();
+    EXPECT_EQ(Stored("curLevelHard"), 151);
+}
+
 // With --record the frames keep to 60 a second on the offscreen driver: 2 s of game time take
 // at least 2 s.
 TEST_F(HostileRun, RecordingRunsArePaced) {
