@@ -108,7 +108,9 @@ void UISelect::FillMapButtons() {
 }
 
 void UISelect::RefreshMapButtons() {
-    const auto gone = [](const cl::NodeRef& button) { return !(button == cl::NodeRef{}) && !button; };
+    const auto gone = [](const cl::NodeRef& button) {
+        return !(button == cl::NodeRef{}) && (!button || button->IsDestroyPending());
+    };
     if (std::any_of(allButton.begin() + MapFirst, allButton.end(), gone)) FillMapButtons();
 }
 

@@ -88,8 +88,8 @@ public:
 
     // The focused button, or null.
     cl::Node* Focused() const;
-    // Fills the map's positions again when a button there has been destroyed since the table was
-    // built; the focus stays at its position.
+    // Fills the map's positions again when a button there has been destroyed (or is about to be)
+    // since the table was built; the focus stays at its position.
     void RefreshMapButtons();
 
 private:
