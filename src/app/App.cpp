@@ -56,6 +56,9 @@ std::atomic<int> signalsSeen{0};
 std::atomic<int> signalsAllowed{0};
 void OnSignal(int) { signalsSeen.fetch_add(1); }
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free counter");
+// Read at every stage of a frame, so a long frame (a flood of replayed events, many captures at
+// one moment, a slow draw) ends at the next stage.
+bool QuitSignalled() { return signalsSeen.load() > 0; }
 
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 
@@ -374,9 +377,9 @@ void App::HandleEvent(const SDL_Event& e) {
 void App::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (signalsSeen.load() > 0) quit_ = true;
-    while (replayCursor_ < replay_.events.size() && replay_.events[replayCursor_].frame <= frame_)
+    while (replayCursor_ < replay_.events.size() && replay_.events[replayCursor_].frame <= frame_ && !QuitSignalled())
         Feed(replay_.events[replayCursor_++]);
+    if (QuitSignalled()) quit_ = true;
 }
 
 void App::StepFrame(double dt) {
@@ -384,7 +387,7 @@ void App::StepFrame(double dt) {
     m.session->Step(static_cast<float>(dt));
     ++frame_;
     gameTime_ = fixedStep_ ? static_cast<double>(frame_) * FrameTime : gameTime_ + dt;
-    if (m.host.QuitRequested()) quit_ = true;
+    if (m.host.QuitRequested() || QuitSignalled()) quit_ = true;
     CheckLevelResult();
     m.session->LoadPendingScene();
 }
@@ -446,7 +449,8 @@ void App::CaptureIfDue() {
     if (options_.captureDir.empty()) return;
     constexpr double eps = 1e-9;
     if (!options_.captureAt.empty()) {
-        while (nextCaptureAt_ < options_.captureAt.size() && gameTime_ + eps >= options_.captureAt[nextCaptureAt_]) {
+        while (nextCaptureAt_ < options_.captureAt.size() && gameTime_ + eps >= options_.captureAt[nextCaptureAt_] &&
+               !QuitSignalled()) {
             // Several times inside one frame share its picture.
             SaveCapture(options_.captureAt[nextCaptureAt_]);
             ++nextCaptureAt_;
@@ -456,7 +460,8 @@ void App::CaptureIfDue() {
     const double every = options_.captureEvery > 0 ? options_.captureEvery : 1.0;
     if (gameTime_ + eps >= nextCaptureEvery_) {
         SaveCapture(nextCaptureEvery_);
-        while (nextCaptureEvery_ <= gameTime_ + eps) nextCaptureEvery_ += every;
+        // The first multiple of the period after this frame, in one step: no loop over periods.
+        nextCaptureEvery_ = (std::floor((gameTime_ + eps) / every) + 1.0) * every;
     }
 }
 
@@ -488,6 +493,7 @@ int App::Run() {
         StepFrame(firstFrame ? (fixedStep_ ? FrameTime : 0.0) : dt);
         if (quit_) break;
         Draw();
+        if (QuitSignalled()) break;
         CaptureIfDue();
         if (hashEvery_ > 0 && frame_ % hashEvery_ == 0) frameHashes_.push_back(HashPixels());
         m.window.Present();

@@ -159,6 +159,9 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
     if ((sawCaptureAt || o.captureEvery > 0) && o.captureDir.empty())
         return Fail(std::string(sawCaptureAt ? "--capture-at" : "--capture-every") + " needs --capture DIR");
     if (sawCaptureAt && o.captureEvery > 0) return Fail("--capture-at and --capture-every exclude each other");
+    // A period shorter than a frame would ask for more pictures than there are frames.
+    if (o.captureEvery > 0 && o.captureEvery < AppOptions::FrameTime - 1e-9)
+        return Fail("--capture-every needs at least one frame (1/60 s = 0.0167 s) between pictures");
     if (!o.recordFile.empty() && !o.replayFile.empty()) return Fail("--record and --replay exclude each other");
     return result;
 }

@@ -57,6 +57,10 @@ TEST(CommandLine, GoodArgumentsGiveTheirOptions) {
         const auto r = CommandLine::Parse(Split("--capture /tmp/c --capture-every 0.25 --level 149 --hard"));
         ASSERT_EQ(r.action, CommandLineResult::Action::Run) << r.message;
         EXPECT_DOUBLE_EQ(r.options.captureEvery, 0.25);
+        // One frame is the shortest period, written as it may be.
+        for (const char* frame : {"0.0166667", "0.016666666"})
+            EXPECT_EQ(CommandLine::Parse({"--capture", "/tmp/c", "--capture-every", frame}).action,
+                      CommandLineResult::Action::Run) << frame;
         EXPECT_EQ(*r.options.level, 149);
         EXPECT_TRUE(r.options.hard);
     }
@@ -110,6 +114,8 @@ TEST(CommandLine, BadArgumentsAreRefusedNamingTheArgument) {
         {"--capture /tmp/c --capture-at 1,-2", "for --capture-at"},
         {"--capture /tmp/c --capture-at 1,", "for --capture-at"},
         {"--capture /tmp/c --capture-every 0", "for --capture-every"},
+        {"--capture /tmp/c --capture-every 1e-300", "--capture-every needs at least one frame"},
+        {"--capture /tmp/c --capture-every 0.0166", "--capture-every needs at least one frame"},
         {"--capture-at 1", "--capture-at needs --capture"},
         {"--capture-every 1", "--capture-every needs --capture"},
         {"--capture /c --capture-at 1 --capture-every 1", "exclude each other"},

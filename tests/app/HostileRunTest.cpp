@@ -193,6 +193,24 @@ TEST_F(HostileRun, ReadOnlyFolderPlaysWithTheStoredProgress) {
     EXPECT_EQ(Stored("coin"), 77);
 }
 
+// A frame that takes seconds (here 4000 pictures asked for at its moment, a few ms each) still
+// ends at SIGTERM within its next step, and the run saves and ends normally.
+TEST_F(HostileRun, QuitSignalEndsALongFrame) {
+    std::string times = "0";
+    for (int i = 1; i < 4000; ++i) times += ",0";
+    const fs::path shots = dir / "shots";
+    GameRun run(Args({"--capture", shots.string(), "--capture-at", times, "--quit-after", "1"}), dir / "log.txt");
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!fs::exists(shots / "capture-0000.000.png") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(shots / "capture-0000.000.png")) << run.Output();
+    const auto signalled = std::chrono::steady_clock::now();
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 3.0)
+        << "the frame's captures went on after the signal";
+}
+
 TEST_F(HostileRun, SecondCopyOnTheSameFolderIsRefused) {
     GameRun first(Args({"--quit-after", "20"}), dir / "first.txt");
     ASSERT_TRUE(first.WaitForOutput("first frame", 30s)) << first.Output();
