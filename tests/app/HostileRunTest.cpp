@@ -133,8 +133,8 @@ protected:
 
 // Another program holds the write lock all through a short run that reaches the game scene (the
 // logo scene hands over at 2.5 s): the run still ends long before the holder lets go (3 s of play,
-// at most 5 s of quitting, start-up on a busy machine), says so in one line, and the stored values
-// are there afterwards.
+// at most 5 s of quitting, start-up on a busy machine), says in one line how many changed values
+// were not saved, and the stored values are there afterwards.
 TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     Seed(12, 77);
     int ready[2];
@@ -157,7 +157,10 @@ TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     EXPECT_EQ(status, 0) << run.Output();
     EXPECT_LT(run.Seconds(), 20.0);
     EXPECT_EQ(CountLines(run.Output(), "progress"), 1) << run.Output();
-    EXPECT_NE(run.Output().find("another program is using the progress file"), std::string::npos) << run.Output();
+    EXPECT_NE(run.Output().find("changed values of this run could not be saved to '" + db +
+                                "' (another program is using the progress file)"),
+              std::string::npos)
+        << run.Output();
     EXPECT_EQ(Stored("max level"), 12);
     EXPECT_EQ(Stored("coin"), 77);
 }
@@ -186,7 +189,7 @@ TEST_F(HostileRun, ReadOnlyFolderPlaysWithTheStoredProgress) {
                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     GameRun run(Args({"--quit-after", "0.5"}), dir / "log.txt", true);
     EXPECT_EQ(run.Wait(), 0) << run.Output();
-    EXPECT_NE(run.Output().find("is read only this run: the progress folder is read-only"), std::string::npos)
+    EXPECT_NE(run.Output().find("is read only for now: the progress folder is read-only"), std::string::npos)
         << run.Output();
     fs::permissions(dir / "data", fs::perms::all);
     EXPECT_EQ(Stored("max level"), 12);
