@@ -124,6 +124,25 @@ std::uint32_t HeaderPageSize(const std::string& image) {
     return ValidPageSize(size) ? size : 0;
 }
 
+// The page size the first page's table layout suggests (its cells lie at the end of the page:
+// the smallest size past every cell offset it lists), or 0.
+std::uint32_t FirstPageSize(const std::string& image) {
+    constexpr std::size_t At = 100;   // the first page's table header follows the file header
+    if (image.size() < At + 12) return 0;
+    const auto get2 = [&image](std::size_t at) {
+        return static_cast<std::uint32_t>((static_cast<unsigned char>(image[at]) << 8) | static_cast<unsigned char>(image[at + 1]));
+    };
+    const unsigned char type = static_cast<unsigned char>(image[At]);
+    if (type != 0x0D && type != 0x05) return 0;
+    const std::size_t pointers = At + (type == 0x0D ? 8 : 12);
+    std::uint32_t past = get2(At + 5) + 1;
+    for (std::size_t i = 0, n = get2(At + 3); i < n && pointers + 2 * i + 2 <= image.size(); ++i)
+        past = std::max(past, get2(pointers + 2 * i) + 1);
+    for (std::uint32_t size = 512; size <= 65536; size *= 2)
+        if (past <= size) return size;
+    return 0;
+}
+
 // The bytes of a regular file, at most kMaxRecoverBytes; "" when it cannot be read.
 std::string ReadBytes(const std::string& file) {
     std::error_code ec;
@@ -186,15 +205,27 @@ WalCommits ReadWal(const std::string& wal) {
     return out;
 }
 
-// Lays the WAL's committed pages over the file's image (a page size of its own is no use).
-void ApplyWal(std::string& image, const std::string& wal, const WalCommits& commits, std::uint32_t pageSize) {
-    if (commits.frames.empty() || commits.pageSize != pageSize) return;
+// Lays the WAL's committed pages over the file's image (a page size of its own is no use); true
+// when it did. The file then has the length of the last commit.
+bool ApplyWal(std::string& image, const std::string& wal, const WalCommits& commits, std::uint32_t pageSize) {
+    if (commits.frames.empty() || commits.pageSize != pageSize) return false;
     for (const auto& [page, data] : commits.frames) {
         const std::size_t at = static_cast<std::size_t>(page - 1) * pageSize;
         if (image.size() < at + pageSize) image.resize(at + pageSize, '\0');
         image.replace(at, pageSize, wal, data, pageSize);
     }
     image.resize(static_cast<std::size_t>(commits.pages) * pageSize, '\0');
+    return true;
+}
+
+// The pages SQLite reads of an intact file: those its header counts, when the count is vouched for
+// by the change counter, else those there are (a cut last page counts); 0 when the header counts
+// more pages than there are.
+std::size_t PagesOf(const std::string& image, std::uint32_t pageSize) {
+    const std::size_t there = (image.size() + pageSize - 1) / pageSize;
+    if (image.size() < 100 || Get4(image, 28) == 0 || Get4(image, 24) != Get4(image, 92)) return there;
+    const std::size_t counted = Get4(image, 28);
+    return counted <= there ? counted : 0;
 }
 
 // The header as a copy in memory needs it: a rollback-journal file (a copy has no WAL) whose page
@@ -240,6 +271,15 @@ sqlite3* OpenImage(const std::string& image) {
         return nullptr;
     }
     return db;
+}
+
+// True when SQLite's quick check of the file's structure finds nothing wrong.
+bool QuickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+              sqlite3_step(check) == SQLITE_ROW && ColumnText(check, 0) == "ok";
+    sqlite3_finalize(check);
+    return ok;
 }
 
 // Every row of the table; false unless it reads to the end.
@@ -307,16 +347,23 @@ Rows ScanRows(sqlite3* db, bool& clean) {
 
 Rows SqliteStore::ReadDamaged(const std::string& file, const std::string& wal) {
     const WalCommits commits = ReadWal(wal);
-    // The page size: the header's, the WAL's, then each other one; the first that reads clean
-    // wins, else the one that gives the most rows.
+    // The page size: that of a header whose name is whole; else the WAL's or the one the first
+    // page's layout suggests, when it reads clean; else the one of all that gives the most rows.
     std::vector<std::uint32_t> sizes;
-    for (const std::uint32_t size : {HeaderPageSize(file), commits.pageSize, 4096u})
+    const auto add = [&sizes](std::uint32_t size) {
         if (size != 0 && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
-    for (std::uint32_t size = 512; size <= 65536; size *= 2)
-        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+    };
+    const bool named = file.size() >= 100 && std::memcmp(file.data(), "SQLite format 3", 16) == 0;
+    add(named ? HeaderPageSize(file) : 0);
+    const bool headerWhole = !sizes.empty();
+    add(commits.pageSize);
+    add(FirstPageSize(file));
+    const std::size_t trusted = sizes.size();
+    if (!headerWhole)
+        for (std::uint32_t size = 512; size <= 65536; size *= 2) add(size);
     Rows best;
-    for (const std::uint32_t size : sizes) {
-        if (file.empty() && commits.pageSize != size) continue;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const std::uint32_t size = sizes[i];
         std::string image = file;
         ApplyWal(image, wal, commits, size);
         if (image.empty()) continue;
@@ -327,7 +374,7 @@ Rows SqliteStore::ReadDamaged(const std::string& file, const std::string& wal) {
         Rows rows = ScanRows(db, clean);
         sqlite3_close_v2(db);
         if (rows.size() > best.size()) best = std::move(rows);
-        if (clean && !best.empty()) break;
+        if (clean && i < trusted && !best.empty()) break;
     }
     return best;
 }
@@ -336,12 +383,16 @@ bool SqliteStore::ReadSnapshot(const std::string& file, const std::string& wal, 
     const std::uint32_t size = HeaderPageSize(file);
     if (size == 0) return false;
     std::string image = file;
-    ApplyWal(image, wal, ReadWal(wal), size);
+    if (!ApplyWal(image, wal, ReadWal(wal), size)) {
+        const std::size_t pages = PagesOf(image, size);
+        if (pages == 0) return false;
+        image.resize(pages * size, '\0');
+    }
     PrepareHeader(image, size, false);
     sqlite3* db = OpenImage(image);
     if (!db) return false;
     Rows rows;
-    const bool whole = LoadAll(db, rows);
+    const bool whole = QuickCheck(db) && LoadAll(db, rows);
     sqlite3_close_v2(db);
     if (whole) out = std::move(rows);
     return whole;

@@ -65,7 +65,7 @@ public:
     // and the table is walked in rowid order, stepping over stretches that no longer read.
     static Rows ReadDamaged(const std::string& file, const std::string& wal);
     // The rows of a file with the commits of its WAL, read from a copy in memory (no -shm, no
-    // lock, nothing written); false unless the table reads whole.
+    // lock, nothing written); false unless it passes SQLite's quick check and the table reads whole.
     static bool ReadSnapshot(const std::string& file, const std::string& wal, Rows& out);
 
     explicit SqliteStore(std::string path);
