@@ -169,6 +169,10 @@ bool App::Start(std::string& error) {
     // the display's rate.
     const bool vsync = !fast && options_.recordFile.empty();
     if (!m.window.Open(options_.width, options_.height, options_.fullscreen, vsync, error)) return false;
+    // Played at 60 frames a second: no larger a picture than the renderer fills in time. Captures
+    // and hashes take their time and keep the window's full size.
+    if (!fast)
+        if (const std::string note = m.window.LimitForSoftware(); !note.empty()) std::fprintf(stderr, "chainlight: %s\n", note.c_str());
     m.input = std::make_unique<cl::SdlInput>(m.window);
 
     m.resources = std::make_unique<cl::SdlResources>(m.assetsDir, m.window.Renderer());

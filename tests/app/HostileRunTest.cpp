@@ -304,6 +304,21 @@ TEST_F(HostileRun, RecordingRunsArePaced) {
     EXPECT_NE(text.str().find("end 120"), std::string::npos) << text.str();
 }
 
+// A window far larger than the software renderer can fill (the offscreen driver has no other)
+// is lowered, and the game drawn smaller and scaled: 120 recorded frames, each stepped 1/60 s,
+// take about 2 s, where frames of the whole window took more than 100 ms each.
+TEST_F(HostileRun, AHugeWindowKeepsItsFramesOnTheSoftwareRenderer) {
+    std::vector<std::string> args = Args({"--record", (dir / "rec.txt").string(), "--quit-after", "2"});
+    args[2] = "8192x8192";   // --size
+    GameRun run(args, dir / "log.txt");
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_NE(run.Output().find("window 8192x8192 lowered to 1280x1280: the software renderer cannot fill more at 60 "
+                                "frames a second"),
+              std::string::npos)
+        << run.Output();
+    EXPECT_LT(run.Seconds(), 12.0);
+}
+
 // A capture that fails during the run (its folder gone) makes the exit status non-zero.
 TEST_F(HostileRun, CaptureFailingLaterEndsNonZero) {
     const fs::path shots = dir / "shots";
