@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -74,6 +76,19 @@ TEST(CommandLine, HelpAndVersionExitWithStatusZero) {
     }
     EXPECT_NE(CommandLine::Parse({"--help"}).message.find("--capture-at"), std::string::npos);
     EXPECT_NE(CommandLine::Parse({"--version"}).message.find("0.1.0"), std::string::npos);
+}
+
+// The README shows the usage as --help prints it, line for line.
+TEST(CommandLine, TheReadmesUsageBlockIsTheHelpText) {
+    std::ifstream in(CHAINLIGHT_SOURCE_DIR "/README.md");
+    const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string opening = "## Command line\n\n```\n";
+    const auto start = readme.find(opening);
+    ASSERT_NE(start, std::string::npos) << "no usage block in the README";
+    const auto from = start + opening.size();
+    const auto end = readme.find("```", from);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(from, end - from), CommandLine::Parse({"--help"}).message);
 }
 
 TEST(CommandLine, WindowSizeIsLoweredTo8192OnEitherSide) {
