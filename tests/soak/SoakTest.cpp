@@ -462,8 +462,8 @@ private:
         }
     }
 
-    // Level runs one after another, by pointer, or by a pointer with the key navigation on (the
-    // board takes no key; the pause panel does).
+    // Level runs one after another by a pointer player who also presses keys, every other session
+    // with the key navigation on (the board takes no key; the pause, win and lose panels do).
     void LevelRuns(long long frames) {
         cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
         CheckedStore store(clock);
@@ -479,7 +479,7 @@ private:
         app.Step(1);
         ++f.levelRuns;
         const int runsBefore = f.levelRuns - 1;
-        Player player(app, random_, f, false, keys ? Input::Keys : Input::Pointer);
+        Player player(app, random_, f);
         std::set<std::string> seen;
         long long runStarted = f.frames, decidedAt = -1;
         std::size_t baseline = 0;
