@@ -6,7 +6,8 @@
 //   energy, coins, stars and item counts are not negative; every index is in range;
 //   exactly one screen step is current and its screen is shown (or the view or cloud that stands
 //   in for the map);
-//   the key focus is a position of the table, and the button the pointer marks is alive and shown;
+//   the key focus is a position of the table, and the button the pointer marks is alive and shown
+//   (from the frame after a screen closes under it);
 //   each save leaves the store equal to the progress record for every key it wrote;
 //   the scene holds the same number of nodes after every decided level run (no node leak).
 // Each run (a normal start, a session of level runs) prints the screens it reached.
@@ -312,13 +313,21 @@ std::string Broken() {
     if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult && !mapGivenWay)
         return "the screen of the current step " + std::to_string(step) + " is hidden (shown:" + ShownScreens(*ui) + ")";
     if (mapOverlay && ui->selectLevel->ActiveSelf()) return "an overlay and the map it replaces are both shown";
-    if (const UISelect* keys = ui->hand; keys && keys->On()) {
-        if (keys->currentButtonIndex < 0 || keys->currentButtonIndex >= UISelect::TableSize) return "key focus out of the table";
-        const cl::Node* focused = keys->Focused();
-        if (keys->hand->ActiveInHierarchy() && (!focused || !focused->ActiveInHierarchy()))
-            return "the key pointer marks a button that is gone or hidden";
-    }
+    if (const UISelect* keys = ui->hand; keys && keys->On() &&
+                                         (keys->currentButtonIndex < 0 || keys->currentButtonIndex >= UISelect::TableSize))
+        return "key focus out of the table";
     return "";
+}
+
+// The key pointer shows on a button that is gone or hidden. A screen that closes after the key
+// navigation's update in its frame (at the end of a transition) takes the pointer along in the
+// next frame, so this holds only when it lasts two frames.
+bool PointerOnNothing() {
+    const UIManager* ui = UIManager::GetInstance();
+    const UISelect* keys = ui ? ui->hand : nullptr;
+    if (!keys || !keys->On() || !keys->hand->ActiveInHierarchy()) return false;
+    const cl::Node* focused = keys->Focused();
+    return !focused || !focused->ActiveInHierarchy();
 }
 
 const char* StepName(UIStep step) {
@@ -391,6 +400,12 @@ private:
             f.frames += took;
             if (perFrame) perFrame();
             if (const std::string why = Broken(); !why.empty()) failure = why + " at frame " + std::to_string(f.frames);
+            if (PointerOnNothing()) {
+                app.Step(1);
+                ++f.frames;
+                if (PointerOnNothing() && failure.empty())
+                    failure = "the key pointer marks a button that is gone or hidden at frame " + std::to_string(f.frames);
+            }
             ScreensShown(app, standIn_, seen);
         }
         f.screens.insert(seen.begin(), seen.end());
