@@ -10,7 +10,7 @@
 //   (from the frame after a screen closes under it);
 //   each save leaves the store equal to the progress record for every key it wrote;
 //   the scene holds the same number of nodes after every decided level run (no node leak).
-// Each run (a normal start, a session of level runs) prints the screens it reached.
+// Each run (a normal start, a series of level runs) prints the screens it reached.
 // CHAINLIGHT_SOAK_FRAMES sets the length (36000 frames, ten minutes of game time, by default),
 // CHAINLIGHT_SOAK_SEED the seed.
 #include <gtest/gtest.h>
@@ -372,7 +372,7 @@ public:
 
     void Run() {
         while (f.frames < limit_ && failure.empty()) {
-            // Alternate: six normal starts played at random, then a session of level runs.
+            // Alternate: six normal starts played at random, then a series of level runs.
             if (f.segments % 2 == 0) NormalStart(std::min<long long>(7200, limit_ - f.frames));
             else LevelRuns(std::min<long long>(10800, limit_ - f.frames));
             ++f.segments;
@@ -477,7 +477,7 @@ private:
         }
     }
 
-    // Level runs one after another by a pointer player who also presses keys, every other session
+    // Level runs one after another by a pointer player who also presses keys, every other series
     // with the key navigation on (the board takes no key; the pause, win and lose panels do).
     void LevelRuns(long long frames) {
         cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
@@ -485,7 +485,7 @@ private:
         GameSceneOptions opening;
         opening.level = random_.Range(0, 150);
         opening.hard = random_.Range(0, 2) == 1;
-        const bool keys = sessions_++ % 2 == 1;
+        const bool keys = series_++ % 2 == 1;
         opening.handleType = keys ? 1 : 0;
         GameScene built;
         const std::unique_ptr<TestApp> started = Start(store, clock, opening, &built);
@@ -528,14 +528,14 @@ private:
             decidedAt = -1;
         });
         Check(store);
-        f.runs.push_back("level runs " + std::to_string(sessions_) + " (" + (keys ? "keys on, " : "") +
+        f.runs.push_back("level runs " + std::to_string(series_) + " (" + (keys ? "keys on, " : "") +
                          std::to_string(f.levelRuns - runsBefore) + " runs): " + Joined(seen));
     }
 
     long long limit_;
     cl::Random random_;
     int starts_ = 0;
-    int sessions_ = 0;
+    int series_ = 0;
     Controller controller_;
     const cl::Node* standIn_ = nullptr;   // the stand-in advert card of the normal start under way
 };
