@@ -133,8 +133,8 @@ protected:
 
 // Another program holds the write lock all through a short run that reaches the game scene (the
 // logo scene hands over at 2.5 s): the run still ends long before the holder lets go (3 s of play,
-// at most 5 s of quitting, start-up on a busy machine), says in one line how many changed values
-// were not saved, and the stored values are there afterwards.
+// at most 5 s of quitting, start-up on a busy machine), says at quit in one line how many changed
+// values were not saved, and the stored values are there afterwards.
 TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     Seed(12, 77);
     int ready[2];
@@ -156,11 +156,14 @@ TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(status, 0) << run.Output();
     EXPECT_LT(run.Seconds(), 20.0);
-    EXPECT_EQ(CountLines(run.Output(), "progress"), 1) << run.Output();
-    EXPECT_NE(run.Output().find("changed values of this run could not be saved to '" + db +
-                                "' (another program is using the progress file)"),
-              std::string::npos)
+    // A save point during play (when the game scene is reached in time) says it once; the quit
+    // always counts what was not saved.
+    EXPECT_LE(CountLines(run.Output(), "the changes are kept and saved at the next chance"), 1) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), "changed values of this run could not be saved to '" + db +
+                                           "' (another program is using the progress file)"),
+              1)
         << run.Output();
+    EXPECT_LE(CountLines(run.Output(), "progress"), 2) << run.Output();
     EXPECT_EQ(Stored("max level"), 12);
     EXPECT_EQ(Stored("coin"), 77);
 }

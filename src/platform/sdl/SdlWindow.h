@@ -12,10 +12,10 @@ namespace cl {
 // The portrait game window and its renderer. The 720 × 1280 canvas (origin at the centre, y up)
 // is letterboxed to 9:16 inside the window's real pixel size, over a dark surround.
 //
-// SDL's software renderer (no GPU) draws the busiest board at 540 × 960 in about 11 ms, and the
-// cost grows with the pixels (22 ms at 720 × 1280, 83 ms at 1080 × 1920: bench/README.md). With
-// LimitForSoftware, frames are drawn at most that large into a picture of their own, which is
-// scaled into the window's letterbox. The scaling costs 2.5–4 ms into 720 × 1280 and 4.5–8 ms
+// SDL's software renderer (no GPU) draws the busiest board at 540 × 960 in 8.5–11 ms, and the
+// cost grows with the pixels (17–22 ms at 720 × 1280, 63–83 ms at 1080 × 1920; docs/reliability.md).
+// With LimitForSoftware, frames are drawn at most 540 × 960 into a picture of their own, which is
+// scaled into the window's letterbox. The scaling costs 2.5–5.5 ms into 720 × 1280 and 4.5–8 ms
 // into 1080 × 1920 (a quiet and a busy machine), so a window whose letterbox would be taller than
 // 1280 is lowered to that.
 class SdlWindow {
