@@ -153,6 +153,15 @@ TEST_F(Backend, ASoftwareRendererDrawsALargeWindowSmallerAndScalesIt) {
     s.size = {360, 640};
     window_->BeginFrame();
     renderer_->Draw(cl::Drawable{s}, cl::Affine2::Translate(-180, 320), cl::Color{1, 1, 1, 1});
+    // The game's own screenshot (the gallery's) reads the picture as drawn.
+    resources_->RequestScreen();
+    resources_->ReadScreenIfAsked();
+    cl::Image shot;
+    ASSERT_TRUE(resources_->TakeScreen(shot));
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+    EXPECT_GT(shot.rgba[(240u * 540u + 135u) * 4u], 200) << "white where it was drawn";
+    EXPECT_LT(shot.rgba[(490u * 540u + 280u) * 4u], 100);
     window_->Present();
     const auto windowPixel = [this](int x, int y) {
         const SDL_Rect r{x, y, 1, 1};

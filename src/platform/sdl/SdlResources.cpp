@@ -579,11 +579,8 @@ bool SdlResources::ReadPicture(const std::string& name, Image& out) {
 void SdlResources::ReadScreenIfAsked() {
     if (!screenAsked_ || !renderer_) return;
     screenAsked_ = false;
-    // The picture being drawn: the window, or the smaller picture a software renderer draws.
     int w = 0, h = 0;
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    const int sized = target ? SDL_QueryTexture(target, nullptr, nullptr, &w, &h) : SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (sized != 0 || w <= 0 || h <= 0) {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         LogOnce("screen-read", std::string("the screen cannot be read: ") + SDL_GetError());
         return;
     }
