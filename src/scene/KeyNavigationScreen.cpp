@@ -18,14 +18,14 @@ namespace {
 // in path order, then the bottom row and the chapters tab.
 UISelect::MapFocus MapButtons(const SelectLevel& map) {
     UISelect::MapFocus focus;
-    auto at = [&focus](int position) -> cl::Node*& {
+    auto at = [&focus](int position) -> cl::NodeRef& {
         return focus.buttons[static_cast<std::size_t>(position - UISelect::MapFirst)];
     };
     at(21) = map.btnSet;
     at(22) = map.buttonModel;
     at(23) = map.buttonAD;
     for (int i = 0; i < MapPages::LevelsPerPage; ++i)
-        if (ButtonLevel* button = map.PageButton(i)) at(24 + i) = &button->GetNode();
+        if (ButtonLevel* button = map.PageButton(i)) at(24 + i) = button->GetNode();
     at(34) = map.btnHome;
     at(35) = map.btnBook;
     at(36) = map.btnPin;

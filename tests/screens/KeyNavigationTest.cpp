@@ -133,6 +133,37 @@ TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartP
     EXPECT_EQ(GameController::GetInstance().currentLevel, 11);
 }
 
+// The mode switch builds the page's level buttons anew under the focus: the focus goes to the new
+// button at its position (a focus on the old one read freed memory), and confirm opens it.
+TEST_F(KeyNavigation, TheFocusFollowsTheLevelButtonsTheModeSwitchRebuilds)
+{
+    LocalData& d = LocalData::GetInstance();
+    d.maxOpenLevel = LocalData::MAXLEVELNUM;
+    d.curLevelHard = LocalData::MAXLEVELNUM + 1;
+    d.levelWmState.fill(1);
+    UI().ShowOrHideUI(UIStep::SelectLevel, false);
+    UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.RunFor(0.5f);
+    ASSERT_TRUE(Map().buttonModel->ActiveInHierarchy()) << "a finished page offers the switch";
+    const int position = Nav().currentButtonIndex;
+    ASSERT_GE(position, 24);
+    ASSERT_LE(position, 33);
+    const cl::NodeRef old(Level(position - 24));
+    ExpectPointerOn(*old);
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        app.Tap(*Map().buttonModel);
+        app.RunFor(1.0f);
+        ASSERT_EQ(GameController::GetInstance().curModel, mode);
+        EXPECT_FALSE(old) << "the switch rebuilds the buttons";
+        EXPECT_EQ(Nav().currentButtonIndex, position);
+        ExpectPointerOn(Level(position - 24));
+    }
+    app.Press(Key::Enter);
+    EXPECT_TRUE(Map().panelStartGame->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(GameController::GetInstance().currentLevel, Map().PageButton(position - 24)->level);
+}
+
 TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
 {
     StartMenu& menu = *UI().startMenu->GetBehaviour<StartMenu>();
