@@ -333,12 +333,12 @@ TEST_F(SqliteStoreTest, ADestroyedHeaderLosesNoRow) {
         WriteFile(path, bytes);
         SqliteStore store(path);
         ASSERT_FALSE(store.MovedAsidePath().empty());
-        EXPECT_EQ(store.RecoveredRows(), 672);
+        EXPECT_EQ(store.RecoveredRows(), static_cast<int>(keys.size()));
         int right = 0;
         for (std::size_t i = 0; i < keys.size(); ++i)
             right += IsTextKey(keys[i]) ? store.GetString(keys[i], "") == "text" + std::to_string(i)
                                         : store.GetInt(keys[i], -1) == valueOf(i, c.wal);
-        EXPECT_EQ(right, 672);
+        EXPECT_EQ(right, static_cast<int>(keys.size()));
     }
 }
 
