@@ -10,7 +10,6 @@
 class GameController {
 public:
     // Read by the key navigation.
-    static inline bool DEBUG = true;
     static inline bool PHONE_VERSION = true;
 
     int currentLevel = 0;

@@ -14,7 +14,6 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
-#include "kit/Tools.h"
 
 namespace {
 
@@ -58,7 +57,6 @@ void Game::SetMiaoZhun() {
     const std::vector<int> candidates = RandomCandidates();
     const int count = static_cast<int>(candidates.size());
     randomIndex = count > 0 ? candidates[static_cast<std::size_t>(GetServices().random->Range(0, count))] : 0;
-    Tools::Log("lost num of jihuo cicle is " + std::to_string(count));
     if (imageMiaoZhun) {
         // The board build hides the sight; the hop shows it again.
         imageMiaoZhun->SetActive(true);

@@ -223,5 +223,4 @@ public:
 private:
     cl::Node* BurstParticles() const; // the pair member matching the current orientation
     bool IsDiagonalAngle() const;
-    cl::Node* TeleportMark(int colour) const;
 };

@@ -91,7 +91,6 @@ float WinPanel::FillShare(float fillPosition)
 
 void WinPanel::InitData()
 {
-    Tools::Log("view win initdata");
     Invoke("ShowSelf", 0.2f, [this] { ShowSelf(); });
     isFirstWM = false;
     for (cl::Node* n : {ani00, ani11, btnOK, &ani0->GetNode(), &ani1->GetNode()}) n->SetActive(false);
