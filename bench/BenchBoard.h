@@ -38,7 +38,7 @@ struct BenchBoard {
     }
 
     // Hard level index `level`, its catalogue board or `grid` in its place.
-    explicit BenchBoard(int level, const std::optional<Grid7x5>& grid = std::nullopt)
+    explicit BenchBoard(int level, const std::optional<LevelGrid>& grid = std::nullopt)
     {
         GameSceneOptions opening;
         opening.level = level;

@@ -16,9 +16,9 @@ using Board = bench::BenchBoard;
 // The busiest board: all 35 cells hold a counted unit, every one lights and fires. Four-way units
 // (not scrambled in hard mode) fan out from the first unit at the foot of the launch column to the
 // core at the top.
-Grid7x5 FullBoard()
+LevelGrid FullBoard()
 {
-    Grid7x5 g;
+    LevelGrid g;
     for (auto& line : g) line.fill(57);
     g[0][2] = 61;
     return g;
@@ -27,9 +27,9 @@ Grid7x5 FullBoard()
 // The busiest board with room for stones: three corners are stone cells, the other 32 units
 // fire as above.
 constexpr int kStoneCells[] = {0, 4, 30};
-Grid7x5 FullBoardWithStones()
+LevelGrid FullBoardWithStones()
 {
-    Grid7x5 g = FullBoard();
+    LevelGrid g = FullBoard();
     for (int cell : kStoneCells) g[static_cast<std::size_t>(cell / 5)][static_cast<std::size_t>(cell % 5)] = 0;
     return g;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/HardMode.h"
+#include "board/rules/Rules.h"
 #include "platform/Behaviour.h"
 #include "platform/Node.h"
 
@@ -21,8 +22,6 @@ class PauseScreen;
 
 // State of the board.
 enum class GameState { GameTask = 0, GamePause = 1, GameWin = 2, GameLose = 3, GameWait = 4, GameShoot = 5 };
-
-using Grid7x5 = std::array<std::array<int, 5>, 7>;
 
 // The note-token template: starts one token of a burst at a world position, flying to target
 // (CoinReward::InitData's arguments), as a new child of parent.
@@ -98,9 +97,9 @@ public:
     int zhenState = 0;
     float Movex = -500.0f;
     int mapImdex = 0;
-    Grid7x5 mapDataArrayIndex{};
-    Grid7x5 mapDataArray{};
-    Grid7x5 mapDataArrayWinIndex{};
+    LevelGrid mapDataArrayIndex{};
+    LevelGrid mapDataArray{};
+    LevelGrid mapDataArrayWinIndex{};
     int firstJH_Line = 0;
     float jhTime = 0.0f;
     float jhNum = 0.0f;
@@ -167,8 +166,8 @@ public:
     // A board of the caller's own in place of the catalogue grid of the level (the level tool and
     // tests); the level index still decides everything else. Its first unit is the lowest unit of
     // the launch column. Without a win-index grid every unit's win state is 1.
-    std::optional<Grid7x5> customGrid;
-    std::optional<Grid7x5> customWinIndex;
+    std::optional<LevelGrid> customGrid;
+    std::optional<LevelGrid> customWinIndex;
     void InitMapDataWinIndex(int level);
     void InitWinArrary();
 

@@ -102,7 +102,7 @@ bool Game::StoneChangeJH()
     GameController& gc = GameController::GetInstance();
     if (gc.curModel != 1) return false;
     for (int line = 6; line > firstJH_Line; --line) {
-        const UnitCicle* u = UnitAt(line, kLaunchRow);
+        const UnitCicle* u = UnitAt(line, kLaunchColumn);
         if (!u || !IsStoneCell(*u) || !u->GetNode().ActiveSelf()) continue;
         // The launch shot would meet this stone first: nothing counts as activated.
         for (int i = 0; i < UnitCount(); ++i) {

@@ -97,7 +97,7 @@ TEST_F(BoardPlay, LevelOneIsLostAfterAWrongTap)
 // into the core. A locked unit needs two reaches to light and two hits to fire.
 TEST_F(BoardPlay, LockedUnitLightsOnTheSecondReachAndFiresOnTheSecondHit)
 {
-    const Grid7x5 grid = MakeGrid({{2, 2, 61}, {3, 2, 10001}, {3, 1, 1}, {4, 1, 1}, {4, 2, 28}});
+    const LevelGrid grid = MakeGrid({{2, 2, 61}, {3, 2, 10001}, {3, 1, 1}, {4, 1, 1}, {4, 2, 28}});
     Open(120, false, grid);
     UnitCicle& locked = At(3, 2);
     ASSERT_TRUE(locked.isLock);
@@ -146,7 +146,7 @@ TEST_F(BoardPlay, TwoCellShotIsBlockedByAShownStoneInHardModeOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Grid7x5 grid = c.hard ? MakeGrid({{2, 2, 61}, {4, 2, 9}}, 0)
+        const LevelGrid grid = c.hard ? MakeGrid({{2, 2, 61}, {4, 2, 9}}, 0)
                                     : MakeGrid({{2, 2, 61}, {3, 2, 0}, {4, 2, 9}});
         Open(120, c.hard, grid);
         ASSERT_EQ(G().firstJH_Line, 4);
@@ -252,7 +252,7 @@ TEST_F(BoardPlay, StepBudgetIsTwiceTheCountedUnitsAndAtLeastTen)
     };
     for (const Case c : {Case{4, 2, 10}, Case{5, 0, 10}, Case{6, 1, 12}, Case{8, 2, 16}}) {
         SCOPED_TRACE(c.counted);
-        Grid7x5 grid = MakeGrid({{3, 2, 61}});
+        LevelGrid grid = MakeGrid({{3, 2, 61}});
         int placed = 1;
         for (int cell = 0; cell < 35 && placed < c.counted; ++cell)
             if (cell / 5 != 3) grid[cell / 5][cell % 5] = 1, ++placed;

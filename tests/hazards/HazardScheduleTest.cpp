@@ -121,9 +121,9 @@ namespace {
 
 // Level 21's board of twelve signs: a core and eleven units that never light it, so turning one
 // never brings the perfect display.
-Grid7x5 TwelveSigns()
+LevelGrid TwelveSigns()
 {
-    Grid7x5 g = MakeGrid({{6, 2, 4}, {0, 2, 61}}, 0);
+    LevelGrid g = MakeGrid({{6, 2, 4}, {0, 2, 61}}, 0);
     const int others[][2] = {{0, 0}, {0, 4}, {1, 0}, {1, 4}, {2, 0}, {2, 4}, {3, 0}, {3, 4}, {4, 0}, {4, 4}};
     for (const auto& cell : others) g[static_cast<std::size_t>(cell[0])][static_cast<std::size_t>(cell[1])] = 1;
     return g;

@@ -7,7 +7,7 @@ namespace {
 
 // Hard level 1's own first unit (board index 17) fires up a line to the core; a unit in a corner
 // is never lit, so the perfect display stays off.
-Grid7x5 StruckLine() { return MakeGrid({{3, 2, 1}, {2, 2, 1}, {1, 2, 61}, {0, 0, 1}}, 0); }
+LevelGrid StruckLine() { return MakeGrid({{3, 2, 1}, {2, 2, 1}, {1, 2, 61}, {0, 0, 1}}, 0); }
 
 constexpr int kFirst = 17;
 

@@ -112,7 +112,7 @@ TEST_F(StonePlay, AStoneStopsTheJumpOverIt)
 // stone (blocked upwards) and the run is lost. Smashed, it gives the chain back.
 TEST_F(StonePlay, AStoneInTheLaunchLaneCutsOffTheFirstUnit)
 {
-    const Grid7x5 grid = MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0);
+    const LevelGrid grid = MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0);
     Open(120, true, grid);
     TurnTo(4, 2, 1);
     ASSERT_TRUE(At(3, 2).isJH);

@@ -81,7 +81,7 @@ TEST_F(MapFlow, FirstLevelWonWalksToTheSecondWhosePanelStartsIt)
 TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel)
 {
     Start([this] { LD().maxOpenLevel = 12; });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(11, &board);
     WinBoard();
     BackToMap();
@@ -108,7 +108,7 @@ TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel
 TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButton)
 {
     Start([this] { LD().maxOpenLevel = 10; });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();
@@ -163,7 +163,7 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
         LD().maxOpenLevel = 10;
         for (int i = 0; i < 9; ++i) LD().levelWmState[static_cast<std::size_t>(i)] = 1;
     });
-    const Grid7x5 board = PerfectBoard();
+    const LevelGrid board = PerfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();
@@ -216,7 +216,7 @@ TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
     app.RunFor(0.3f);
     ASSERT_EQ(GC().curModel, 0);
 
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(149, &board);
     WinBoard();
     BackToMap();
@@ -253,7 +253,7 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     app.RunFor(0.3f);
     ASSERT_EQ(GC().curModel, 1);
 
-    const Grid7x5 board = HardBoard(ImperfectBoard());
+    const LevelGrid board = HardBoard(ImperfectBoard());
     StartFromMap(19, &board);
     WinBoard();
     BackToMap();
@@ -349,7 +349,7 @@ TEST_F(MapFlow, TheGalleryRevealFollowsTheWalkAndTheStartPanelFollowsTheGallery)
         LD().maxOpenLevel = 5;
         for (int i = 0; i < 4; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 95;
     });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(4, &board);
     WinBoard();
     BackToMap();
@@ -378,7 +378,7 @@ TEST_F(MapFlow, AtAChaptersEndTheGalleryOpensOnceTheSequenceHasPlayed)
         for (int i = 0; i < 9; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 99;
         LD().stateStarReward[1] = 1;   // 400 was passed before
     });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();

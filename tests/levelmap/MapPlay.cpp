@@ -34,7 +34,7 @@ std::string MapPlay::TipText()
     return UI().tips->Text();
 }
 
-void MapPlay::StartFromMap(int level, const Grid7x5* grid)
+void MapPlay::StartFromMap(int level, const LevelGrid* grid)
 {
     if (grid) app.Board()->customGrid = *grid;
     ASSERT_EQ(level / 10, Map().currentPage) << "the level is on another page";

@@ -37,7 +37,7 @@ TestApp::Options Keys(bool on) {
     return o;
 }
 
-Grid7x5 LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
+LevelGrid LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
 
 class KeyNavigation : public ::testing::Test {
 protected:
@@ -84,7 +84,7 @@ protected:
         }
     }
 
-    void OpenLevel(int level, const Grid7x5& grid) {
+    void OpenLevel(int level, const LevelGrid& grid) {
         GameController::GetInstance().currentLevel = level;
         GameController::GetInstance().curModel = 0;
         G().customGrid = grid;

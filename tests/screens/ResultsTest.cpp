@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kWin = "Canvas/WinPanel/";
 
 // A board the chain cannot win: the core sits in a corner nothing reaches.
-Grid7x5 LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
+LevelGrid LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
 
 class Results : public ScreensPlay {
 protected:
@@ -100,7 +100,7 @@ TEST_F(Results, HardWinsOpenTheNextHardLevelOnlyFromTheFrontier)
         SCOPED_TRACE(c.name);
         LD().curLevelHard = 8;
         const int energy = LD().ATP;
-        Grid7x5 board = c.perfect ? PerfectBoard() : ImperfectBoard();
+        LevelGrid board = c.perfect ? PerfectBoard() : ImperfectBoard();
         for (auto& line : board)
             for (int& code : line)
                 if (code == -1) code = 0;   // every cell of a hard board holds a unit

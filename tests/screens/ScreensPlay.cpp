@@ -11,7 +11,7 @@ void ScreensPlay::SetUp()
     ASSERT_EQ(Step(), UIStep::SelectLevel);
 }
 
-void ScreensPlay::OpenLevel(int level, bool hard, const Grid7x5& grid)
+void ScreensPlay::OpenLevel(int level, bool hard, const LevelGrid& grid)
 {
     GC().currentLevel = level;
     GC().curModel = hard ? 1 : 0;

@@ -13,7 +13,7 @@ void BoardPlay::SetUp()
     app.Step(1);   // the runner opens level 0 in its first frame
 }
 
-void BoardPlay::Open(int level, bool hard, const std::optional<Grid7x5>& grid)
+void BoardPlay::Open(int level, bool hard, const std::optional<LevelGrid>& grid)
 {
     G().customGrid = grid;
     runner->level = level;

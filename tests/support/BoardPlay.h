@@ -24,7 +24,7 @@ protected:
 
     // Opens level `level` in a mode; with `grid` the board is that grid instead of the catalogue's.
     // Returns once the board waits and the first second (when taps are refused) has passed.
-    void Open(int level, bool hard, const std::optional<Grid7x5>& grid = std::nullopt);
+    void Open(int level, bool hard, const std::optional<LevelGrid>& grid = std::nullopt);
 
     Game& G() { return *app.Board(); }
     GameController& GC() { return GameController::GetInstance(); }
