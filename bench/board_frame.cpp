@@ -49,9 +49,9 @@ void AllHazards(Board& b)
     g.hardMode->LeijiInitData(g.UnitAtChild(17)->GetNode().LocalPosition());
     g.Invoke("UnitLeiji", 0.6f, [&g] { g.UnitLeiji(); });
     if (!g.BileizhenStands()) g.hardMode->CreateBileizhen();
-    if (!g.ChuiziOut()) g.UseItem(6);
-    g.UseItem(2);
-    g.UseItem(4);
+    if (!g.ChuiziOut()) g.UseItem(Item::Hammer);
+    g.UseItem(Item::Fan);
+    g.UseItem(Item::StepPotion);
 }
 
 void BM_BoardFramePlanning(benchmark::State& state)

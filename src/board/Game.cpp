@@ -51,11 +51,10 @@ bool Game::RunInPlay() const
            (currentGameState == GameState::GameWait || currentGameState == GameState::GameShoot);
 }
 
-void Game::KeepItem(int itemId)
+void Game::KeepItem(Item item)
 {
     LocalData& ld = LocalData::GetInstance();
-    if (itemId < 0 || itemId >= static_cast<int>(ld.itemNum.size())) return;
-    ld.itemNum[static_cast<std::size_t>(itemId)] += 1;
+    ld.ItemCount(item) += 1;
     ld.SaveLocalData();
 }
 
@@ -184,7 +183,7 @@ void Game::InitGame()
     handGuid2->SetActive(false);
     objHintRing->SetActive(false);
     // Win-help count, level label, pause button; no struck units yet.
-    const int helpNum = ld.itemNum[1];
+    const int helpNum = ld.ItemCount(Item::WinHelp);
     ShowHelpNum(helpNum);
     textLevel->SetActive(true);
     buttonHelp->SetActive(true);
@@ -196,7 +195,7 @@ void Game::InitGame()
     // while no item is held.
     if (hard) {
         buttonWinHelp->SetActive(false);
-        hardMode->ItemRefureshTextNum(-1);
+        hardMode->ItemsRefureshTextNum();
     } else {
         buttonWinHelp->SetActive(true);
         imageHelpAD->SetActive(helpNum < 1);
@@ -297,14 +296,14 @@ void Game::InitGame()
     lianjiNum = 0;
     // Aid tip closed.
     timeFuzhu = 0.0f;
-    fuzhuTipState = 0;
+    fuzhuTipState = AidTip::Closed;
     fuzhiKuang->SetActive(false);
     textFuzhu->SetActive(false);
     fuzhuKai->SetActive(true);
     fuzhuGuan->SetActive(false);
     // Board shake idle; settings button.
     zhenTime = 0.0f;
-    zhenState = 0;
+    zhenState = ShakeState::Idle;
     buttonSet->SetActive(true);
     // Level label; aim sight hidden.
     SetText(*textLevel, "Level " + std::to_string(L + 1));
@@ -321,7 +320,7 @@ void Game::InitGame()
         isShowGuid = true;
     }
     // Heartbeat off; the build is done.
-    hartState = -1;
+    hartState = Heartbeat::Off;
     isInitDataFinish = true;
     // Hard mode's item bar, its slide toggle and the hazard panels.
     objRectItem->SetActive(false);
@@ -364,14 +363,14 @@ void Game::Update(float dt)
         updateLianji(dt);
         if (gc.fuzhuState == 1) {
             timeFuzhu += dt;
-            if (fuzhuTipState == 0 && timeFuzhu > 1.0f) {
+            if (fuzhuTipState == AidTip::Closed && timeFuzhu > 1.0f) {
                 timeFuzhu = 0.0f;
-                fuzhuTipState = 1;
+                fuzhuTipState = AidTip::Open;
                 fuzhiKuang->SetActive(true);
                 textFuzhu->SetActive(true);
-            } else if (fuzhuTipState == 1 && timeFuzhu > 5.0f) {
+            } else if (fuzhuTipState == AidTip::Open && timeFuzhu > 5.0f) {
                 timeFuzhu = 0.0f;
-                fuzhuTipState = 0;
+                fuzhuTipState = AidTip::Closed;
                 fuzhiKuang->SetActive(false);
                 textFuzhu->SetActive(false);
             }
@@ -521,27 +520,27 @@ void Game::ResetRect()
 
 void Game::startZhen()
 {
-    if (zhenState != 0) return;
+    if (zhenState != ShakeState::Idle) return;
     if (GameController::GetInstance().stateZhen == 1 && GetServices().host) GetServices().host->Vibrate();
     zhenTime = 0.0f;
-    zhenState = 1;
+    zhenState = ShakeState::Shaking;
 }
 
 void Game::UpdateZhen(float dt)
 {
-    if (zhenState != 1) return;
+    if (zhenState != ShakeState::Shaking) return;
     if (boardClips && !boardClips->IsPlaying("Game") && zhenTime == 0.0f) boardClips->Play("Game");
     zhenTime += dt;
     if (zhenTime >= 0.45f) {
         boardClips->Stop();
         boardPanel->SetLocalPosition(cl::Vec3{0.0f, 0.0f, 0.0f});
-        zhenState = 0;
+        zhenState = ShakeState::Idle;
     }
 }
 
 void Game::UpdateHartSound(float dt)
 {
-    if (hartState != 0) return;
+    if (hartState != Heartbeat::Beating) return;
     hartTime -= dt;
     if (hartTime <= 0.0f) {
         AudioManager::PlayEffect(AudioManager::BuffSnakeEnd);

@@ -23,6 +23,15 @@ class PauseScreen;
 // State of the board.
 enum class GameState { GameTask = 0, GamePause = 1, GameWin = 2, GameLose = 3, GameWait = 4, GameShoot = 5 };
 
+// The board's shake after the core fires.
+enum class ShakeState { Idle = 0, Shaking = 1 };
+// The aid tip beside a running chain.
+enum class AidTip { Closed = 0, Open = 1 };
+// The heartbeat under the step limit: off, beating while few turns are left, stopped by a potion.
+enum class Heartbeat { Off = -1, Beating = 0, Stopped = 1 };
+// The perfect display's fade.
+enum class FadeState { Steady = 0, FadingIn = 1, FadingOut = 2 };
+
 // The note-token template: starts one token of a burst at a world position, flying to target
 // (CoinReward::InitData's arguments), as a new child of parent.
 using NoteTokenTemplate =
@@ -92,9 +101,9 @@ public:
     float gameTime = 0.0f;
     float moveNum = 0.0f;
     float timeFuzhu = 0.0f;
-    int fuzhuTipState = 0;
+    AidTip fuzhuTipState = AidTip::Closed;
     float zhenTime = 0.0f;
-    int zhenState = 0;
+    ShakeState zhenState = ShakeState::Idle;
     float Movex = -500.0f;
     int mapImdex = 0;
     LevelGrid mapDataArrayIndex{};
@@ -119,7 +128,7 @@ public:
     bool isGetBasePos = false;
     int numBushu = 0;
     int numBushuClick = 0;
-    int hartState = -1;
+    Heartbeat hartState = Heartbeat::Off;
     float hartTime = 0.0f;
     int lianjiNum = 0;
     std::array<float, 17> zhenFu{0.8f, -0.8f, 0.6f, -0.6f, 0.4f, -0.4f, 0.2f, -0.2f, 0.1f,
@@ -197,19 +206,20 @@ public:
     cl::Node* buffBushuAdd = nullptr;          // the step potion's effect ("bushu-zengjiadaoju")
     cl::Node* ObjItemInfoIcon = nullptr;       // the info bubble of a countdown icon
     cl::Node* textItemIconInfo = nullptr;
-    int currentUseItemID = 2;                  // item waiting for an advert's reward
+    Item currentUseItemID = Item::Fan;         // item waiting for an advert's reward
     // Hard-mode set-up of InitGame: the hazards of the page, their icons, the step display.
     void InitBuff();
     // The banner and the item bar once the level is on screen.
     void ShowBuffText();
-    // The hazard dispatcher: an expired countdown, the banner, and (id 2) every hard-mode turn.
-    void CreateBuff(int id);
+    // The hazard dispatcher: an expired countdown, the banner, and (the step limit) every
+    // hard-mode turn.
+    void CreateBuff(Hazard id);
     void InitBushu();
     void BuffbushuXunhuan();
     void ShowItemInfoIcon(const std::string& _info);
     void HideItemInfoIcon();
     // Applies an item that was paid for (or granted by an advert).
-    void UseItem(int _id);
+    void UseItem(Item _id);
     // The advert reward of tag "5": the item remembered in currentUseItemID is used on the hard
     // run that asked, or kept in the stored counts once that run is over.
     void UseItemAD();
@@ -283,7 +293,7 @@ public:
     std::array<cl::Node*, 8> wm{};         // the perfect display's eight layers
     cl::ClipPlayer* objMoveBDClips = nullptr;   // plays "Dance-Ball" on objMoveBD
     float alphaWM = 0.0f;
-    int stateWM = 0;                       // 0 steady, 1 fading in, 2 fading out
+    FadeState stateWM = FadeState::Steady;
     void SetLianji(int kind, cl::Vec3 localPosition);
     void updateLianji(float dt);
     void SetWanMeiMov(bool show);
@@ -359,7 +369,7 @@ public:
     bool RunInPlay() const;
     // An advert's item reward that came when its run could no longer use it goes into the stored
     // counts (and is saved), so the player loses nothing.
-    static void KeepItem(int itemId);
+    static void KeepItem(Item item);
 
 private:
     // The perfect display is up (not fading out).

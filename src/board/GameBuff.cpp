@@ -63,12 +63,12 @@ void Game::InitBuff()
 {
     buffList = ChooseHazards(GameController::GetInstance().playPage, *GetServices().random);
     hardMode->ShowBuffIcons(buffList);
-    if (buffList[2]) {
+    if (InRun(buffList, Hazard::StepLimit)) {
         buffBuShu->SetActive(true);
         buffBuShuClips->Play("bushu-BUFFchuxian");
         Invoke("BuffbushuXunhuan", 0.3f, [this] { BuffbushuXunhuan(); });
     }
-    if (buffList[0]) {
+    if (InRun(buffList, Hazard::Lightning)) {
         buffLeiMingZhiYe->SetActive(true);
         if (AudioManager* a = AudioManager::GetInstance()) a->PlayMusic2(AudioManager::Music2GameRain);
     }
@@ -98,21 +98,20 @@ void Game::ShowBuffText()
 
 // ---------------------------------------------------------------- dispatch
 
-bool Game::WanMeiShown() const { return objWanMeiMov->ActiveSelf() && stateWM != 2; }
+bool Game::WanMeiShown() const { return objWanMeiMov->ActiveSelf() && stateWM != FadeState::FadingOut; }
 
-void Game::CreateBuff(int id)
+void Game::CreateBuff(Hazard id)
 {
     // While the perfect display shows, an expiring hazard only starts its countdown again.
     if (WanMeiShown()) {
-        for (int i = 0; i < 4; ++i) hardMode->BuffIconInitData(i);
+        for (Hazard hazard : kHazards) hardMode->BuffIconInitData(hazard);
         return;
     }
     switch (id) {
-    case 0: BuffLeiji(); break;
-    case 1: BuffStone(); break;
-    case 2: BuffBushu(); break;
-    case 3: BuffMiwu(); break;
-    default: break;
+    case Hazard::Lightning: BuffLeiji(); break;
+    case Hazard::Stones: BuffStone(); break;
+    case Hazard::StepLimit: BuffBushu(); break;
+    case Hazard::Fog: BuffMiwu(); break;
     }
 }
 
@@ -125,7 +124,7 @@ void Game::BuffBushu()
     numBushuClick -= 1;
     if (numBushuClick <= 4) {
         AudioManager::PlayEffect(AudioManager::BuffSnakeEnd);
-        hartState = 0;
+        hartState = Heartbeat::Beating;
         hartTime = 3.0f;
     }
     InitBushu();
@@ -155,26 +154,26 @@ void Game::HideItemInfoIcon() { ObjItemInfoIcon->SetActive(false); }
 
 // ---------------------------------------------------------------- items
 
-void Game::UseItem(int _id)
+void Game::UseItem(Item _id)
 {
     HideGuidHard();
     LocalData& ld = LocalData::GetInstance();
     switch (_id) {
-    case 2:   // fan: blows the fog away; the next fog counts down from 2 s after
-        if (hardMode->MiwuShown()) hardMode->MiwuSetState(2);
+    case Item::Fan:   // blows the fog away; the next fog counts down from 2 s after
+        if (hardMode->MiwuShown()) hardMode->MiwuBlowAway();
         buffFeng->SetActive(true);
         RestartParticles(buffFeng);
         Invoke("HideFeng", 2.0f, [this] { HideFeng(); });
         break;
-    case 3:   // lightning rod: placing it costs nothing, each strike it takes costs one
+    case Item::LightningRod:   // placing it costs nothing, each strike it takes costs one
         if (!BileizhenStands()) hardMode->CreateBileizhen();
         if (ld.GuidItemStep0 == 2) ld.GuidItemStep0 = 3;
         HideGuid();
         break;
-    case 4:   // step potion: five more turns, whether or not the run counts them
+    case Item::StepPotion:   // five more turns, whether or not the run counts them
         numBushuClick += 5;
         numBushu = std::max(0, numBushu - 5);
-        hartState = 1;
+        hartState = Heartbeat::Stopped;
         InitBushu();
         hardMode->BuffIconText2Refresh();
         buffBushuAdd->SetActive(true);
@@ -184,17 +183,17 @@ void Game::UseItem(int _id)
         }
         RestartParticles(buffBushuAdd);
         break;
-    case 5:   // magic wand: out at its button, struck units ringed
+    case Item::MagicWand:   // out at its button, struck units ringed
         if (!MofabangOut()) {
-            hardMode->CreateMofabang(hardMode->ItemWorldPosition(5));
+            hardMode->CreateMofabang(hardMode->ItemWorldPosition(Item::MagicWand));
             ShowBuffCicleLeiji();
         }
         if (ld.GuidItemStep0 == 1) ld.GuidItemStep0 = 2;
         HideGuid();
         break;
-    case 6:   // hammer: out at its button, shown stones ringed
+    case Item::Hammer:   // out at its button, shown stones ringed
         if (!ChuiziOut()) {
-            hardMode->CreateChuizi(hardMode->ItemWorldPosition(6));
+            hardMode->CreateChuizi(hardMode->ItemWorldPosition(Item::Hammer));
             ShowBuffCicleStone();
         }
         HideGuid();

@@ -32,7 +32,7 @@ void Game::updateLianji(float dt) { (void)dt; }
 void Game::SetWanMeiMov(bool show) {
     // A display that is fading out counts as off, so that coverage restored during the fade
     // brings it back instead of letting it vanish over a perfect board.
-    const bool shown = objWanMeiMov->ActiveSelf() && stateWM != 2;
+    const bool shown = objWanMeiMov->ActiveSelf() && stateWM != FadeState::FadingOut;
     if (shown == show) return;
     objWanMeiMov->SetActive(true);
     StoneXianZhi();
@@ -41,14 +41,14 @@ void Game::SetWanMeiMov(bool show) {
     if (show) {
         Invoke("StoneHaiPa", 0.1f, [this] { StoneHaiPa(); });
         alphaWM = 0.0f;
-        stateWM = 1;
+        stateWM = FadeState::FadingIn;
         if (waiting) {
             if (audio) audio->PlayMusic(AudioManager::MusicGameWM);
             objMoveBDClips->Play("Dance-Ball");
         }
     } else {
         alphaWM = 1.0f;
-        stateWM = 2;
+        stateWM = FadeState::FadingOut;
         if (waiting) {
             if (audio) audio->PlayMusic(AudioManager::MusicGame0);
             objMoveBDClips->Stop();
@@ -60,17 +60,17 @@ void Game::SetWanMeiMov(bool show) {
 
 void Game::UpdateWMMov(float dt) {
     (void)dt;   // the fades step per frame
-    if (stateWM == 1) {
+    if (stateWM == FadeState::FadingIn) {
         alphaWM += kFadeInStep;
         if (alphaWM >= 1.0f - kAlphaEpsilon) {
             alphaWM = 1.0f;
-            stateWM = 0;
+            stateWM = FadeState::Steady;
         }
-    } else if (stateWM == 2) {
+    } else if (stateWM == FadeState::FadingOut) {
         alphaWM -= kFadeOutStep;
         if (alphaWM <= kAlphaEpsilon) {
             alphaWM = 0.0f;
-            stateWM = 0;
+            stateWM = FadeState::Steady;
             objWanMeiMov->SetActive(false);
         }
     } else {

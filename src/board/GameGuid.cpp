@@ -58,19 +58,19 @@ constexpr TutorialStep kTutorialSteps[] = {
 // unit of hard level 1 stands) in sight; the drag guides write above the board's middle, clear of
 // the drag.
 struct HardGuide {
-    int itemId;
+    Item item;
     const char* text;
     cl::Vec3 textAt;
     bool tapMarker;
 };
 constexpr cl::Vec3 kAboveItemBar{0.0f, -330.0f, 0.0f};
 constexpr HardGuide kHardGuides[] = {
-    {5, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", {0.0f, 300.0f, 0.0f},
+    {Item::MagicWand, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", {0.0f, 300.0f, 0.0f},
      false},
-    {3, "Click, withstand lightning attack, click the lightning rod can be cancelled", kAboveItemBar, true},
-    {6, "Click on the item and drag the hammer to the stone to eliminate the stone", {0.0f, 300.0f, 0.0f}, false},
-    {4, "Click to increase operation times", kAboveItemBar, true},
-    {2, "Click item fan: Blow away the fog in the map", kAboveItemBar, true},
+    {Item::LightningRod, "Click, withstand lightning attack, click the lightning rod can be cancelled", kAboveItemBar, true},
+    {Item::Hammer, "Click on the item and drag the hammer to the stone to eliminate the stone", {0.0f, 300.0f, 0.0f}, false},
+    {Item::StepPotion, "Click to increase operation times", kAboveItemBar, true},
+    {Item::Fan, "Click item fan: Blow away the fog in the map", kAboveItemBar, true},
 };
 
 constexpr const char* kWinHelpGuideText = "Use items to win quickly";
@@ -179,7 +179,7 @@ void Game::SetGuidHard(int _id)
     if (hand->ActiveSelf()) return;   // another guide is up
     const HardGuide& row = kHardGuides[_id];
     screens->SetClickNotShow();
-    ShowGuidPieces(*this, hardMode->ItemWorldPosition(row.itemId), kOnItemButton, row.text, row.textAt);
+    ShowGuidPieces(*this, hardMode->ItemWorldPosition(row.item), kOnItemButton, row.text, row.textAt);
     handGuid1->SetActive(row.tapMarker);
     LocalData& ld = LocalData::GetInstance();
     switch (_id) {
@@ -219,12 +219,12 @@ void Game::ShowGuidMiwu()
 namespace {
 
 // One drag of the demonstration: from the tool's button to the unit it is for.
-void DragDemo(Game& game, int itemId, const UnitCicle* target)
+void DragDemo(Game& game, Item item, const UnitCicle* target)
 {
     cl::Node& demo = *game.handGuid2;
     const cl::Node& layer = *demo.Parent();
     demo.SetActive(true);
-    demo.SetLocalPosition(LocalIn(layer, game.hardMode->ItemWorldPosition(itemId)) + kOnUnit.finger);
+    demo.SetLocalPosition(LocalIn(layer, game.hardMode->ItemWorldPosition(item)) + kOnUnit.finger);
     const cl::Vec3 to = target ? LocalIn(layer, target->GetNode().WorldPosition()) + kOnUnit.finger : kDemoFallback;
     game.Tweens().Kill(demo);
     game.Tweens().LocalMove(demo, to, kDemoSeconds);
@@ -236,14 +236,14 @@ void DragDemo(Game& game, int itemId, const UnitCicle* target)
 void Game::ResetMofaGuidHand()
 {
     if (!hand->ActiveSelf()) return;
-    DragDemo(*this, 5, UnitAtChild(curIndexLeiji));
+    DragDemo(*this, Item::MagicWand, UnitAtChild(curIndexLeiji));
     Invoke("ResetMofaGuidHand", kDemoRepeat, [this] { ResetMofaGuidHand(); });
 }
 
 void Game::ResetStoneGuidHand()
 {
     if (!hand->ActiveSelf()) return;
-    DragDemo(*this, 6, UnitAtChild(curIndexStone));
+    DragDemo(*this, Item::Hammer, UnitAtChild(curIndexStone));
     Invoke("ResetStoneGuidHand", kDemoRepeat, [this] { ResetStoneGuidHand(); });
 }
 

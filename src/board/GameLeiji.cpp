@@ -32,7 +32,7 @@ void Game::BuffMiwu()
 void Game::HideFeng()
 {
     buffFeng->SetActive(false);
-    hardMode->BuffIconInitData(3);
+    hardMode->BuffIconInitData(Hazard::Fog);
 }
 
 // ---------------------------------------------------------------- lightning

@@ -50,7 +50,7 @@ void Game::BuffStone()
     } else {
         return;   // level 11 places its one stone only; the countdown stays expired
     }
-    hardMode->BuffIconInitData(1);
+    hardMode->BuffIconInitData(Hazard::Stones);
     Invoke("StoneChu", 0.2f, [this] { StoneChu(); });
 }
 
@@ -214,8 +214,8 @@ void Game::ChuiziUse()
 {
     HideGuidHard();
     if (indexCurrentChuizi == -1) {   // dropped beside every stone: the hammer comes back
-        LocalData::GetInstance().itemNum[6] += 1;
-        hardMode->ItemRefureshTextNum(6);
+        LocalData::GetInstance().ItemCount(Item::Hammer) += 1;
+        hardMode->ItemRefureshTextNum(Item::Hammer);
         HideBuffCicleStone();
         return;
     }
@@ -233,8 +233,8 @@ void Game::MofabangUse()
 {
     HideGuidHard();
     if (indexCurrentMofabang == -1) {   // dropped beside every unit: the wand comes back
-        LocalData::GetInstance().itemNum[5] += 1;
-        hardMode->ItemRefureshTextNum(5);
+        LocalData::GetInstance().ItemCount(Item::MagicWand) += 1;
+        hardMode->ItemRefureshTextNum(Item::MagicWand);
         HideBuffCicleLeiji();
         return;
     }

@@ -39,17 +39,17 @@ void Game::clickWin() {
     objHintAni->SetActive(false);
     objHintRing->SetActive(false);
     LocalData& ld = LocalData::GetInstance();
-    if (ld.itemNum[1] <= 0) {
+    if (ld.ItemCount(Item::WinHelp) <= 0) {
         ShowHelpNum(0);
         // Its reward starts the hint (RewardWinHelp).
         if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("4");
     } else {
-        ld.itemNum[1] -= 1;
-        ShowHelpNum(ld.itemNum[1]);
+        ld.ItemCount(Item::WinHelp) -= 1;
+        ShowHelpNum(ld.ItemCount(Item::WinHelp));
         ld.SaveLocalData();
         GuidShow();
     }
-    imageHelpAD->SetActive(ld.itemNum[1] <= 0);
+    imageHelpAD->SetActive(ld.ItemCount(Item::WinHelp) <= 0);
 }
 
 void Game::RewardWinHelp() {
@@ -60,9 +60,9 @@ void Game::RewardWinHelp() {
         GuidShow();
         return;
     }
-    KeepItem(1);
+    KeepItem(Item::WinHelp);
     // The board still shown keeps its count and advert badge right.
-    const int count = LocalData::GetInstance().itemNum[1];
+    const int count = LocalData::GetInstance().ItemCount(Item::WinHelp);
     ShowHelpNum(count);
     imageHelpAD->SetActive(count <= 0);
 }

@@ -317,7 +317,7 @@ void UnitCicle::ClickUnit() {
             game->screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
             return;
         }
-        game->CreateBuff(2);
+        game->CreateBuff(Hazard::StepLimit);
     }
 
     RandomRotateState();

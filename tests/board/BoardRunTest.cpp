@@ -403,7 +403,7 @@ TEST_F(BoardPlay, HeartbeatBeatsEveryFiveSecondsWhilePlanning)
     const std::string beat = "sfx/BuffSnakeEnd";
     app.RunFor(6.0f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 0) << "off until the step hazard starts it";
-    G().hartState = 0;
+    G().hartState = Heartbeat::Beating;
     app.RunFor(5.5f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 2);
     G().currentGameState = GameState::GamePause;

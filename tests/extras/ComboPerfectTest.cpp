@@ -86,7 +86,7 @@ TEST_F(ExtrasTest, PerfectDisplayFadesInAndOutPerFrame) {
     EXPECT_TRUE(g.objWanMeiMov->ActiveSelf()) << "stays while the coverage holds";
 
     TapNode(first.GetNode());
-    ASSERT_TRUE(Until([&] { return g.stateWM == 2; }, 1.0f));
+    ASSERT_TRUE(Until([&] { return g.stateWM == FadeState::FadingOut; }, 1.0f));
     int framesOut = 0;
     while (g.objWanMeiMov->ActiveSelf() && framesOut < 100) {
         Frames(1);

@@ -12,11 +12,11 @@
 
 class HazardPlay : public BoardPlay {
 protected:
-    GameBuffIcon& Icon(int id) { return *HardPieces().buffIcon[static_cast<std::size_t>(id)]; }
-    GameItems& Item(int id) { return *HardPieces().Item(id); }
+    GameBuffIcon& Icon(Hazard hazard) { return HardPieces().Icon(hazard); }
+    GameItems& Button(Item item) { return *HardPieces().ItemButton(item); }
     GameBuffMiwu& Fog() { return *HardPieces().buffMimu; }
     LocalData& Data() { return LocalData::GetInstance(); }
-    int& Held(int itemId) { return Data().itemNum[static_cast<std::size_t>(itemId)]; }
+    int& Held(Item item) { return Data().ItemCount(item); }
     int Sounds(const std::string& name) { return app.Audio().CountOneShots("sfx/" + name); }
 
     // Opens hard runs of a level until one draws `list` (the draw is made anew each run).
@@ -31,9 +31,10 @@ protected:
     }
 
     // Frames until the countdown of a hazard has at most `seconds` left.
-    bool RunUntilCountdown(int id, float seconds, float limit = 60.0f)
+    bool RunUntilCountdown(Hazard hazard, float seconds, float limit = 60.0f)
     {
-        return app.RunUntil([&] { return Icon(id).state == 0 && Icon(id).time <= seconds; }, limit);
+        return app.RunUntil([&] { return Icon(hazard).state == IconState::Counting && Icon(hazard).time <= seconds; },
+                            limit);
     }
 
     cl::Node* Rod() { return ToolIn(G().objParentBileizhen); }

@@ -48,9 +48,9 @@ TEST_F(HazardPlay, APageOneStoneRisesAsTheBannerShrinks)
 {
     Open(13, true);
     ASSERT_TRUE(ShownStones().empty());
-    ASSERT_TRUE(app.RunUntil([&] { return Icon(1).time > 9.0f; }, 2.5f));
+    ASSERT_TRUE(app.RunUntil([&] { return Icon(Hazard::Stones).time > 9.0f; }, 2.5f));
     EXPECT_NEAR(G().gameTime, 3.0f, 0.05f);
-    EXPECT_EQ(Icon(1).state, 0);
+    EXPECT_EQ(Icon(Hazard::Stones).state, IconState::Counting);
     app.RunFor(0.5f);
     ASSERT_EQ(ShownStones().size(), 1u);
     EXPECT_EQ(G().ShownStone(G().curIndexStone), G().UnitAtChild(G().curIndexStone));
@@ -76,7 +76,7 @@ TEST_F(HazardPlay, LevelElevenPutsItsOneStoneInTheJump)
     TapUnit(4, 2);   // away again: no perfect display to hold the hazards off
     app.RunFor(12.0f);
     EXPECT_TRUE(ShownStones().empty()) << "no second stone on this level";
-    EXPECT_EQ(Icon(1).state, 1) << "the countdown stays expired";
+    EXPECT_EQ(Icon(Hazard::Stones).state, IconState::Expired) << "the countdown stays expired";
 }
 
 // A two-cell shot up from line 5 to line 3 over a stone on line 4 is stopped: the hit faces the
@@ -143,17 +143,17 @@ TEST_F(HazardPlay, AHammerDroppedBesideTheStoneComesBack)
         SCOPED_TRACE(c.offset);
         Open(120, true, MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0));
         PlaceStone(1, 1);
-        const int held = Held(6);
-        PressItem(6);
+        const int held = Held(Item::Hammer);
+        PressItem(Item::Hammer);
         ASSERT_TRUE(ToolIn(G().parentChuizi));
-        EXPECT_EQ(Held(6), held - 1);
+        EXPECT_EQ(Held(Item::Hammer), held - 1);
         EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, 1) << "the stone is ringed";
-        EXPECT_TRUE(Item(6).imageHui->ActiveSelf());
+        EXPECT_TRUE(Button(Item::Hammer).imageHui->ActiveSelf());
         ASSERT_TRUE(HammerOn(Index(1, 1), {c.offset, 0.0f}));
         EXPECT_EQ(ShownStones().empty(), c.smashes);
-        EXPECT_EQ(Held(6), c.smashes ? held - 1 : held);
+        EXPECT_EQ(Held(Item::Hammer), c.smashes ? held - 1 : held);
         EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, 0);
-        EXPECT_FALSE(Item(6).imageHui->ActiveSelf());
+        EXPECT_FALSE(Button(Item::Hammer).imageHui->ActiveSelf());
     }
 }
 

@@ -27,17 +27,17 @@ GameHazards& BoardHands::HardPieces() const { return *static_cast<GameHazards*>(
 
 // ---------------------------------------------------------------- items and tools
 
-cl::Node& BoardHands::ItemButton(int itemId) const { return HardPieces().Item(itemId)->GetNode(); }
+cl::Node& BoardHands::ItemButton(Item item) const { return HardPieces().ItemButton(item)->GetNode(); }
 
-void BoardHands::PressItem(int itemId)
+void BoardHands::PressItem(Item item)
 {
-    app.TapCanvas(TestApp::TapPoint(ItemButton(itemId)));
+    app.TapCanvas(TestApp::TapPoint(ItemButton(item)));
     app.RunFor(0.2f);
 }
 
-void BoardHands::UseItem(int itemId)
+void BoardHands::UseItem(Item item)
 {
-    PressItem(itemId);
+    PressItem(item);
     if (app.Host().StandIn().Busy()) SitThroughAdvert();
 }
 
@@ -53,12 +53,12 @@ cl::Node* BoardHands::ToolIn(cl::Node* holder)
     return nullptr;
 }
 
-bool BoardHands::DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offset, float putAway)
+bool BoardHands::DropTool(cl::Node* holder, Item item, int index, cl::Vec2 offset, float putAway)
 {
-    if (!ToolIn(holder)) UseItem(itemId);
+    if (!ToolIn(holder)) UseItem(item);
     cl::Node* tool = ToolIn(holder);
     if (!tool) {
-        ADD_FAILURE() << "no tool came out of item " << itemId;
+        ADD_FAILURE() << "no tool came out of item " << static_cast<int>(item);
         return false;
     }
     const UnitCicle* unit = G().UnitAtChild(index);
@@ -73,9 +73,9 @@ bool BoardHands::DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offs
     return true;
 }
 
-bool BoardHands::HammerOn(int index, cl::Vec2 offset) { return DropTool(G().parentChuizi, 6, index, offset, 1.5f); }
+bool BoardHands::HammerOn(int index, cl::Vec2 offset) { return DropTool(G().parentChuizi, Item::Hammer, index, offset, 1.5f); }
 
-bool BoardHands::WandOn(int index, cl::Vec2 offset) { return DropTool(G().parentMofabang, 5, index, offset, 1.0f); }
+bool BoardHands::WandOn(int index, cl::Vec2 offset) { return DropTool(G().parentMofabang, Item::MagicWand, index, offset, 1.0f); }
 
 std::vector<int> BoardHands::ShownStones() const
 {
@@ -167,7 +167,9 @@ RunResult BoardHands::Predict(bool hard, const ::Hazards& hazards) const
 bool BoardHands::HazardDue() const
 {
     for (const GameBuffIcon* icon : HardPieces().buffIcon)
-        if (icon->GetNode().ActiveSelf() && icon->ID != 2 && icon->state == 0 && icon->time < 1.5f) return true;
+        if (icon->GetNode().ActiveSelf() && icon->ID != Hazard::StepLimit && icon->state == IconState::Counting &&
+            icon->time < 1.5f)
+            return true;
     for (const char* step : {"UnitLeiji", "StoneChu", "ShowBuffCicleStone", "ResetJhState", "UseBileizhen"})
         if (G().IsInvoking(step)) return true;
     // A guide on its way, or in its first second (when it takes no taps).
@@ -196,13 +198,14 @@ bool BoardHands::PrepareHard(const std::string& what)
             }
         }
         // Fog over the board: the fan blows it away.
-        if (HardPieces().MiwuShown() && !HardPieces().Item(2)->isNotUse && HardPieces().Item(2)->clickTime <= 0.0f) {
-            UseItem(2);
+        const GameItems& fan = *HardPieces().ItemButton(Item::Fan);
+        if (HardPieces().MiwuShown() && !fan.isNotUse && fan.clickTime <= 0.0f) {
+            UseItem(Item::Fan);
             ++fans;
             continue;
         }
         for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().numBushuClick < TurnsLeft(); ++press) {
-            UseItem(4);
+            UseItem(Item::StepPotion);
             ++potions;
         }
         if (TurnsLeft() == 0) {

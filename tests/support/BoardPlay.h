@@ -42,8 +42,8 @@ protected:
 
     // --- hard mode (the hands do it) ---
     GameHazards& HardPieces() { return hands.HardPieces(); }
-    cl::Node& ItemButton(int itemId) { return hands.ItemButton(itemId); }
-    void PressItem(int itemId) { hands.PressItem(itemId); }
+    cl::Node& ItemButton(Item item) { return hands.ItemButton(item); }
+    void PressItem(Item item) { hands.PressItem(item); }
     cl::Node* ToolIn(cl::Node* holder) { return BoardHands::ToolIn(holder); }
     bool HammerOn(int index, cl::Vec2 offset = {}) { return hands.HammerOn(index, offset); }
     bool WandOn(int index, cl::Vec2 offset = {}) { return hands.WandOn(index, offset); }
