@@ -2,6 +2,7 @@
 
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/ShootSign.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
@@ -78,7 +79,7 @@ void ButtonStart::Start()
 
 bool ButtonStart::GetIsNewGuid() const
 {
-    return Game::FirstPlayTutorial() && LocalData::GetInstance().guidCurrentStep != 2;
+    return Game::FirstPlayTutorial() && !Guides::IsLaunchStep(LocalData::GetInstance().guidCurrentStep);
 }
 
 void ButtonStart::InitData()
@@ -170,7 +171,7 @@ void ButtonStart::Shoot()
 {
     Game* g = Game::instance;
     if (!g || g->currentGameState != GameState::GameWait) return;
-    if (LocalData::GetInstance().guidCurrentStep == 2) g->HideGuid();
+    if (Guides::IsLaunchStep(LocalData::GetInstance().guidCurrentStep)) g->HideGuid();
     ScaleReset();
     g->ResetAllBallPositionBase();
     StopSound(AudioManager::SoundButtonStartDowning);

@@ -5,6 +5,7 @@
 
 #include "board/ButtonStart.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/PauseScreen.h"
 #include "board/ShootSign.h"
 #include "board/UnitCicle.h"
@@ -41,7 +42,11 @@ void SetSprite(cl::Node& n, const std::string& texture)
 
 AudioManager* Audio() { return AudioManager::GetInstance(); }
 
+constexpr int kHammerLessonTurns = 2;
+
 } // namespace
+
+bool Game::WinHelpOffered(int level) { return level >= Guides::Level(Guide::WinHelp); }
 
 bool Game::OnBoardStep() const { return screens->CurrentStep() == UIStep::Game; }
 
@@ -199,7 +204,7 @@ void Game::InitGame()
     } else {
         buttonWinHelp->SetActive(true);
         imageHelpAD->SetActive(helpNum < 1);
-        buttonWinHelp->SetActive(L > 1);
+        buttonWinHelp->SetActive(WinHelpOffered(L));
     }
     // No info bubble; game music; the board's clips stop.
     HideItemInfoIcon();
@@ -269,14 +274,16 @@ void Game::InitGame()
     }
     // Step budget of hard mode.
     numBushuClick = std::max(10, static_cast<int>(2.0 * gc.gameTotalSignNum));
-    if (hard && L == 10 && ld.zhihuiNumHard[10] == 0) numBushuClick = 2;
+    // The hammer's lesson leaves two turns until its level is first won.
+    if (hard && L == Guides::Level(Guide::Hammer) && ld.zhihuiNumHard[static_cast<std::size_t>(L)] == 0)
+        numBushuClick = kHammerLessonTurns;
     // The perfect display waits hidden at the core.
     objWanMeiMov->SetActive(false);
     objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
     // Light what the first unit reaches.
     ResetJHFirst(0);
     // Teleport aids on the levels that introduce them.
-    if (!hard && L >= 0 && L <= 100 && L % 10 == 0) InItChuanFuZhu();
+    if (!hard && Guides::AidLevel(L)) InItChuanFuZhu();
     // Launch shot and launch button back to their start.
     shoot->InitData();
     isHitHeXinSign = false;
@@ -311,14 +318,7 @@ void Game::InitGame()
     // First-play tutorials of levels 1 and 2.
     HideGuidHard();
     HideGuid();
-    if (FirstPlayTutorial() && L == 0) {
-        ld.guidCurrentStep = -1;
-        SetGuidCurrentStep(0);
-    } else if (FirstPlayTutorial()) {
-        ld.guidCurrentStep = 2;
-        SetGuidCurrentStep(3);
-        isShowGuid = true;
-    }
+    if (FirstPlayTutorial()) SetGuidCurrentStep(Guides::FirstTutorialStep(L));
     // Heartbeat off; the build is done.
     hartState = Heartbeat::Off;
     isInitDataFinish = true;
@@ -381,9 +381,9 @@ void Game::Update(float dt)
         UpdateJHMov(dt);
         UpdateWMMov(dt);
         UpdateHartSound(dt);
-        // Level 3 runs its own win-help guide instead.
+        // The win-help guide's level runs the guide instead.
         if (gc.curModel != 1) {
-            if (gc.currentLevel == 2) UpdateZhiyinGuid(dt);
+            if (Guides::On(Guide::WinHelp, gc.curModel, gc.currentLevel)) UpdateZhiyinGuid(dt);
             else UpdateWinHelp(dt);
         }
     }
@@ -461,7 +461,7 @@ void Game::ClickWinHelp()
 {
     if (currentGameState != GameState::GameWait) return;
     if (GameController::GetInstance().winHelp) return;
-    if (GameController::GetInstance().currentLevel <= 1) return;
+    if (!WinHelpOffered(GameController::GetInstance().currentLevel)) return;
     clickWin();
 }
 

@@ -19,6 +19,7 @@ class ShootSign;
 class ButtonStart;
 class ScreenFlow;
 class PauseScreen;
+enum class Guide;
 
 // State of the board.
 enum class GameState { GameTask = 0, GamePause = 1, GameWin = 2, GameLose = 3, GameWait = 4, GameShoot = 5 };
@@ -342,8 +343,9 @@ public:
     void SetGuidCurrentStep(int step);
     // Hides the hand, the mask and the text; the level-2 tutorial ends.
     void HideGuid();
-    // Opens hazard guide `_id` (0 wand, 1 rod, 2 hammer, 3 step potion, 4 fan) unless a guide is up.
-    void SetGuidHard(int _id);
+    // Opens a hazard guide (the wand, the rod, the hammer, the step potion, the fan) unless a guide
+    // is up.
+    void SetGuidHard(Guide _id);
     // Hides the hand, the text, the mask, the tap marker and the drag demonstration.
     void HideGuidHard();
     // The delayed openers: each opens its guide only if what it teaches is still to be done.
@@ -362,6 +364,9 @@ public:
 
     // Tips text of a refused hard-mode turn.
     static constexpr const char* kTipNoSteps = "步数不足，请使用道具增加步数";
+
+    // The win-help button comes with its guide's level, and stays on every level after it.
+    static bool WinHelpOffered(int level);
 
     // The screen manager shows the board: its buttons and results act only then.
     bool OnBoardStep() const;

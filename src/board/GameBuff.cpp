@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/UnitCicle.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
@@ -130,7 +131,9 @@ void Game::BuffBushu()
     InitBushu();
     hardMode->BuffIconText2Refresh();
     AudioManager::PlayEffect(AudioManager::BuffSnake);
-    if (GameController::GetInstance().currentLevel == 20 && LocalData::GetInstance().GuidHard3 == 0) SetGuidHard(3);
+    const GameController& gc = GameController::GetInstance();
+    if (Guides::On(Guide::StepPotion, gc.curModel, gc.currentLevel) && Guides::Due(Guide::StepPotion))
+        SetGuidHard(Guide::StepPotion);
 }
 
 void Game::InitBushu()
@@ -157,7 +160,6 @@ void Game::HideItemInfoIcon() { ObjItemInfoIcon->SetActive(false); }
 void Game::UseItem(Item _id)
 {
     HideGuidHard();
-    LocalData& ld = LocalData::GetInstance();
     switch (_id) {
     case Item::Fan:   // blows the fog away; the next fog counts down from 2 s after
         if (hardMode->MiwuShown()) hardMode->MiwuBlowAway();
@@ -167,7 +169,7 @@ void Game::UseItem(Item _id)
         break;
     case Item::LightningRod:   // placing it costs nothing, each strike it takes costs one
         if (!BileizhenStands()) hardMode->CreateBileizhen();
-        if (ld.GuidItemStep0 == 2) ld.GuidItemStep0 = 3;
+        if (Guides::Due(Guide::Rod)) Guides::Pass(Guide::Rod);
         HideGuid();
         break;
     case Item::StepPotion:   // five more turns, whether or not the run counts them
@@ -188,7 +190,7 @@ void Game::UseItem(Item _id)
             hardMode->CreateMofabang(hardMode->ItemWorldPosition(Item::MagicWand));
             ShowBuffCicleLeiji();
         }
-        if (ld.GuidItemStep0 == 1) ld.GuidItemStep0 = 2;
+        if (Guides::Due(Guide::Wand)) Guides::Pass(Guide::Wand);
         HideGuid();
         break;
     case Item::Hammer:   // out at its button, shown stones ringed
@@ -197,7 +199,7 @@ void Game::UseItem(Item _id)
             ShowBuffCicleStone();
         }
         HideGuid();
-        if (ld.GuidItemStep1 == 0) ld.GuidItemStep1 = 1;
+        if (Guides::Due(Guide::Hammer)) Guides::Pass(Guide::Hammer);
         break;
     default: break;
     }

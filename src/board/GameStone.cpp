@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/UnitCicle.h"
 #include "board/rules/Rules.h"
 #include "bridges/AudioManager.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kLevelElevenStone = 17;   // hard level 11: the stone that teaches the hammer
+constexpr float kHammerGuideDelay = 1.0f;   // after the stone countdown
 constexpr float kToolReach = 0.5f;      // world units, in x and in y, around a tool's point
 
 bool UnderTool(const UnitCicle& u, cl::Vec3 point)
@@ -40,13 +41,12 @@ UnitCicle* Game::ShownStone(int index) const
 
 void Game::BuffStone()
 {
-    const LocalData& ld = LocalData::GetInstance();
-    if (GameController::GetInstance().currentLevel != 10) {
+    if (GameController::GetInstance().currentLevel != Guides::Level(Guide::Hammer)) {
         RefureshIndexStone();
         RefureshIndexStone2();
-    } else if (ld.GuidItemStep1 == 0 && !hand->ActiveSelf()) {
-        curIndexStone = kLevelElevenStone;
-        Invoke("GuidShowDelay1", 1.0f, [this] { GuidShowDelay1(); });
+    } else if (Guides::Due(Guide::Hammer) && !hand->ActiveSelf()) {
+        curIndexStone = Guides::Target(Guide::Hammer);
+        Invoke("GuidShowDelay1", kHammerGuideDelay, [this] { GuidShowDelay1(); });
     } else {
         return;   // level 11 places its one stone only; the countdown stays expired
     }

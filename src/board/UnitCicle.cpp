@@ -7,6 +7,7 @@
 
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/rules/Rules.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
@@ -172,19 +173,8 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
     Show(imageBuffCicle, false);
     endPlayTime = 0.0f;
 
-    const int level = GameController::GetInstance().currentLevel;
-    if (IsHardMode()) {
-        isShowFuzhu = false;
-        HideFuzhu();
-    } else {
-        switch (level) {
-        case 0: case 10: case 20: case 30: case 50: case 60: case 70: case 80: isShowFuzhu = true; break;
-        case 40: isShowFuzhu = index == 3; break;
-        case 90: case 100: isShowFuzhu = index == 5; break;
-        default: isShowFuzhu = false; break;
-        }
-        if (!isShowFuzhu) HideFuzhu();
-    }
+    isShowFuzhu = !IsHardMode() && Guides::ShowsAid(GameController::GetInstance().currentLevel, index);
+    if (!isShowFuzhu) HideFuzhu();
 
     Show(objMovLightAni, false);
     Show(objMovJH, false);
@@ -253,24 +243,13 @@ void UnitCicle::ClickUnit() {
     if (!game) return;
     game->timeGuid = 0.0f;
 
-    // Tutorial gate of the first two levels.
-    const LocalData& data = LocalData::GetInstance();
-    const int level = gc.currentLevel;
-    const bool tutorial = Game::FirstPlayTutorial();
-    if (tutorial && level == 0) {
-        if (index != 2 || data.guidCurrentStep != 0) return;
-        nextStep = 2;
-        Invoke("ChangeGuidStep", 0.3f, [this] { ChangeGuidStep(); });
-    } else if (tutorial && game->isShowGuid) {
-        if (index == 5 && data.guidCurrentStep == 3) {
-            nextStep = 4;
-            Invoke("ChangeGuidStep", 0.01f, [this] { ChangeGuidStep(); });
-        } else if (index == 1 && data.guidCurrentStep == 4) {
-            nextStep = 2;
-            Invoke("ChangeGuidStep", 0.3f, [this] { ChangeGuidStep(); });
-        } else {
-            return;
-        }
+    // The tutorial's gate: while its guide shows, only the unit its step points at takes a tap,
+    // which moves the tutorial on.
+    if (Game::FirstPlayTutorial() && game->isShowGuid) {
+        const GuideRow* step = Guides::TutorialStep(gc.currentLevel, LocalData::GetInstance().guidCurrentStep);
+        if (!step || step->target != ChildPosition()) return;
+        nextStep = step->nextStep;
+        Invoke("ChangeGuidStep", step->nextDelay, [this] { ChangeGuidStep(); });
     }
 
     if (isClick) return;

@@ -4,12 +4,14 @@
 
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "hazards/HazardLooks.h"
 #include "platform/Node.h"
 #include "platform/Wiring.h"
-#include "store/LocalData.h"
 
 namespace {
+
+constexpr float kQuickCountdown = 3.0f;
 
 constexpr const char* kInfo[kHazardCount] = {"Lightning countdown", "Stone appear countdown", "Remaining clicks",
                                              "Fog appear countdown"};
@@ -36,16 +38,13 @@ void GameBuffIcon::CheckWiring(cl::WiringCheck& check) const
 void GameBuffIcon::InitData()
 {
     const GameController& gc = GameController::GetInstance();
-    const LocalData& ld = LocalData::GetInstance();
     const float signs = static_cast<float>(gc.gameTotalSignNum);
     state = IconState::Counting;
     time = 10.0f;
     if (ID == Hazard::Lightning) time = signs + 3.0f;
     else if (ID == Hazard::Fog) time = signs * 1.5f + 3.0f;
     // The first meeting with a hazard comes quickly.
-    const int L = gc.currentLevel;
-    if ((L == 0 && ld.GuidItemStep0 == 0) || (L == 10 && ld.GuidItemStep1 == 0) || (L == 20 && ld.GuidItemStep2 == 0))
-        time = 3.0f;
+    if (Guides::QuickCountdowns(gc.currentLevel)) time = kQuickCountdown;
     shownSeconds_ = -1;
     if (ID == Hazard::StepLimit) Text2Refresh();
     else SetHazardText(*textTime, NumberText(time));

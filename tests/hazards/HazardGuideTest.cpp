@@ -4,6 +4,7 @@
 #include "../guides/GuidePlay.h"
 
 #include "board/ButtonStart.h"
+#include "board/Guides.h"
 #include "hazards/GameBuffLeiji.h"
 #include "screens/UIManager.h"
 
@@ -20,26 +21,26 @@ bool Blocked() { return UIManager::GetInstance()->objClickNotRect->ActiveSelf();
 TEST_F(HazardPlay, EachHazardGuidePointsAtItsItem)
 {
     struct Case {
-        int id;
+        Guide guide;
         Item item;
         const char* text;
         bool marker, demo;
         int LocalData::*flag;
     };
     const Case cases[] = {
-        {0, Item::MagicWand, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", false, true,
+        {Guide::Wand, Item::MagicWand, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", false, true,
          nullptr},
-        {1, Item::LightningRod, "Click, withstand lightning attack, click the lightning rod can be cancelled", true, false, nullptr},
-        {2, Item::Hammer, "Click on the item and drag the hammer to the stone to eliminate the stone", false, true,
+        {Guide::Rod, Item::LightningRod, "Click, withstand lightning attack, click the lightning rod can be cancelled", true, false, nullptr},
+        {Guide::Hammer, Item::Hammer, "Click on the item and drag the hammer to the stone to eliminate the stone", false, true,
          &LocalData::GuidItemStep1},
-        {3, Item::StepPotion, "Click to increase operation times", true, false, &LocalData::GuidHard3},
-        {4, Item::Fan, "Click item fan: Blow away the fog in the map", true, false, &LocalData::GuidHard4},
+        {Guide::StepPotion, Item::StepPotion, "Click to increase operation times", true, false, &LocalData::GuidHard3},
+        {Guide::Fan, Item::Fan, "Click item fan: Blow away the fog in the map", true, false, &LocalData::GuidHard4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.text);
         Data().GuidItemStep1 = Data().GuidHard3 = Data().GuidHard4 = 0;
         Open(140, true);   // every hazard, every item
-        G().SetGuidHard(c.id);
+        G().SetGuidHard(c.guide);
         EXPECT_EQ(GuideText(G()), c.text);
         EXPECT_TRUE(PointsAt(G(), ItemButton(c.item)));
         EXPECT_EQ(G().handGuid1->ActiveInHierarchy(), c.marker);
@@ -49,7 +50,7 @@ TEST_F(HazardPlay, EachHazardGuidePointsAtItsItem)
         }
         EXPECT_EQ(G().handGuid2->ActiveInHierarchy(), c.demo);
 
-        const int other = c.id == 4 ? 3 : 4;
+        const Guide other = c.guide == Guide::Fan ? Guide::StepPotion : Guide::Fan;
         Data().GuidHard3 = Data().GuidHard4 = 0;
         G().SetGuidHard(other);
         EXPECT_EQ(GuideText(G()), c.text) << "the guide up stays";
