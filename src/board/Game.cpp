@@ -255,8 +255,7 @@ void Game::InitGame()
             node.SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
             UnitCicle* unit = node.GetBehaviour<UnitCicle>();
             if (d.teleportColour >= 1 && d.teleportColour <= 4) {
-                int* slots[4] = {&gc.index1, &gc.index2, &gc.index3, &gc.index4};
-                *slots[d.teleportColour - 1] = signIndex;
+                gc.TeleportIndex(d.teleportColour) = signIndex;
                 gc.gameTotalSignNum -= 1;
             }
             signIndex += 1;

@@ -99,8 +99,6 @@ void Game::ShowBuffText()
 
 // ---------------------------------------------------------------- dispatch
 
-bool Game::WanMeiShown() const { return objWanMeiMov->ActiveSelf() && stateWM != FadeState::FadingOut; }
-
 void Game::CreateBuff(Hazard id)
 {
     // While the perfect display shows, an expiring hazard only starts its countdown again.

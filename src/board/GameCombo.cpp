@@ -29,11 +29,12 @@ void Game::SetLianji(int kind, cl::Vec3 localPosition) {
 // The labels time themselves; nothing to advance here.
 void Game::updateLianji(float dt) { (void)dt; }
 
+bool Game::WanMeiShown() const { return objWanMeiMov->ActiveSelf() && stateWM != FadeState::FadingOut; }
+
 void Game::SetWanMeiMov(bool show) {
     // A display that is fading out counts as off, so that coverage restored during the fade
     // brings it back instead of letting it vanish over a perfect board.
-    const bool shown = objWanMeiMov->ActiveSelf() && stateWM != FadeState::FadingOut;
-    if (shown == show) return;
+    if (WanMeiShown() == show) return;
     objWanMeiMov->SetActive(true);
     StoneXianZhi();
     AudioManager* audio = AudioManager::GetInstance();

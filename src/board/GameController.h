@@ -77,6 +77,13 @@ public:
     // Run start: clears the run counters and flags and takes the item counts.
     void InitGameData();
 
+    // The fields of the teleport of a colour 1 … 4 (blue, red, green, purple): its cell, its child
+    // position on the board, and the kind of its linked unit.
+    int& TeleportLine(int colour);
+    int& TeleportRow(int colour);
+    int& TeleportIndex(int colour);
+    int& LinkedKind(int colour);
+
     // Win help (defined in GameWinHelp.cpp): start or end a hint, advance it, place its hand.
     void SetWinHelp(bool value, int type);
     void AddWinHelpStep(int type);

@@ -2,6 +2,7 @@
 // the run each launcher throws a star at the aimed unit. Also the free-flying shot makers.
 #include "board/Game.h"
 
+#include <array>
 #include <string>
 
 #include "board/GameController.h"
@@ -16,6 +17,21 @@
 #include "platform/Tween.h"
 
 namespace {
+
+// The angles of a kind's activation shots, as offsets from its turned base angle: one target
+// (kinds 1 … 4), lines (5, 6), corners (7 … 10), three-way (11 … 14) and four-way (15).
+struct ShotFan {
+    int count;
+    std::array<float, 4> offsets;
+};
+constexpr ShotFan kOneWay{1, {0.0f}};
+constexpr ShotFan kLineFan{2, {-90.0f, -270.0f}};
+constexpr ShotFan kCornerFan{2, {0.0f, -90.0f}};
+constexpr ShotFan kThreeWay{3, {0.0f, -90.0f, 90.0f}};
+constexpr ShotFan kFourWay{4, {0.0f, -90.0f, -180.0f, 90.0f}};
+constexpr ShotFan kShotFans[kKindCross + 1] = {
+    {},        kOneWay,    kOneWay,    kOneWay,    kOneWay,   kLineFan,  kLineFan,  kCornerFan,
+    kCornerFan, kCornerFan, kCornerFan, kThreeWay, kThreeWay, kThreeWay, kThreeWay, kFourWay};
 
 constexpr float kFirstHop = 0.2f;
 constexpr float kHopTime = 0.2f;
@@ -139,13 +155,7 @@ void UnitCicle::CreateShootBulletJH() {
         return;
     }
     const float b = static_cast<float>(rotateNowAngel + rotateBaseBall[static_cast<std::size_t>(imageID)]);
-    // Shot angles by family: one target (kinds 1 … 4), lines (5, 6), corners (7 … 10),
-    // three-way (11 … 14) and four-way.
-    std::vector<float> angles;
-    if (imageID <= 4) angles = {b};
-    else if (imageID <= 6) angles = {b - 90.0f, b - 270.0f};
-    else if (imageID <= 10) angles = {b, b - 90.0f};
-    else if (imageID <= 14) angles = {b, b - 90.0f, b + 90.0f};
-    else angles = {b, b - 90.0f, b - 180.0f, b + 90.0f};
-    for (float angle : angles) game->CreateShootSignJH(imageID, GetNode().LocalPosition(), angle, line);
+    const ShotFan& fan = kShotFans[imageID];
+    for (int i = 0; i < fan.count; ++i)
+        game->CreateShootSignJH(imageID, GetNode().LocalPosition(), b + fan.offsets[static_cast<std::size_t>(i)], line);
 }

@@ -167,7 +167,7 @@ void RefreshCircles(const Game& game, cl::Vec3 point, IsTarget isTarget)
         UnitCicle* u = game.UnitAtChild(i);
         if (!u || !isTarget(i, *u)) continue;
         if (UnderTool(*u, point)) u->SetBuffCicleShowYellow();
-        else if (u->stateCicle == 2) u->SetBuffCicleShow();
+        else if (u->stateCicle == RingState::Selected) u->SetBuffCicleShow();
     }
 }
 

@@ -20,16 +20,7 @@ int LinkedColourOf(int id) {
     return 0;
 }
 
-int TeleportIndex(int colour) {
-    const GameController& gc = GameController::GetInstance();
-    switch (colour) {
-    case 1: return gc.index1;
-    case 2: return gc.index2;
-    case 3: return gc.index3;
-    case 4: return gc.index4;
-    default: return -1;
-    }
-}
+int TeleportIndex(int colour) { return colour == 0 ? -1 : GameController::GetInstance().TeleportIndex(colour); }
 
 } // namespace
 
@@ -67,12 +58,11 @@ void Game::RotateChuanFuZhu(int teleportIndex, int angle) {
 }
 
 void Game::InItChuanFuZhu() {
-    const GameController& gc = GameController::GetInstance();
-    const int kinds[5] = {0, gc.chuanFuZhuID0, gc.chuanFuZhuID1, gc.chuanFuZhuID2, gc.chuanFuZhuID3};
+    GameController& gc = GameController::GetInstance();
     for (int c = 1; c <= 4; ++c) {
         const int index = TeleportIndex(c);
         if (index == -1) continue;
-        ShowChuanFuZhu(index, kinds[c]);
+        ShowChuanFuZhu(index, gc.LinkedKind(c));
         // The teleport starts out turned like the linked unit whose kind it shows (the last one
         // set up), as the turns that follow keep it.
         UnitCicle* teleport = UnitAtChild(index);

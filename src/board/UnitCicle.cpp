@@ -141,7 +141,7 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
     for (cl::Node* badge : numSize) Show(badge, false);
     if (numCi >= 0 && numCi < static_cast<int>(numSize.size())) Show(numSize[numCi], true);
 
-    stateCicle = 0;
+    stateCicle = RingState::Hidden;
     createID = _createID;
 
     if (createID < 1000) {
@@ -192,7 +192,7 @@ void UnitCicle::InitBaseData() {
     rotateState = kindState.state;
     rotateAngel = imageID >= 0 ? rotateBaseData[imageID] : 0;
     rotateNowAngel = -(rotateState - 1) * rotateAngel;
-    if (imageSmallID == 61) {
+    if (imageID == kKindCore) {
         gc.targetPosition = GetNode().LocalPosition();
         if (Game* game = Game::instance) game->endIndex = index - 1;
     }
@@ -218,13 +218,7 @@ void UnitCicle::InitBaseData() {
     if (imageID == kKindCross) StopParticles(parBall15X);
 
     InitFuZhu(imageID);
-    switch (LinkedColour(createID)) {
-    case 1: gc.chuanFuZhuID0 = imageID; break;
-    case 2: gc.chuanFuZhuID1 = imageID; break;
-    case 3: gc.chuanFuZhuID2 = imageID; break;
-    case 4: gc.chuanFuZhuID3 = imageID; break;
-    default: break;
-    }
+    if (const int c = LinkedColour(createID)) gc.LinkedKind(c) = imageID;
 
     isClick = false;
     gc.scoreTotal += gc.scoreSign[imageID];
@@ -270,17 +264,17 @@ void UnitCicle::ClickUnit() {
     if (game->currentGameState != GameState::GameWait) return;
 
     switch (imageID) {
-    case 0:
+    case kKindStone:
         if (stoneClickTime != 0.0f) return;
         stoneClickTime = 1.0f;
         PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
         AudioManager::PlayEffect(AudioManager::SoundStoneClickHit);
         return;
-    case 16:
-    case 18:
+    case kKindLauncher:
+    case kKindCore:
         return;
-    case 17:
+    case kKindSecondary:
         PlayClipNoRewind(aniBall17, "ZD-DianJi");
         Bounce(Tweens(), imgShadow, 0.7f);
         AudioManager::PlayEffect(AudioManager::SoundClickBall);
@@ -323,8 +317,7 @@ void UnitCicle::ClickUnit() {
 
     if (const int c = LinkedColour(createID)) {
         Tools::ScaleParticleSystem(this->*kMark[c], 1.2f);
-        const int teleportIndex = c == 1 ? gc.index1 : c == 2 ? gc.index2 : c == 3 ? gc.index3 : gc.index4;
-        game->RotateChuanFuZhu(teleportIndex, rotateNowAngel);
+        game->RotateChuanFuZhu(gc.TeleportIndex(c), rotateNowAngel);
         Invoke("ResetChuan", 0.1f, [this] { ResetChuan(); });
     }
 }
@@ -420,7 +413,7 @@ void UnitCicle::SetJH(bool _jh, int /*_type*/) {
         if (jhTimes <= 1 && isLock) return;  // a locked unit lights on the second reach
         isJH = true;
         gc.gameCurrentJHNum += 1;
-        if (HasGreyCover(imageID)) SetHui(1);
+        if (HasGreyCover(imageID)) SetHui(CoverFade::Clearing);
         RefushAroundJH(true);
         isLight = false;
         Show(objMovLightAni, false);
@@ -434,32 +427,32 @@ void UnitCicle::SetJH(bool _jh, int /*_type*/) {
     } else {
         jhTimes = 0;
         isJH = false;
-        if (HasGreyCover(imageID)) SetHui(2);
+        if (HasGreyCover(imageID)) SetHui(CoverFade::Greying);
         isLight = false;
         Show(objMovLightAni, false);
     }
     if (game) game->jhTime = 0.0f;
 }
 
-void UnitCicle::SetHui(int _huiState) {
+void UnitCicle::SetHui(CoverFade _huiState) {
     if (!HasGreyCover(imageID)) return;
     if (_huiState == huiState) {
-        if (_huiState == 1) Show(imageHui, false);
+        if (_huiState == CoverFade::Clearing) Show(imageHui, false);
         return;
     }
     huiState = _huiState;
-    if (huiState == 2) Show(imageHui, true);
+    if (huiState == CoverFade::Greying) Show(imageHui, true);
 }
 
 void UnitCicle::UpdateHui() {
-    if (!HasGreyCover(imageID) || huiState == 0) return;
-    alp += huiState == 1 ? -15.0f : 15.0f;
+    if (!HasGreyCover(imageID) || huiState == CoverFade::None) return;
+    alp += huiState == CoverFade::Clearing ? -15.0f : 15.0f;
     if (alp < 0.0f) {
         alp = 0.0f;
-        huiState = 0;
+        huiState = CoverFade::None;
     } else if (alp > 255.0f) {
         alp = 255.0f;
-        huiState = 0;
+        huiState = CoverFade::None;
     }
     if (imageHui) imageHui->color = cl::Color{1.0f, 1.0f, 1.0f, alp / 255.0f};
 }
@@ -471,13 +464,10 @@ void UnitCicle::SetLignt(bool /*_light*/) { isLight = false; }
 void UnitCicle::Origin(int& outLine, int& outRow) const {
     outLine = line;
     outRow = row;
-    const GameController& gc = GameController::GetInstance();
-    switch (LinkedColour(createID)) {
-    case 1: outLine = gc.lineBlue; outRow = gc.rowBlue; break;
-    case 2: outLine = gc.lineRed; outRow = gc.rowRed; break;
-    case 3: outLine = gc.lineGreen; outRow = gc.rowGreen; break;
-    case 4: outLine = gc.linePurple; outRow = gc.rowPurple; break;
-    default: break;
+    if (const int c = LinkedColour(createID)) {
+        GameController& gc = GameController::GetInstance();
+        outLine = gc.TeleportLine(c);
+        outRow = gc.TeleportRow(c);
     }
 }
 
@@ -556,9 +546,9 @@ cl::Node* UnitCicle::ParBall(int kind) const { return (kind >= 0 && kind < kKind
 cl::Node* UnitCicle::BurstParticles() const {
     const bool diagonal = IsDiagonalAngle();
     switch (imageID) {
-    case 5: return diagonal ? parBall5X : parBall5;
-    case 6: return diagonal ? parBall6X : parBall6;
-    case 15: return diagonal ? parBall15X : parBall15;
+    case kKindLine: return diagonal ? parBall5X : parBall5;
+    case kKindLongLine: return diagonal ? parBall6X : parBall6;
+    case kKindCross: return diagonal ? parBall15X : parBall15;
     default: return ParBall(imageID);
     }
 }
@@ -633,13 +623,13 @@ void UnitCicle::SetLeiJi(bool _value) {
 }
 
 void UnitCicle::SetBuffCicleHide() {
-    stateCicle = 0;
+    stateCicle = RingState::Hidden;
     Show(imageBuffCicle, false);
 }
 
 void UnitCicle::SetBuffCicleShow() {
-    if (stateCicle != 0 && stateCicle != 2) return;
-    stateCicle = 1;
+    if (stateCicle == RingState::Shown) return;
+    stateCicle = RingState::Shown;
     if (!imageBuffCicle) return;
     imageBuffCicle->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
     imageBuffCicle->SetActive(true);
@@ -647,9 +637,9 @@ void UnitCicle::SetBuffCicleShow() {
 }
 
 void UnitCicle::SetBuffCicleShowYellow() {
-    if (stateCicle != 1) return;
+    if (stateCicle != RingState::Shown) return;
     PlayClip(ClipOf(imageBuffCicle), "daoju-xuanzhong");
-    stateCicle = 2;
+    stateCicle = RingState::Selected;
 }
 
 void UnitCicle::StoneShowDelay() { Invoke("StoneShow", 0.2f, [this] { StoneShow(); }); }
@@ -702,12 +692,8 @@ void UnitCicle::InitChuanSong(int _idChuan) {
     Show(this->*kJin[c], false);
     StopParticles(this->*kJinPortal[c]);
     GameController& gc = GameController::GetInstance();
-    switch (c) {
-    case 1: gc.lineBlue = line; gc.rowBlue = row; break;
-    case 2: gc.lineRed = line; gc.rowRed = row; break;
-    case 3: gc.lineGreen = line; gc.rowGreen = row; break;
-    default: gc.linePurple = line; gc.rowPurple = row; break;
-    }
+    gc.TeleportLine(c) = line;
+    gc.TeleportRow(c) = row;
     Show(this->*kPortal[c], true);
 }
 

@@ -14,6 +14,11 @@ class ClipPlayer;
 // Life state of a unit. Only wait, shoot and end are ever entered.
 enum class unitCicleState { wait = 0, shoot = 1, end = 2, locked = 3, boom = 4, dance = 5 };
 
+// The item target ring around a unit: hidden, shown, selected under a dragged tool.
+enum class RingState { Hidden = 0, Shown = 1, Selected = 2 };
+// The grey cover's fade: none running, clearing as the unit lights, greying as it goes dark.
+enum class CoverFade { None = 0, Clearing = 1, Greying = 2 };
+
 // One piece of the board: a unit standing in one cell. Built by UnitTemplate (which fills every
 // reference below) and set up by Game::InitGame through InitData. Fields are public because the
 // board controller, the hazards and the guides read and write them directly.
@@ -147,10 +152,10 @@ public:
     bool isLeiJi = false;
     cl::Node* imageLei = nullptr;
     cl::Node* imageBuffCicle = nullptr;
-    int stateCicle = 0;
+    RingState stateCicle = RingState::Hidden;
     std::array<cl::Node*, 16> objLei{};
     int nextStep = 0;
-    int huiState = 0;
+    CoverFade huiState = CoverFade::None;
     float alp = 0.0f;
     // Counted in gameDestroySignNum in this run already (a restarted unit counts once).
     bool isCountedFired = false;
@@ -169,7 +174,7 @@ public:
     // --- life and activation ---
     void SetUnitState(unitCicleState _state);
     void SetJH(bool _jh, int _type = 0);
-    void SetHui(int _huiState);
+    void SetHui(CoverFade _huiState);
     void UpdateHui();
     void SetLignt(bool _light);
 

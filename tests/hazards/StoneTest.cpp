@@ -147,12 +147,12 @@ TEST_F(HazardPlay, AHammerDroppedBesideTheStoneComesBack)
         PressItem(Item::Hammer);
         ASSERT_TRUE(ToolIn(G().parentChuizi));
         EXPECT_EQ(Held(Item::Hammer), held - 1);
-        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, 1) << "the stone is ringed";
+        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, RingState::Shown) << "the stone is ringed";
         EXPECT_TRUE(Button(Item::Hammer).imageHui->ActiveSelf());
         ASSERT_TRUE(HammerOn(Index(1, 1), {c.offset, 0.0f}));
         EXPECT_EQ(ShownStones().empty(), c.smashes);
         EXPECT_EQ(Held(Item::Hammer), c.smashes ? held - 1 : held);
-        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, 0);
+        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, RingState::Hidden);
         EXPECT_FALSE(Button(Item::Hammer).imageHui->ActiveSelf());
     }
 }
