@@ -45,7 +45,7 @@ struct BenchBoard {
         opening.hard = true;
         SceneBuilder::Build("Game", game.NewScene(), opening, &built);
         LocalData::GetInstance().maxOpenLevel = 150;
-        if (grid) built.game->customGrid = *grid;
+        if (grid) built.game->UseCustomBoard(*grid);
         runner = built.runner;
         Frames(80);   // opened, past the first second
     }
@@ -63,7 +63,7 @@ struct BenchBoard {
     {
         for (int child = 0; child < G().UnitCount(); ++child) {
             UnitCicle& u = *G().UnitAtChild(child);
-            const int want = G().mapDataArrayWinIndex[u.line][u.row];
+            const int want = G().MapDataArrayWinIndex()[u.line][u.row];
             for (int i = 0; i < 4 && u.rotateState != want && IsTurnableKind(u.imageID); ++i) u.RandomRotateState();
         }
         G().ResetJH();

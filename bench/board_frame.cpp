@@ -40,14 +40,11 @@ void AllHazards(Board& b)
 {
     Game& g = b.G();
     for (int cell : kStoneCells) {
-        g.curIndexStone = cell;
-        g.StoneChu();
+        g.PlaceStone(cell);
     }
     b.Frames(40);   // risen
     g.hardMode->MiwuInitData();
-    g.curIndexLeiji = 17;
-    g.hardMode->LeijiInitData(g.UnitAtChild(17)->GetNode().LocalPosition());
-    g.Invoke("UnitLeiji", 0.6f, [&g] { g.UnitLeiji(); });
+    g.StrikeAt(17);
     if (!g.BileizhenStands()) g.hardMode->CreateBileizhen();
     if (!g.ChuiziOut()) g.UseItem(Item::Hammer);
     g.UseItem(Item::Fan);

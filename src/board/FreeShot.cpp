@@ -55,7 +55,7 @@ void FreeShot::InitData(int _signID, float _rotate, int _id) {
 
 void FreeShot::Update(float dt) {
     Game* game = Game::instance;
-    if (game && game->currentGameState == GameState::GamePause) return;
+    if (game && game->CurrentGameState() == GameState::GamePause) return;
     if (!Ready(dt)) return;
     cl::Node& node = GetNode();
     const cl::Vec2 step = node.Up() * (shootTime * dt * cl::CanvasUnitsPerWorldUnit);

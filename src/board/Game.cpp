@@ -115,6 +115,12 @@ void Game::OnDestroy()
 void Game::InitMapData(int level) { mapDataArray = customGrid ? *customGrid : LevelCatalog::NormalGrid(level); }
 void Game::InitMapData2(int level) { mapDataArray = customGrid ? *customGrid : LevelCatalog::HardGrid(level); }
 
+void Game::UseCustomBoard(const std::optional<LevelGrid>& grid, const std::optional<LevelGrid>& winIndex)
+{
+    customGrid = grid;
+    customWinIndex = winIndex;
+}
+
 void Game::InitMapDataWinIndex(int level)
 {
     if (customGrid) {
@@ -627,6 +633,12 @@ void Game::RefureshCicle()
 }
 
 // ---------------------------------------------------------------- chain
+
+void Game::SetStartCell(int line, int row)
+{
+    startLine = line;
+    startRow = row;
+}
 
 bool Game::RefushNoStone(int line, int row, int rotate)
 {

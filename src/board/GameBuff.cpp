@@ -123,8 +123,7 @@ void Game::BuffBushu()
     numBushuClick -= 1;
     if (numBushuClick <= 4) {
         AudioManager::PlayEffect(AudioManager::BuffSnakeEnd);
-        hartState = Heartbeat::Beating;
-        hartTime = 3.0f;
+        StartHeartbeat(3.0f);
     }
     InitBushu();
     hardMode->BuffIconText2Refresh();
@@ -132,6 +131,12 @@ void Game::BuffBushu()
     const GameController& gc = GameController::GetInstance();
     if (Guides::On(Guide::StepPotion, gc.curModel, gc.currentLevel) && Guides::Due(Guide::StepPotion))
         SetGuidHard(Guide::StepPotion);
+}
+
+void Game::StartHeartbeat(float firstBeat)
+{
+    hartState = Heartbeat::Beating;
+    hartTime = firstBeat;
 }
 
 void Game::InitBushu()

@@ -60,9 +60,7 @@ void Game::BuffLeiji()
         RefureshIndexLeiji();
         // No target: no strike, and the countdown stays expired for the rest of the run.
         if (curIndexLeiji == -1) return;
-        const UnitCicle* target = UnitAtChild(curIndexLeiji);
-        hardMode->LeijiInitData(target ? target->GetNode().LocalPosition() : cl::Vec3{});
-        Invoke("UnitLeiji", 0.6f, [this] { UnitLeiji(); });
+        StrikeAt(curIndexLeiji);
         // The first strike anywhere moves the lightning lesson on to the wand.
         if (Guides::Due(Guide::LightningLesson)) Guides::Pass(Guide::LightningLesson);
         if (GameController::GetInstance().currentLevel == Guides::Level(Guide::Wand)) {
@@ -94,6 +92,14 @@ bool Game::CanLeiji() const
 {
     const UnitCicle* u = UnitAtChild(curIndexLeiji);
     return u && u->createID != 0 && u->createID < 1000 && !u->isLeiJi && HasGreyCover(u->imageID);
+}
+
+void Game::StrikeAt(int childIndex)
+{
+    curIndexLeiji = childIndex;
+    const UnitCicle* target = UnitAtChild(curIndexLeiji);
+    hardMode->LeijiInitData(target ? target->GetNode().LocalPosition() : cl::Vec3{});
+    Invoke("UnitLeiji", 0.6f, [this] { UnitLeiji(); });
 }
 
 void Game::UnitLeiji()

@@ -106,6 +106,11 @@ void Game::LastRandom() {
 
 // ---------------------------------------------------------------- the star
 
+void Game::StopAim() {
+    isRondom = false;
+    if (imageMiaoZhun) imageMiaoZhun->SetActive(false);
+}
+
 void Game::ShootRandom(cl::Vec3 localPosition) {
     // Before the aim's first hop of this run the index may still come from another board: aim
     // at the first candidate then, never at a missing child.

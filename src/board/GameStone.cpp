@@ -91,6 +91,12 @@ void Game::StoneChu()
     Invoke("ResetJhState", 0.3f, [this] { ResetJhState(); });
 }
 
+void Game::PlaceStone(int childIndex)
+{
+    curIndexStone = childIndex;
+    StoneChu();
+}
+
 void Game::CreateStoneChu(cl::Vec3 _pos) { hardMode->CreateStoneChu(_pos); }
 void Game::CreateStoneBoom(cl::Vec3 _pos) { hardMode->CreateStoneBoom(_pos); }
 void Game::CreateStoneBJ(int _state, cl::Vec3 _pos) { hardMode->CreateStoneBJ(_state, _pos); }

@@ -67,6 +67,12 @@ void Game::RewardWinHelp() {
     imageHelpAD->SetActive(count <= 0);
 }
 
+void Game::HintSolved() {
+    timeGuid = 0.0f;
+    isGuidShow = false;
+    GameController::GetInstance().SetWinHelp(false, 1);
+}
+
 void Game::GuidShow() {
     timeGuid = 0.0f;
     isGuidShow = true;
@@ -127,15 +133,13 @@ void GameController::AddWinHelpStep(int type) {
     Game* game = Game::instance;
     if (!game) return;
     if (type == 1) {
-        game->timeGuid = 0.0f;
-        game->isGuidShow = false;
-        SetWinHelp(false, 1);
+        game->HintSolved();
         return;
     }
-    const int length = static_cast<int>(game->winArrary.size());
+    const int length = static_cast<int>(game->WinArrary().size());
     winHelpCurStep += 1;
     // Units already in their solution state are skipped.
-    while (winHelpCurStep < length && game->GetWinCurRight(game->winArrary[static_cast<std::size_t>(winHelpCurStep)]))
+    while (winHelpCurStep < length && game->GetWinCurRight(game->WinArrary()[static_cast<std::size_t>(winHelpCurStep)]))
         winHelpCurStep += 1;
     if (winHelpCurStep < length) {
         RefureshPosition();
@@ -152,9 +156,9 @@ void GameController::AddWinHelpStep(int type) {
 void GameController::RefureshPosition() {
     Game* game = Game::instance;
     if (!game) return;
-    const int length = static_cast<int>(game->winArrary.size());
+    const int length = static_cast<int>(game->WinArrary().size());
     if (winHelpCurStep < 0 || winHelpCurStep >= length) return;
-    const cl::Vec3 target = game->GetPositionOfSign(game->winArrary[static_cast<std::size_t>(winHelpCurStep)]);
+    const cl::Vec3 target = game->GetPositionOfSign(game->WinArrary()[static_cast<std::size_t>(winHelpCurStep)]);
     if (game->winHelpMask) {
         game->winHelpMask->SetLocalPosition(target);
         game->winHelpMask->SetActive(true);

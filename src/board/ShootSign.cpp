@@ -20,7 +20,7 @@ void ShootSign::StartMove() {
 
 void ShootSign::FixedUpdate(float /*dt*/) {
     const Game* game = Game::instance;
-    if (!isMove || (game && game->currentGameState == GameState::GamePause)) return;
+    if (!isMove || (game && game->CurrentGameState() == GameState::GamePause)) return;
     curY += static_cast<float>(speed);
     GetNode().SetLocalPosition(cl::Vec3{0.0f, curY, 0.0f});
     if (curY > 1000.0f) InitData();
@@ -35,8 +35,5 @@ void ShootSign::OnTriggerEnter(cl::Node& other) {
     Game* game = Game::instance;
     if (game && unit->createID == 0) game->CreateStoneBJ(4, other.LocalPosition());
     unit->SetUnitState(unitCicleState::shoot);
-    if (game) {
-        game->startLine = unit->line;
-        game->startRow = unit->row;
-    }
+    if (game) game->SetStartCell(unit->line, unit->row);
 }

@@ -194,7 +194,7 @@ void UnitCicle::InitBaseData() {
     rotateNowAngel = -(rotateState - 1) * rotateAngel;
     if (imageID == kKindCore) {
         gc.targetPosition = GetNode().LocalPosition();
-        if (Game* game = Game::instance) game->endIndex = index - 1;
+        if (Game* game = Game::instance) game->SetCoreIndex(index - 1);
     }
     if (imageID < 0) return;  // a code outside the kind table: no kind, no looks
 
@@ -235,11 +235,11 @@ void UnitCicle::ClickUnit() {
     gc.clickTotal += 1;
     if (IsHardMode() && isLeiJi) return;
     if (!game) return;
-    game->timeGuid = 0.0f;
+    game->ResetGuidTime();
 
     // The tutorial's gate: while its guide shows, only the unit its step points at takes a tap,
     // which moves the tutorial on.
-    if (Game::FirstPlayTutorial() && game->isShowGuid) {
+    if (Game::FirstPlayTutorial() && game->IsShowGuid()) {
         const GuideRow* step = Guides::TutorialStep(gc.currentLevel, LocalData::GetInstance().guidCurrentStep);
         if (!step || step->target != ChildPosition()) return;
         nextStep = step->nextStep;
@@ -249,19 +249,19 @@ void UnitCicle::ClickUnit() {
     if (isClick) return;
     if (gc.winHelp) {
         const int step = gc.winHelpCurStep;
-        if (step < 0 || step >= static_cast<int>(game->winArrary.size()) || index != game->winArrary[step] + 1) return;
+        if (step < 0 || step >= static_cast<int>(game->WinArrary().size()) || index != game->WinArrary()[step] + 1) return;
     }
     isClick = true;
     Invoke("ResetClick", 0.1f, [this] { ResetClick(); });
 
-    if (game->gameTime < 1.0f || GetNode().LocalScale().x != 1.0f) return;
+    if (game->GameTime() < 1.0f || GetNode().LocalScale().x != 1.0f) return;
 
     if (isLock) {
         AudioManager::PlayEffect(AudioManager::SoundLockClick);
         PlayClip(aniLock, "Suo-Dianji");
         return;
     }
-    if (game->currentGameState != GameState::GameWait) return;
+    if (game->CurrentGameState() != GameState::GameWait) return;
 
     switch (imageID) {
     case kKindStone:
@@ -286,7 +286,7 @@ void UnitCicle::ClickUnit() {
     if (createID < 1000) AudioManager::PlayEffect(AudioManager::SoundClickBall);
 
     if (IsHardMode()) {
-        if (game->numBushuClick <= 0) {
+        if (game->NumBushuClick() <= 0) {
             game->screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
             return;
         }
@@ -305,7 +305,7 @@ void UnitCicle::ClickUnit() {
     game->ResetJH();
     game->ResetJHFirst(1);
 
-    if (gc.winHelp && rotateState == game->mapDataArrayWinIndex[line][row]) gc.AddWinHelpStep(1);
+    if (gc.winHelp && rotateState == game->MapDataArrayWinIndex()[line][row]) gc.AddWinHelpStep(1);
 
     if (isShowFuzhu && (imageID == kKindLine || imageID == kKindLongLine)) {
         cl::Node* plain = imageID == kKindLine ? parfBall5 : parfBall6;
@@ -346,7 +346,7 @@ void UnitCicle::ChangeGuidStep() {
 
 void UnitCicle::SetUnitState(unitCicleState _state) {
     Game* game = Game::instance;
-    if (!game || game->isHitHeXinSign) return;
+    if (!game || game->IsHitHeXinSign()) return;
 
     if (isLock) {
         AudioManager::PlayEffect(AudioManager::SoundLockBoom);
@@ -431,7 +431,7 @@ void UnitCicle::SetJH(bool _jh, int /*_type*/) {
         isLight = false;
         Show(objMovLightAni, false);
     }
-    if (game) game->jhTime = 0.0f;
+    if (game) game->HoldActivationCue();
 }
 
 void UnitCicle::SetHui(CoverFade _huiState) {
@@ -522,15 +522,12 @@ void UnitCicle::ResetOldAndPlayMov() {
     if (!isJH) {
         if (imageID == kKindCore) Show(objZD, false);
         if (imageID == kKindSecondary) Show(objZDCiJi, false);
-        if (imageID == kKindLauncher && game) {
-            game->isRondom = false;
-            Show(game->imageMiaoZhun, false);
-        }
+        if (imageID == kKindLauncher && game) game->StopAim();
         return;
     }
     Show(objMovJH, true);
     RestartParticles(objMovJH);
-    if (game) game->jhNum += imageID == kKindCore ? 100000.0f : imageID == kKindSecondary ? 1000.0f : 1.0f;
+    if (game) game->AddActivationCue(imageID == kKindCore ? 100000.0f : imageID == kKindSecondary ? 1000.0f : 1.0f);
 }
 
 // ---------------------------------------------------------------- looks
@@ -612,11 +609,11 @@ void UnitCicle::SetLeiJi(bool _value) {
     if (_value) {
         Show(mark, true);
         PlayClip(ClipOf(mark), "Ball-LeiJi");
-        if (game) game->numLeiji += 1;
+        if (game) game->CountStruck(+1);
         SetJH(false);
     } else {
         Show(mark, false);
-        if (game) game->numLeiji -= 1;
+        if (game) game->CountStruck(-1);
         SetBuffCicleHide();
         if (isFirst) SetJH(true);
     }
@@ -734,11 +731,11 @@ void UnitCicle::ResetChuan() {
 
 void UnitCicle::Update(float dt) {
     Game* game = Game::instance;
-    if (!game || game->currentGameState == GameState::GamePause) return;
+    if (!game || game->CurrentGameState() == GameState::GamePause) return;
 
     switch (currentUnitState) {
     case unitCicleState::end:
-        if (imageID == kKindCore) game->isHitHeXinSign = true;
+        if (imageID == kKindCore) game->CoreHit();
         break;
     case unitCicleState::shoot:
         shootTime += dt;
@@ -753,13 +750,13 @@ void UnitCicle::Update(float dt) {
         if (imAn) imAn->SetWorldRotationZ(0.0f);
         if (gameObjectLock && isLock) gameObjectLock->SetWorldRotationZ(0.0f);
         if (imageID == kKindStone && stoneClickTime > 0.0f) stoneClickTime = std::max(0.0f, stoneClickTime - dt);
-        if (!isJH && imageID > kKindStone && game->isRondom) {
-            if (index == game->randomIndex + 1) Show(imageHui, false);
+        if (!isJH && imageID > kKindStone && game->IsRondom()) {
+            if (index == game->RandomIndex() + 1) Show(imageHui, false);
             else if (imageID <= kKindLauncher) Show(imageHui, true);
         }
         UpdateHui();
         if (imageID != kKindStone && !IsTargetKind(imageID) && IsShown(game->objWanMeiMov) &&
-            game->currentGameState == GameState::GameWait && game->objMoveBD) {
+            game->CurrentGameState() == GameState::GameWait && game->objMoveBD) {
             GetNode().SetWorldPosition(basePosition + game->objMoveBD->WorldPosition());
         }
         break;

@@ -52,7 +52,7 @@ void GameBuffIcon::InitData()
 
 void GameBuffIcon::Update(float dt)
 {
-    if (game->currentGameState != GameState::GameWait || state != IconState::Counting || ID == Hazard::StepLimit) return;
+    if (game->CurrentGameState() != GameState::GameWait || state != IconState::Counting || ID == Hazard::StepLimit) return;
     time -= dt;
     const int seconds = static_cast<int>(time);
     if (seconds != shownSeconds_) {
@@ -72,7 +72,7 @@ void GameBuffIcon::SetState(IconState _state)
     if (state == IconState::Expired && ID != Hazard::StepLimit) game->CreateBuff(ID);
 }
 
-void GameBuffIcon::Text2Refresh() { SetHazardText(*textTime, std::to_string(game->numBushuClick)); }
+void GameBuffIcon::Text2Refresh() { SetHazardText(*textTime, std::to_string(game->NumBushuClick())); }
 
 void GameBuffIcon::ClickIcon()
 {

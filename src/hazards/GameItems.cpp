@@ -89,7 +89,7 @@ void GameItems::ClickItem()
     // One rod, wand or hammer at a time: a second one is refused before any advert is asked for.
     if (ToolOut()) return;
     if (Stored(ID) < 1) {
-        game->currentUseItemID = ID;
+        game->RememberAdvertItem(ID);
         if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd(kRewardTag);
         return;
     }

@@ -135,7 +135,7 @@ protected:
 void Solve(Game& g) {
     for (int child = 0; child < g.UnitCount(); ++child) {
         UnitCicle& u = *g.UnitAtChild(child);
-        const int want = g.mapDataArrayWinIndex[u.line][u.row];
+        const int want = g.MapDataArrayWinIndex()[u.line][u.row];
         for (int i = 0; i < 4 && u.rotateState != want && IsTurnableKind(u.imageID); ++i) u.RandomRotateState();
     }
     g.ResetJH();

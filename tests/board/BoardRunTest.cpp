@@ -41,8 +41,8 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     float coreStart = -1.0f, coreEnd = -1.0f;
     const bool decided = app.RunUntil([&] {
         if (runner->decided) return true;
-        if (coreStart < 0 && core.currentUnitState == unitCicleState::shoot) coreStart = G().gameTime;
-        if (coreEnd < 0 && core.currentUnitState == unitCicleState::end) coreEnd = G().gameTime;
+        if (coreStart < 0 && core.currentUnitState == unitCicleState::shoot) coreStart = G().GameTime();
+        if (coreEnd < 0 && core.currentUnitState == unitCicleState::end) coreEnd = G().GameTime();
         return false;
     }, 10.0f);
     ASSERT_TRUE(decided);
@@ -59,7 +59,7 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGameLose"), 0);
     // Every note token arrived before the decision: 1 from the first unit, 12 from the core fill
     // the bar (600 / 13 per token) to the full mark.
-    EXPECT_EQ(G().Movex, 0.0f);
+    EXPECT_EQ(G().NoteBarX(), 0.0f);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSound"), 1);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSoundMost"), 1);
     EXPECT_GE(app.Host().VibrateCount(), 1) << "the core's burst shakes the board";
@@ -115,12 +115,12 @@ TEST_F(BoardPlay, LockedUnitLightsOnTheSecondReachAndFiresOnTheSecondHit)
     UnitCicle& first = At(4, 2);
     ASSERT_TRUE(app.RunUntil([&] {
         if (runner->decided) return true;
-        if (firstStart < 0 && first.currentUnitState != unitCicleState::wait) firstStart = G().gameTime;
+        if (firstStart < 0 && first.currentUnitState != unitCicleState::wait) firstStart = G().GameTime();
         if (unlockedAt < 0 && !locked.isLock) {
-            unlockedAt = G().gameTime;
+            unlockedAt = G().GameTime();
             EXPECT_EQ(locked.currentUnitState, unitCicleState::wait) << "the unlocking hit does not fire it";
         }
-        if (lockedStart < 0 && locked.currentUnitState != unitCicleState::wait) lockedStart = G().gameTime;
+        if (lockedStart < 0 && locked.currentUnitState != unitCicleState::wait) lockedStart = G().GameTime();
         return false;
     }, 15.0f));
     EXPECT_NEAR(unlockedAt - firstStart, 0.36f, 2 * Frame) << "first hit: from (4, 2)";
@@ -149,8 +149,8 @@ TEST_F(BoardPlay, TwoCellShotIsBlockedByAShownStoneInHardModeOnly)
         const LevelGrid grid = c.hard ? MakeGrid({{2, 2, 61}, {4, 2, 9}}, 0)
                                     : MakeGrid({{2, 2, 61}, {3, 2, 0}, {4, 2, 9}});
         Open(120, c.hard, grid);
-        ASSERT_EQ(G().firstJH_Line, 4);
-        TurnTo(4, 2, G().mapDataArrayWinIndex[4][2]);   // hard mode scrambled it
+        ASSERT_EQ(G().FirstJHLine(), 4);
+        TurnTo(4, 2, G().MapDataArrayWinIndex()[4][2]);   // hard mode scrambled it
         UnitCicle& stone = At(3, 2);
         ASSERT_FALSE(stone.GetNode().ActiveSelf()) << "a stone slot starts hidden";
         if (c.stoneShown) {
@@ -176,11 +176,11 @@ TEST_F(BoardPlay, HoldingTheButtonThreeSecondsLaunches)
     const int vibrations = app.Host().VibrateCount();
     app.GetScene().PointerDown(ButtonPoint());
     app.RunFor(2.9f);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_TRUE(G().buttonStart->isDown);
     EXPECT_EQ(app.Host().VibrateCount() - vibrations, 5) << "a pulse every half second held";
     app.RunFor(0.2f);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundShoot"), 1);
     app.GetScene().PointerUp(ButtonPoint());
     app.Step(2);
@@ -206,7 +206,7 @@ TEST_F(BoardPlay, SlidingOffTheButtonCancels)
     EXPECT_FALSE(bs.parLine->ActiveSelf()) << "the aim line goes with the cancel";
     app.GetScene().PointerUp(away);
     app.RunFor(3.5f);   // past the hold time too
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundShoot"), 0);
 
     // A new press launches; holding no longer vibrates in this run.
@@ -216,7 +216,7 @@ TEST_F(BoardPlay, SlidingOffTheButtonCancels)
     EXPECT_EQ(app.Host().VibrateCount(), vibrations);
     app.GetScene().PointerUp(button);
     app.Step(2);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
 }
 
 TEST_F(BoardPlay, HardModeTapWithoutStepsLeftIsRefusedWithTheTip)
@@ -230,7 +230,7 @@ TEST_F(BoardPlay, HardModeTapWithoutStepsLeftIsRefusedWithTheTip)
         Open(0, true);   // the core over a kind-1 unit
         UnitCicle& unit = At(3, 2);
         const int state = unit.rotateState;
-        G().numBushuClick = c.stepsLeft;
+        G().SetStepsLeftForTests(c.stepsLeft);
         TapUnit(3, 2);
         EXPECT_EQ(unit.rotateState != state, c.turns);
         UIManager& ui = *UIManager::GetInstance();
@@ -260,17 +260,17 @@ TEST_F(BoardPlay, StepBudgetIsTwiceTheCountedUnitsAndAtLeastTen)
         if (c.uncounted > 1) grid[6][1] = 0;
         Open(120, false, grid);
         EXPECT_EQ(GC().gameTotalSignNum, c.counted);
-        EXPECT_EQ(G().numBushuClick, c.budget);
+        EXPECT_EQ(G().NumBushuClick(), c.budget);
     }
 }
 
 TEST_F(BoardPlay, HardLevelTenFirstPlayHasTwoSteps)
 {
     Open(10, true);
-    EXPECT_EQ(G().numBushuClick, 2);
+    EXPECT_EQ(G().NumBushuClick(), 2);
     LocalData::GetInstance().zhihuiNumHard[10] = 70;
     Open(10, true);
-    EXPECT_EQ(G().numBushuClick, 10);
+    EXPECT_EQ(G().NumBushuClick(), 10);
 }
 
 namespace {
@@ -304,7 +304,7 @@ TEST_F(BoardPlay, ClearLeavesNoNodeBehind)
         if (solve) {
             for (int line = 0; line < 7; ++line)
                 for (int row = 0; row < 5; ++row)
-                    if (G().mapDataArray[line][row] != -1) TurnTo(line, row, G().mapDataArrayWinIndex[line][row]);
+                    if (G().MapDataArray()[line][row] != -1) TurnTo(line, row, G().MapDataArrayWinIndex()[line][row]);
         }
         Launch();
         ASSERT_TRUE(RunToDecision());
@@ -403,10 +403,10 @@ TEST_F(BoardPlay, HeartbeatBeatsEveryFiveSecondsWhilePlanning)
     const std::string beat = "sfx/BuffSnakeEnd";
     app.RunFor(6.0f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 0) << "off until the step hazard starts it";
-    G().hartState = Heartbeat::Beating;
+    G().StartHeartbeat(0.0f);
     app.RunFor(5.5f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 2);
-    G().currentGameState = GameState::GamePause;
+    G().PauseGame();
     app.RunFor(6.0f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 2) << "only while planning";
 }
@@ -421,7 +421,7 @@ TEST_F(BoardPlay, FirstLevelTutorialLocksTheButtonUntilItsTap)
     EXPECT_EQ(data.guidCurrentStep, 0);
     Launch();
     app.Step(2);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait) << "locked before the tutorial tap";
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait) << "locked before the tutorial tap";
 
     TapUnit(3, 2);
     EXPECT_EQ(At(3, 2).rotateState, 1);
@@ -430,7 +430,7 @@ TEST_F(BoardPlay, FirstLevelTutorialLocksTheButtonUntilItsTap)
     app.RunFor(1.0f);   // its guide takes no taps in its first second
     Launch();
     app.Step(2);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
 }
 
 // The pause button pauses a waiting board, except on the first level; a paused board stands still.
@@ -441,7 +441,7 @@ TEST_F(BoardPlay, PauseButtonPausesPlanningBeyondTheFirstLevel)
         Open(level, false);
         app.TapCanvas(TestApp::TapPoint(*G().buttonHelp));
         const bool pauses = level != 0;
-        EXPECT_EQ(G().currentGameState, pauses ? GameState::GamePause : GameState::GameWait);
+        EXPECT_EQ(G().CurrentGameState(), pauses ? GameState::GamePause : GameState::GameWait);
         EXPECT_EQ(Step(), pauses ? UIStep::Pause : UIStep::Game);
         if (!pauses) continue;
         // Paused: the panel covers the board, and the units and the launch ignore the player.
@@ -451,10 +451,10 @@ TEST_F(BoardPlay, PauseButtonPausesPlanningBeyondTheFirstLevel)
         G().ClickShoot();
         app.RunFor(4.0f);
         EXPECT_EQ(first.rotateState, state);
-        EXPECT_EQ(G().currentGameState, GameState::GamePause);
+        EXPECT_EQ(G().CurrentGameState(), GameState::GamePause);
         // Resume gives the board its planning back.
         app.Tap("Canvas/PausePanel/btnNo");
-        EXPECT_EQ(G().currentGameState, GameState::GameWait);
+        EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
         EXPECT_EQ(Step(), UIStep::Game);
     }
 }
@@ -469,7 +469,7 @@ TEST_F(BoardPlay, ADecisionDueUnderATipWaitsForTheBoard)
     app.Screens()->ShowOrHideUI(UIStep::TipsPanel, true, "level is lock");
     app.RunFor(2.9f);   // the chain has been quiet for over 3 s while the tip is up
     EXPECT_EQ(Step(), UIStep::TipsPanel);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_FALSE(runner->decided);
     EXPECT_GT(G().UnitCount(), 0) << "the board stays until it is decided";
     ASSERT_TRUE(RunToDecision(5.0f)) << "the run is decided once the tip has gone";

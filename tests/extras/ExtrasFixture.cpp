@@ -31,8 +31,7 @@ void ExtrasTest::OpenBoard(const LevelGrid& grid, int level, const LevelGrid* wi
 }
 
 void ExtrasTest::Open(int level, const std::optional<LevelGrid>& grid, const std::optional<LevelGrid>& winIndex) {
-    G().customGrid = grid;
-    G().customWinIndex = winIndex;
+    G().UseCustomBoard(grid, winIndex);
     if (!opened_) {
         opened_ = true;
         runner->level = level;
@@ -42,7 +41,7 @@ void ExtrasTest::Open(int level, const std::optional<LevelGrid>& grid, const std
         runner->level = level;
         runner->Open();
     }
-    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
     Seconds(1.05f);
 }
 

@@ -116,7 +116,7 @@ TEST_F(TeleportTest, LinkedUnitFiresFromItsTeleport) {
     const auto* sparks = teleport.parJin11->GetBehaviour<cl::Particles>();
     ASSERT_NE(sparks, nullptr);
     EXPECT_TRUE(teleport.parJin11->ActiveInHierarchy() && sparks->IsPlaying());
-    EXPECT_EQ(G().createID, 101);
+    EXPECT_EQ(G().CreateID(), 101);
 
     ASSERT_EQ(G().chuanParent->ChildCount(), 1u);
     cl::NodeRef burst = &G().chuanParent->GetChild(0);
@@ -135,7 +135,7 @@ TEST_F(TeleportTest, LinkedUnitFiresFromItsTeleport) {
     Seconds(0.2f);
     EXPECT_FALSE(burst) << "gone after 2 s";
 
-    EXPECT_TRUE(Until([&] { return G().currentGameState == GameState::GameWin; }, 6.0f));
+    EXPECT_TRUE(Until([&] { return G().CurrentGameState() == GameState::GameWin; }, 6.0f));
 }
 
 // The teleport turns with its unit on every level index 0, 10, … 140, beyond the levels that show

@@ -47,7 +47,7 @@ protected:
 TEST_F(WinHelpTest, HintSpendsOneStoredItemAndTimesOut) {
     LocalData::GetInstance().itemNum[1] = 2;
     OpenLevel(50);
-    ASSERT_EQ(G().winArrary, std::vector<int>{7});
+    ASSERT_EQ(G().WinArrary(), std::vector<int>{7});
     UseWinHelp();
     const float started = app.GetScene().Time();
 
@@ -148,7 +148,7 @@ TEST_P(WinHelpSkipTest, SkipsUnitsAlreadyRight) {
     ASSERT_FALSE(G().GetWinCurRight(7));
     ASSERT_TRUE(G().GetWinCurRight(5));
     ASSERT_TRUE(G().GetWinCurRight(1));
-    if (!c.order.empty()) G().winArrary = c.order;
+    if (!c.order.empty()) G().SetWinArraryForTests(c.order);
     if (c.solveFirst) {
         TapUnit(7);
         ASSERT_TRUE(G().GetWinCurRight(7));
@@ -156,9 +156,9 @@ TEST_P(WinHelpSkipTest, SkipsUnitsAlreadyRight) {
     UseWinHelp();
     ASSERT_TRUE(GC().winHelp);
     EXPECT_EQ(GC().winHelpCurStep, c.expectedStep);
-    const int length = static_cast<int>(G().winArrary.size());
+    const int length = static_cast<int>(G().WinArrary().size());
     if (c.expectedStep < length) {
-        ExpectHandAt(G().winArrary[static_cast<std::size_t>(c.expectedStep)]);
+        ExpectHandAt(G().WinArrary()[static_cast<std::size_t>(c.expectedStep)]);
     } else {
         const cl::Vec3 hand = G().winHelpHand->LocalPosition();
         const cl::Vec3 button = G().buttonShoot->LocalPosition();
@@ -180,9 +180,9 @@ TEST_F(WinHelpTest, LaunchEndsAFinishedHint) {
     OpenLevel(2);
     TapUnit(7);
     UseWinHelp();
-    ASSERT_EQ(GC().winHelpCurStep, static_cast<int>(G().winArrary.size()));
+    ASSERT_EQ(GC().winHelpCurStep, static_cast<int>(G().WinArrary().size()));
     Launch();
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_FALSE(GC().winHelp);
     EXPECT_FALSE(HandShown());
 }
@@ -202,12 +202,12 @@ TEST_F(WinHelpTest, AttentionBlinkEveryEightIdleSeconds) {
     const Sample idle[] = {{4.8f, false, false}, {5.1f, true, false}, {5.5f, true, true},
                            {7.9f, true, true},   {8.2f, false, false}, {13.2f, true, false}};
     for (const Sample& s : idle) {
-        Seconds(s.at - G().gameTime);
+        Seconds(s.at - G().GameTime());
         EXPECT_EQ(blink.ActiveInHierarchy(), s.blink) << "at " << s.at;
         EXPECT_EQ(ring.ActiveInHierarchy(), s.ring) << "at " << s.at;
     }
 
-    Seconds(14.0f - G().gameTime);
+    Seconds(14.0f - G().GameTime());
     ASSERT_TRUE(blink.ActiveSelf());
     TapNode(Unit(7).GetNode());
     Frames(1);

@@ -90,7 +90,7 @@ TEST_F(AdvertRewards, AnAdvertHoldsTheBoardsTimeWhileItIsUp)
     app.Host().UseStandIn(true);
     const cl::Node& card = *app.Find("Canvas/ViewStandInAd")->GetBehaviour<ViewStandInAd>()->card;
     Open(13, true);   // page 1: stones every 10 s
-    ASSERT_EQ(G().buffList, (HazardList{0, 1, 0, 0}));
+    ASSERT_EQ(G().BuffList(), (HazardList{0, 1, 0, 0}));
     app.RunFor(2.5f);   // the banner has placed its stone
     ASSERT_TRUE(RunUntilCountdown(Hazard::Stones, 9.0f));
     Held(Item::Hammer) = 0;

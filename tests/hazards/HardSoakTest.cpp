@@ -55,7 +55,7 @@ TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
                 else app.TapCanvas(TestApp::TapPoint(Icon(kHazards[r.Range(0, kHazardCount)]).GetNode()));
                 break;
             case 6:
-                if (G().currentUseItemID >= Item::Fan && r.Range(0, 3) == 0) {
+                if (G().CurrentUseItemID() >= Item::Fan && r.Range(0, 3) == 0) {
                     G().UseItemAD();   // an advert that paid out
                     ++adverts;
                 }
@@ -71,18 +71,18 @@ TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
                 break;
             default: app.Step(r.Range(1, 90)); break;
             }
-            const GameState state = G().currentGameState;
+            const GameState state = G().CurrentGameState();
             if (state == GameState::GameWin || state == GameState::GameLose) break;
             ASSERT_EQ(G().UnitCount(), units);
-            ASSERT_GE(G().numBushuClick, 0);
+            ASSERT_GE(G().NumBushuClick(), 0);
             for (Item item : kBar) ASSERT_GE(Held(item), 0) << "item " << static_cast<int>(item);
         }
-        if (G().currentGameState == GameState::GameWait) {
+        if (G().CurrentGameState() == GameState::GameWait) {
             app.RunFor(0.4f);   // a sliding item bar passes over the launch button
             Launch();
         }
-        EXPECT_TRUE(RunToDecision()) << "state " << static_cast<int>(G().currentGameState) << " step "
-                                     << static_cast<int>(app.Screens()->currentUIStep) << " wait " << G().shootWaitTime;
+        EXPECT_TRUE(RunToDecision()) << "state " << static_cast<int>(G().CurrentGameState()) << " step "
+                                     << static_cast<int>(app.Screens()->currentUIStep) << " wait " << G().ShootWaitTime();
         played += app.GetScene().PreciseTime() - runStart;
         // A player who runs short of items finds more at home.
         for (Item item : kBar)

@@ -71,7 +71,7 @@ TEST_F(HazardPlay, TheDragDemonstrationRepeatsWhileItsGuideIsUp)
     Data().GuidItemStep1 = 0;
     Open(10, true);
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 4.0f));
-    EXPECT_NEAR(G().gameTime, 4.0f, 0.05f) << "1 s after the stone";
+    EXPECT_NEAR(G().GameTime(), 4.0f, 0.05f) << "1 s after the stone";
     ASSERT_EQ(ShownStones(), std::vector<int>{17});
     EXPECT_TRUE(PointsAt(G(), ItemButton(Item::Hammer)));
     cl::Node& demo = *G().handGuid2;
@@ -102,7 +102,7 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_FALSE(G().buttonStart->GetIsNewGuid());
     ASSERT_TRUE(app.RunUntil([&] { return !StruckUnits().empty(); }, 3.0f));
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 3.5f));
-    EXPECT_NEAR(G().gameTime, 6.0f, 0.05f) << "3 s after the strike";
+    EXPECT_NEAR(G().GameTime(), 6.0f, 0.05f) << "3 s after the strike";
     EXPECT_TRUE(PointsAt(G(), ItemButton(Item::MagicWand)));
     app.RunFor(1.0f);
     ASSERT_TRUE(WandOn(17));
@@ -112,9 +112,9 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     // Each strike sounds twice: the strike and its effect.
     const int firstStrike = Sounds("BuffLeiji");
     ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > firstStrike; }, 40.0f)) << "the next strike";
-    const float struck = G().gameTime;
+    const float struck = G().GameTime();
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 1.5f));
-    EXPECT_NEAR(G().gameTime - struck, 1.0f, 0.05f);
+    EXPECT_NEAR(G().GameTime() - struck, 1.0f, 0.05f);
     EXPECT_EQ(GuideText(G()), "Click, withstand lightning attack, click the lightning rod can be cancelled");
     EXPECT_TRUE(PointsAt(G(), ItemButton(Item::LightningRod)));
     app.RunFor(1.0f);
@@ -150,11 +150,11 @@ TEST_F(HazardPlay, TheFanGuideComesWithTheFirstFogOnly)
         SCOPED_TRACE(first);
         Open(30, true);
         ASSERT_TRUE(app.RunUntil([&] { return Fog().GetNode().ActiveSelf(); }, 3.0f));
-        const float fog = G().gameTime;
+        const float fog = G().GameTime();
         app.RunUntil([&] { return G().hand->ActiveSelf(); }, 3.0f);
         EXPECT_EQ(G().hand->ActiveSelf(), first);
         if (!first) continue;
-        EXPECT_NEAR(G().gameTime - fog, 2.0f, 0.05f);
+        EXPECT_NEAR(G().GameTime() - fog, 2.0f, 0.05f);
         EXPECT_EQ(GuideText(G()), "Click item fan: Blow away the fog in the map");
         EXPECT_TRUE(PointsAt(G(), ItemButton(Item::Fan)));
         EXPECT_EQ(Data().GuidHard4, 1);

@@ -24,7 +24,7 @@ protected:
     {
         for (int i = 0; i < tries; ++i) {
             Open(level, true);
-            if (G().buffList == list) return true;
+            if (G().BuffList() == list) return true;
         }
         ADD_FAILURE() << "level " << level << " never drew the hazards asked for";
         return false;
@@ -42,8 +42,7 @@ protected:
     // Shows the stone of a hidden stone cell the way the stone hazard does, and lets it settle.
     void PlaceStone(int line, int row)
     {
-        G().curIndexStone = line * 5 + row;
-        G().StoneChu();
+        G().PlaceStone(line * 5 + row);
         app.RunFor(0.6f);
     }
 };

@@ -27,7 +27,7 @@ TEST_F(HazardPlay, EachMapPageBringsItsHazards)
         std::set<List> drawn;
         for (int run = 0; run < 8; ++run) {
             Open(page * 10 + 3, true);
-            const List list = G().buffList;
+            const List list = G().BuffList();
             drawn.insert(list);
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), list), allowed.end());
             for (Hazard h : kHazards) EXPECT_EQ(Icon(h).GetNode().ActiveInHierarchy(), InRun(list, h)) << HazardIndex(h);
@@ -54,13 +54,13 @@ TEST_F(HazardPlay, CountdownsRunOnlyWhileTheBoardWaits)
     EXPECT_NEAR(Icon(Hazard::Lightning).time, signs + 3.0f - opened, 0.04f);
     EXPECT_NEAR(Icon(Hazard::Stones).time, 10.0f - opened, 0.04f);
     EXPECT_NEAR(Icon(Hazard::Fog).time, signs * 1.5f + 3.0f - opened, 0.04f);
-    EXPECT_EQ(Icon(Hazard::StepLimit).textTime->GetText()->String(), std::to_string(G().numBushuClick));
+    EXPECT_EQ(Icon(Hazard::StepLimit).textTime->GetText()->String(), std::to_string(G().NumBushuClick()));
     EXPECT_EQ(Icon(Hazard::Stones).textTime->GetText()->String(), "8") << "whole seconds while counting";
 
     Launch();
     const float lightning = Icon(Hazard::Lightning).time, stones = Icon(Hazard::Stones).time, fog = Icon(Hazard::Fog).time;
     app.RunFor(1.0f);
-    ASSERT_EQ(G().currentGameState, GameState::GameShoot);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_FLOAT_EQ(Icon(Hazard::Lightning).time, lightning) << "frozen while shots fly";
     EXPECT_FLOAT_EQ(Icon(Hazard::Stones).time, stones);
     EXPECT_FLOAT_EQ(Icon(Hazard::Fog).time, fog);
@@ -140,7 +140,7 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     Data().GuidHard3 = 0;
     Open(20, true, TwelveSigns());
     ASSERT_EQ(GC().gameTotalSignNum, 12);
-    ASSERT_EQ(G().numBushuClick, 24);
+    ASSERT_EQ(G().NumBushuClick(), 24);
     UnitCicle& unit = At(6, 2);
     auto turn = [&] {
         const int state = unit.rotateState;
@@ -157,7 +157,7 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     for (cl::Node* m : G().imageBushu) marks += m->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(marks, 10);
     ASSERT_TRUE(turn());   // the 20th
-    EXPECT_EQ(G().numBushuClick, 4);
+    EXPECT_EQ(G().NumBushuClick(), 4);
     EXPECT_EQ(Icon(Hazard::StepLimit).textTime->GetText()->String(), "4");
     EXPECT_EQ(Sounds("BuffSnakeEnd"), 1);
     app.RunFor(2.9f);
@@ -165,14 +165,14 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     app.RunFor(5.0f);
     EXPECT_EQ(Sounds("BuffSnakeEnd"), 3) << "then every 5 s";
     for (int t = 21; t <= 24; ++t) ASSERT_TRUE(turn()) << t;
-    EXPECT_EQ(G().numBushuClick, 0);
+    EXPECT_EQ(G().NumBushuClick(), 0);
     EXPECT_FALSE(turn()) << "the 25th is refused";
     EXPECT_EQ(UIManager::GetInstance()->tips->Text(), Game::kTipNoSteps);
     // The press on the potion the tip asks for closes the tip and gives the steps at once.
     ASSERT_TRUE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
     PressItem(Item::StepPotion);
     EXPECT_FALSE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
-    EXPECT_EQ(G().numBushuClick, 5);
+    EXPECT_EQ(G().NumBushuClick(), 5);
     EXPECT_TRUE(turn());
 }
 
@@ -214,14 +214,14 @@ TEST_F(HazardPlay, StepPotionGivesFiveTurnsBack)
 {
     Data().GuidHard3 = 1;   // the step guide was seen
     Open(20, true, MakeGrid({{6, 2, 4}, {0, 2, 61}, {0, 0, 1}}, 0));
-    ASSERT_EQ(G().numBushuClick, 10);
+    ASSERT_EQ(G().NumBushuClick(), 10);
     for (int t = 0; t < 8; ++t) TapUnit(6, 2);
-    ASSERT_EQ(G().numBushuClick, 2);
-    ASSERT_EQ(G().hartState, Heartbeat::Beating);
+    ASSERT_EQ(G().NumBushuClick(), 2);
+    ASSERT_EQ(G().HartState(), Heartbeat::Beating);
     const int held = Held(Item::StepPotion);
     PressItem(Item::StepPotion);
-    EXPECT_EQ(G().numBushuClick, 7);
-    EXPECT_EQ(G().numBushu, 3);
+    EXPECT_EQ(G().NumBushuClick(), 7);
+    EXPECT_EQ(G().NumBushu(), 3);
     int marks = 0;
     for (cl::Node* m : G().imageBushu) marks += m->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(marks, 3);
@@ -233,9 +233,9 @@ TEST_F(HazardPlay, StepPotionGivesFiveTurnsBack)
     EXPECT_EQ(Sounds("BuffSnakeEnd"), beats) << "the heartbeat stopped";
 
     ASSERT_TRUE(OpenDrawing(43, {1, 0, 0, 0}));
-    const int budget = G().numBushuClick;
+    const int budget = G().NumBushuClick();
     G().UseItem(Item::StepPotion);
-    EXPECT_EQ(G().numBushuClick, budget + 5);
+    EXPECT_EQ(G().NumBushuClick(), budget + 5);
 }
 
 // While the perfect display shows, an expiring countdown only starts again, and a turn spends no
@@ -259,9 +259,9 @@ TEST_F(HazardPlay, ThePerfectDisplayHoldsTheHazardsOff)
     TurnTo(3, 2, 1);
     app.RunFor(0.3f);
     ASSERT_TRUE(G().objWanMeiMov->ActiveSelf());
-    const int left = G().numBushuClick;
+    const int left = G().NumBushuClick();
     TapUnit(3, 2);
-    EXPECT_EQ(G().numBushuClick, left) << "turned while the display showed: no step spent";
+    EXPECT_EQ(G().NumBushuClick(), left) << "turned while the display showed: no step spent";
     TapUnit(3, 2);
-    EXPECT_EQ(G().numBushuClick, left - 1);
+    EXPECT_EQ(G().NumBushuClick(), left - 1);
 }

@@ -44,7 +44,7 @@ TEST_F(HazardPlay, AnItemWithNoneStoredAsksForAnAdvert)
     EXPECT_FALSE(ToolIn(G().parentChuizi)) << "nothing before the reward";
     ASSERT_EQ(app.Host().CountActivity("ShowRewardAd"), 1);
     EXPECT_EQ(app.Host().ActivityCalls().back().argument, "5");
-    EXPECT_EQ(G().currentUseItemID, Item::Hammer);
+    EXPECT_EQ(G().CurrentUseItemID(), Item::Hammer);
     G().UseItemAD();
     EXPECT_TRUE(ToolIn(G().parentChuizi));
     EXPECT_EQ(Held(Item::Hammer), 0);

@@ -23,7 +23,7 @@ TEST_F(HazardPlay, LightningOnTheFirstUnitDarkensTheBoardUntilTheWandRepairsIt)
     TurnTo(2, 2, 1);
     ASSERT_TRUE(At(1, 2).isJH) << "the core is lit";
     ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > 0; }, 3.0f));
-    EXPECT_NEAR(G().gameTime, 3.0f, 0.05f);
+    EXPECT_NEAR(G().GameTime(), 3.0f, 0.05f);
     app.RunFor(0.65f);
     ASSERT_TRUE(At(3, 2).isLeiJi);
     EXPECT_EQ(Data().GuidItemStep0, 1);
@@ -69,7 +69,7 @@ TEST_F(HazardPlay, TheRodTakesOneStrikePerRodHeld)
             ASSERT_FALSE(Rod());
             ASSERT_EQ(app.Host().CountActivity("ShowRewardAd"), 1);
             EXPECT_EQ(app.Host().ActivityCalls().back().argument, "5");
-            EXPECT_EQ(G().currentUseItemID, Item::LightningRod);
+            EXPECT_EQ(G().CurrentUseItemID(), Item::LightningRod);
             G().UseItemAD();   // the advert paid out
         }
         ASSERT_TRUE(Rod());
@@ -121,7 +121,7 @@ TEST_F(HazardPlay, TheFanBlowsTheFogAway)
     app.RunFor(2.1f);
     EXPECT_EQ(Sounds("BuffWu"), 2) << "again after 4 s";
 
-    const float blown = G().gameTime;
+    const float blown = G().GameTime();
     PressItem(Item::Fan);
     EXPECT_EQ(Fog().state, FogState::BlownAway);
     EXPECT_EQ(Sounds("BuffFeng"), 1);
@@ -131,7 +131,7 @@ TEST_F(HazardPlay, TheFanBlowsTheFogAway)
     PressItem(Item::Fan);
     EXPECT_EQ(Sounds("BuffFeng"), 1) << "the second press within 3 s is ignored";
     ASSERT_TRUE(app.RunUntil([&] { return !G().buffFeng->ActiveSelf(); }, 2.0f));
-    EXPECT_NEAR(G().gameTime - blown, 2.0f, 0.05f);
+    EXPECT_NEAR(G().GameTime() - blown, 2.0f, 0.05f);
     EXPECT_EQ(Icon(Hazard::Fog).state, IconState::Counting);
     EXPECT_NEAR(Icon(Hazard::Fog).time, static_cast<float>(GC().gameTotalSignNum) * 1.5f + 3.0f, 0.1f);
     app.RunFor(6.0f);

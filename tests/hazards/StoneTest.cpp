@@ -49,11 +49,11 @@ TEST_F(HazardPlay, APageOneStoneRisesAsTheBannerShrinks)
     Open(13, true);
     ASSERT_TRUE(ShownStones().empty());
     ASSERT_TRUE(app.RunUntil([&] { return Icon(Hazard::Stones).time > 9.0f; }, 2.5f));
-    EXPECT_NEAR(G().gameTime, 3.0f, 0.05f);
+    EXPECT_NEAR(G().GameTime(), 3.0f, 0.05f);
     EXPECT_EQ(Icon(Hazard::Stones).state, IconState::Counting);
     app.RunFor(0.5f);
     ASSERT_EQ(ShownStones().size(), 1u);
-    EXPECT_EQ(G().ShownStone(G().curIndexStone), G().UnitAtChild(G().curIndexStone));
+    EXPECT_EQ(G().ShownStone(G().CurIndexStone()), G().UnitAtChild(G().CurIndexStone()));
 }
 
 // Hard level 11, first time: the stone comes at 3 s on board index 17, between the jump and the
@@ -67,7 +67,7 @@ TEST_F(HazardPlay, LevelElevenPutsItsOneStoneInTheJump)
     app.RunFor(0.4f);
     EXPECT_EQ(Data().GuidItemStep1, 1) << "the hammer guide, 1 s after the stone";
     app.RunFor(1.0f);   // the guide takes no taps in its first second
-    TurnTo(4, 2, G().mapDataArrayWinIndex[4][2]);
+    TurnTo(4, 2, G().MapDataArrayWinIndex()[4][2]);
     EXPECT_FALSE(At(2, 2).isJH) << "the jump over the stone is blocked";
     ASSERT_TRUE(HammerOn(17));
     EXPECT_TRUE(ShownStones().empty());
@@ -163,8 +163,7 @@ TEST_F(HazardPlay, TheCoresBurstClearsTheStones)
     Open(120, true, MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0));
     TurnTo(4, 2, 1);
     for (const int cell : {Index(0, 0), Index(1, 4), Index(5, 0)}) {
-        G().curIndexStone = cell;
-        G().StoneChu();
+        G().PlaceStone(cell);
     }
     app.RunFor(0.6f);
     ASSERT_EQ(ShownStones().size(), 3u);

@@ -74,7 +74,7 @@ TEST_F(MapFlow, FirstLevelWonWalksToTheSecondWhosePanelStartsIt)
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 2.0f));
     EXPECT_EQ(LD().ATP, energy - 10);
     EXPECT_EQ(GC().currentLevel, 1);
-    EXPECT_EQ(app.Board()->currentGameState, GameState::GameWait);
+    EXPECT_EQ(app.Board()->CurrentGameState(), GameState::GameWait);
     EXPECT_EQ(GC().playPage, 0);
 }
 
@@ -312,7 +312,7 @@ TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
     const HazardList fog{0, 0, 0, 1};
 
     StartFromMap(30);
-    EXPECT_EQ(app.Board()->buffList, fog) << "from the start panel";
+    EXPECT_EQ(app.Board()->BuffList(), fog) << "from the start panel";
 
     // Lost (a board that cannot be won), retried from the lose panel.
     app.Tap(*app.Board()->buttonShoot);
@@ -321,7 +321,7 @@ TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
     ASSERT_TRUE(app.RunUntil([retry] { return retry->ActiveInHierarchy(); }, 3.0f));
     app.Tap(*retry);
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 3.0f));
-    EXPECT_EQ(app.Board()->buffList, fog) << "retried";
+    EXPECT_EQ(app.Board()->BuffList(), fog) << "retried";
 }
 
 TEST_F(MapFlow, AHardRunStartedByTheStartPanelsAdvertDrawsItsOwnPagesHazards)
@@ -337,7 +337,7 @@ TEST_F(MapFlow, AHardRunStartedByTheStartPanelsAdvertDrawsItsOwnPagesHazards)
     app.RunFor(0.2f);
     app.Tap(*Panel().btn1);
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 12.0f)) << "the advert's reward starts it";
-    EXPECT_EQ(app.Board()->buffList, (HazardList{0, 0, 0, 1}));
+    EXPECT_EQ(app.Board()->BuffList(), (HazardList{0, 0, 0, 1}));
 }
 
 // A win that passes a wisdom milestone unlocks a gallery picture: the unlock walk plays in full,

@@ -304,7 +304,7 @@ TEST_F(Results, RestartPlaysTheSameLevelAgainWithoutTheMapOrEnergy)
     EXPECT_FALSE(UI().losePanel->ActiveSelf());
     EXPECT_EQ(GC().currentLevel, 6);
     EXPECT_EQ(LD().ATP, energy);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_EQ(G().UnitCount(), 2) << "the board is built once";
     EXPECT_EQ(GC().gameDestroySignNum, 0);
     // The new run plays: it is lost again the same way.
@@ -382,7 +382,7 @@ TEST(LevelTool, RunLeavesTheProgressRecordAsItWas)
 {
     TestApp app(TestApp::OnLevel(4));
     LocalData::GetInstance().maxOpenLevel = 5;
-    app.Board()->customGrid = PerfectBoard();
+    app.Board()->UseCustomBoard(PerfectBoard());
     app.Step(1);
     LevelRunner& runner = *app.Runner();
     runner.Open();

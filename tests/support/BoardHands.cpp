@@ -102,7 +102,7 @@ int BoardHands::TapRound(const std::string& what)
     int tapped = 0;
     for (int child = 0; child < G().UnitCount(); ++child) {
         UnitCicle& u = *G().UnitAtChild(child);
-        const int want = G().mapDataArrayWinIndex[u.line][u.row];
+        const int want = G().MapDataArrayWinIndex()[u.line][u.row];
         // Units that never turn (core, secondary targets, launchers, stones) have no win state
         // to reach: the fallback win-index grid of the last level holds other numbers there.
         if (u.rotateState == want || !IsTurnableKind(u.imageID) || u.isLeiJi) continue;
@@ -127,7 +127,7 @@ bool BoardHands::TapToSolution(const std::string& what)
     }
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        if (IsTurnableKind(u.imageID) && u.rotateState != G().mapDataArrayWinIndex[u.line][u.row]) {
+        if (IsTurnableKind(u.imageID) && u.rotateState != G().MapDataArrayWinIndex()[u.line][u.row]) {
             ADD_FAILURE() << what << ": unit at " << u.line << "," << u.row << " did not reach its win state";
             return false;
         }
@@ -140,7 +140,7 @@ int BoardHands::TurnsLeft() const
     int turns = 0;
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        if (IsTurnableKind(u.imageID)) turns += TurnsTo(u, G().mapDataArrayWinIndex[u.line][u.row]);
+        if (IsTurnableKind(u.imageID)) turns += TurnsTo(u, G().MapDataArrayWinIndex()[u.line][u.row]);
     }
     return turns;
 }
@@ -155,7 +155,7 @@ int BoardHands::TurnsLeft() const
 
 RunResult BoardHands::Predict(bool hard, const ::Hazards& hazards) const
 {
-    const Board board = MakeBoard(G().mapDataArray, hard, G().firstJH_Line);
+    const Board board = MakeBoard(G().MapDataArray(), hard, G().FirstJHLine());
     BoardStates states = board.InitialStates();
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
@@ -204,7 +204,7 @@ bool BoardHands::PrepareHard(const std::string& what)
             ++fans;
             continue;
         }
-        for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().numBushuClick < TurnsLeft(); ++press) {
+        for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().NumBushuClick() < TurnsLeft(); ++press) {
             UseItem(Item::StepPotion);
             ++potions;
         }

@@ -15,11 +15,11 @@ void BoardPlay::SetUp()
 
 void BoardPlay::Open(int level, bool hard, const std::optional<LevelGrid>& grid)
 {
-    G().customGrid = grid;
+    G().UseCustomBoard(grid);
     runner->level = level;
     runner->hard = hard;
     runner->Open();
-    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
     app.RunFor(1.05f);
 }
 

@@ -198,7 +198,7 @@ void TestApp::TurnBoardToWin(const std::function<void(cl::Vec2)>& tapped) {
         for (int row = 0; row < 5; ++row) {
             UnitCicle* u = g.UnitAt(line, row);
             if (!u || !IsTurnableKind(KindOfSmallId(u->createID % 100).kind)) continue;
-            const int target = g.mapDataArrayWinIndex[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
+            const int target = g.MapDataArrayWinIndex()[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
             for (int i = 0; i < 4 && target >= 0 && u->rotateState != target; ++i) {
                 const cl::Vec2 p = TapPoint(u->GetNode());
                 if (tapped) tapped(p);
