@@ -171,16 +171,37 @@ UnitCicle* Game::FirstUnit() const
 
 void Game::InitGame()
 {
-    GameController& gc = GameController::GetInstance();
-    LocalData& ld = LocalData::GetInstance();
+    const GameController& gc = GameController::GetInstance();
     const int L = gc.currentLevel;
     const bool hard = gc.curModel == 1;
-
     // A board that was not cleared (a run abandoned without Clear) goes first: new units would
     // otherwise sit behind the old ones in the child order the cell index refers to.
     if (UnitCount() > 0) Clear();
     HideBuffEffects();
+    ResetButtonsAndHints(L, hard);
+    ShowLevelScenery(L);
+    BuildBoard(L, hard);
+    SetStepBudget(L, hard);
+    // The perfect display waits hidden at the core.
+    objWanMeiMov->SetActive(false);
+    objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
+    // Light what the first unit reaches; teleport aids on the levels that introduce them.
+    ResetJHFirst(0);
+    if (!hard && Guides::AidLevel(L)) InItChuanFuZhu();
+    ResetLaunchAndNoteBar();
+    ResetRunLooks(L);
+    // First-play tutorials of levels 1 and 2.
+    HideGuidHard();
+    HideGuid();
+    if (FirstPlayTutorial()) SetGuidCurrentStep(Guides::FirstTutorialStep(L));
+    // Heartbeat off; the build is done.
+    hartState = Heartbeat::Off;
+    isInitDataFinish = true;
+    ShowHardModePieces(hard);
+}
 
+void Game::ResetButtonsAndHints(int level, bool hard)
+{
     // The item bar's home position, taken on the first build only.
     if (!isGetBasePos && objRectItem) {
         vecItemBasePos = objRectItem->LocalPosition();
@@ -194,7 +215,7 @@ void Game::InitGame()
     handGuid2->SetActive(false);
     objHintRing->SetActive(false);
     // Win-help count, level label, pause button; no struck units yet.
-    const int helpNum = ld.ItemCount(Item::WinHelp);
+    const int helpNum = LocalData::GetInstance().ItemCount(Item::WinHelp);
     ShowHelpNum(helpNum);
     textLevel->SetActive(true);
     buttonHelp->SetActive(true);
@@ -210,85 +231,93 @@ void Game::InitGame()
     } else {
         buttonWinHelp->SetActive(true);
         imageHelpAD->SetActive(helpNum < 1);
-        buttonWinHelp->SetActive(WinHelpOffered(L));
+        buttonWinHelp->SetActive(WinHelpOffered(level));
     }
-    // No info bubble; game music; the board's clips stop.
+    // No info bubble.
     HideItemInfoIcon();
     isInitDataFinish = false;
+}
+
+void Game::ShowLevelScenery(int level)
+{
+    // Game music; the board's clips stop.
     if (auto* a = Audio()) a->PlayMusic(AudioManager::MusicGame0);
     boardClips->Stop();
     // Background pictures and effect; page 4 shows its decoration instead of the effect.
-    mapImdex = LevelCatalog::Background(L);
-    SetSprite(*imgMapBack, spriteMapBack[static_cast<std::size_t>(mapImdex)]);
-    SetSprite(*imgMapUp, spriteMapUp[static_cast<std::size_t>(mapImdex)]);
+    mapImdex = LevelCatalog::Background(level);
+    const std::size_t background = static_cast<std::size_t>(mapImdex);
+    SetSprite(*imgMapBack, spriteMapBack[background]);
+    SetSprite(*imgMapUp, spriteMapUp[background]);
+    const bool pageFour = GameController::GetInstance().playPage == 4;
     for (auto* e : effectBack) e->SetActive(false);
-    effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(true);
-    effTie->SetActive(false);
-    const bool pageFour = gc.playPage == 4;
-    if (pageFour) {
-        effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(false);
-        effTie->SetActive(true);
-    }
+    effectBack[background]->SetActive(!pageFour);
+    effTie->SetActive(pageFour);
     // Teleport levels 50 … 59 show their decoration in place of the front picture.
-    effChuan->SetActive(false);
-    imgMapUp->SetActive(true);
-    if (L >= 50 && L <= 59) {
-        effChuan->SetActive(true);
-        imgMapUp->SetActive(false);
-    }
+    const bool teleports = level >= 50 && level <= 59;
+    effChuan->SetActive(teleports);
+    imgMapUp->SetActive(!teleports);
+}
+
+void Game::BuildBoard(int level, bool hard)
+{
     // Planning state.
     signIndex = 0;
     currentGameState = GameState::GameWait;
     // The level's tables (hard mode builds its win-index grid from the units below).
     if (hard) {
-        InitMapData2(L);
+        InitMapData2(level);
     } else {
-        InitMapData(L);
-        InitMapDataWinIndex(L);
+        InitMapData(level);
+        InitMapDataWinIndex(level);
     }
     for (auto& line : mapDataArrayIndex) line.fill(-1);
     // Line of the first unit.
     firstJH_Line = customGrid && !hard ? LevelCatalog::LowestLaunchLine(mapDataArray)
-                                       : LevelCatalog::FirstLine(L, hard, mapDataArray);
+                                       : LevelCatalog::FirstLine(level, hard, mapDataArray);
     // One unit per non-empty cell, in line-then-column order: the child order the cell index refers to.
-    for (int line = 0; line < 7; ++line) {
-        for (int row = 0; row < 5; ++row) {
-            const int c = mapDataArray[line][row];
-            if (c == -1) continue;
-            const DecodedCell d = DecodeCell(c);
-            cl::Node& node = CreateUnitNode(*unitCiclePanel, d.createID);
-            node.SetLocalPosition(cl::Vec3{CellX(row), CellY(line), 0.0f});
-            node.SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
-            UnitCicle* unit = node.GetBehaviour<UnitCicle>();
-            if (d.teleportColour >= 1 && d.teleportColour <= 4) {
-                gc.TeleportIndex(d.teleportColour) = signIndex;
-                gc.gameTotalSignNum -= 1;
-            }
-            signIndex += 1;
-            unit->InitData(d.createID, line, row, d.locked, d.badge, signIndex, row == 2 && line == firstJH_Line);
-            mapDataArrayIndex[line][row] = signIndex;
-            if (d.createID != 0) gc.gameTotalSignNum += 1;
-            if (hard) {
-                mapDataArrayWinIndex[line][row] = unit->rotateState;
-                if (c >= 1 && c <= 55) {
-                    unit->RandomRotateState();
-                    if (GetServices().random->Range(0, 2) == 0) unit->RandomRotateState();
-                }
-            }
-        }
+    for (int line = 0; line < kBoardLines; ++line)
+        for (int row = 0; row < kBoardColumns; ++row)
+            if (mapDataArray[line][row] != -1) CreateUnit(line, row, hard);
+}
+
+void Game::CreateUnit(int line, int row, bool hard)
+{
+    GameController& gc = GameController::GetInstance();
+    const int code = mapDataArray[line][row];
+    const DecodedCell d = DecodeCell(code);
+    cl::Node& node = CreateUnitNode(*unitCiclePanel, d.createID);
+    node.SetLocalPosition(cl::Vec3{CellX(row), CellY(line), 0.0f});
+    node.SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+    UnitCicle* unit = node.GetBehaviour<UnitCicle>();
+    if (d.teleportColour >= 1 && d.teleportColour <= 4) {
+        gc.TeleportIndex(d.teleportColour) = signIndex;
+        gc.gameTotalSignNum -= 1;
     }
-    // Step budget of hard mode.
+    signIndex += 1;
+    unit->InitData(d.createID, line, row, d.locked, d.badge, signIndex, row == kLaunchColumn && line == firstJH_Line);
+    mapDataArrayIndex[line][row] = signIndex;
+    if (d.createID != 0) gc.gameTotalSignNum += 1;
+    if (!hard) return;
+    // Hard mode: the solved state is the win state, and the plain units come scrambled.
+    mapDataArrayWinIndex[line][row] = unit->rotateState;
+    if (code >= 1 && code <= 55) {
+        unit->RandomRotateState();
+        if (GetServices().random->Range(0, 2) == 0) unit->RandomRotateState();
+    }
+}
+
+void Game::SetStepBudget(int level, bool hard)
+{
+    const GameController& gc = GameController::GetInstance();
     numBushuClick = std::max(10, static_cast<int>(2.0 * gc.gameTotalSignNum));
     // The hammer's lesson leaves two turns until its level is first won.
-    if (hard && L == Guides::Level(Guide::Hammer) && ld.zhihuiNumHard[static_cast<std::size_t>(L)] == 0)
+    if (hard && level == Guides::Level(Guide::Hammer) &&
+        LocalData::GetInstance().zhihuiNumHard[static_cast<std::size_t>(level)] == 0)
         numBushuClick = kHammerLessonTurns;
-    // The perfect display waits hidden at the core.
-    objWanMeiMov->SetActive(false);
-    objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
-    // Light what the first unit reaches.
-    ResetJHFirst(0);
-    // Teleport aids on the levels that introduce them.
-    if (!hard && Guides::AidLevel(L)) InItChuanFuZhu();
+}
+
+void Game::ResetLaunchAndNoteBar()
+{
     // Launch shot and launch button back to their start.
     shoot->InitData();
     isHitHeXinSign = false;
@@ -296,14 +325,16 @@ void Game::InitGame()
     buttonStart->InitData();
     // Note bar empty; each token moves it by moveNum.
     imgRect->SetLocalPosition(cl::Vec3{-500.0f, -7.0f, 0.0f});
-    moveNum = gc.scoreTotal == 0 ? 0.0f : static_cast<float>(600 / gc.scoreTotal);
+    const int scoreTotal = GameController::GetInstance().scoreTotal;
+    moveNum = scoreTotal == 0 ? 0.0f : static_cast<float>(600 / scoreTotal);
     if (moveNum <= 0.0f) moveNum = 1.0f;
     for (cl::Node* n : {img0, img1, img2})
         n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
     Movex = -500.0f;
-    // Background effect shown again (hidden again on page 4).
-    effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(true);
-    if (pageFour) effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(false);
+}
+
+void Game::ResetRunLooks(int level)
+{
     // Combo counter.
     lianjiNum = 0;
     // Aid tip closed.
@@ -318,27 +349,20 @@ void Game::InitGame()
     zhenState = ShakeState::Idle;
     buttonSet->SetActive(true);
     // Level label; aim sight hidden.
-    SetText(*textLevel, "Level " + std::to_string(L + 1));
+    SetText(*textLevel, "Level " + std::to_string(level + 1));
     imageMiaoZhun->SetActive(false);
-    // First-play tutorials of levels 1 and 2.
-    HideGuidHard();
-    HideGuid();
-    if (FirstPlayTutorial()) SetGuidCurrentStep(Guides::FirstTutorialStep(L));
-    // Heartbeat off; the build is done.
-    hartState = Heartbeat::Off;
-    isInitDataFinish = true;
+}
+
+void Game::ShowHardModePieces(bool hard)
+{
     // Hard mode's item bar, its slide toggle and the hazard panels.
-    objRectItem->SetActive(false);
-    buttonJian->SetActive(false);
-    objHazardPanels->SetActive(false);
-    if (hard) {
-        objRectItem->SetActive(true);
-        buttonJian->SetActive(true);
-        objHazardPanels->SetActive(true);
-        objRectItem->SetLocalPosition(vecItemBasePos);
-        buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
-        InitBuff();
-    }
+    objRectItem->SetActive(hard);
+    buttonJian->SetActive(hard);
+    objHazardPanels->SetActive(hard);
+    if (!hard) return;
+    objRectItem->SetLocalPosition(vecItemBasePos);
+    buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
+    InitBuff();
 }
 
 // ---------------------------------------------------------------- per frame

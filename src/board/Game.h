@@ -413,6 +413,17 @@ public:
     void SetWinArraryForTests(std::vector<int> order) { winArrary = std::move(order); }
 
 private:
+    // The steps of InitGame: the buttons and the idle hints, the level's music and scenery, the
+    // units (one per non-empty cell), the hard-mode step budget, the launch and the note bar, the
+    // combo, aid tip, shake and label, and the hard-mode pieces.
+    void ResetButtonsAndHints(int level, bool hard);
+    void ShowLevelScenery(int level);
+    void BuildBoard(int level, bool hard);
+    void CreateUnit(int line, int row, bool hard);
+    void SetStepBudget(int level, bool hard);
+    void ResetLaunchAndNoteBar();
+    void ResetRunLooks(int level);
+    void ShowHardModePieces(bool hard);
     // The perfect display is up (not fading out).
     bool WanMeiShown() const;
     // CreateBuff by hazard: lightning and fog (GameLeiji.cpp), stones (GameStone.cpp), a turn

@@ -37,15 +37,10 @@ void Game::PlayChuanJin(int _createID) {
     if (c == 0) return;
     UnitCicle* teleport = UnitAtChild(TeleportIndex(c));
     if (!teleport) return;
-    cl::Node* jin[5] = {nullptr, teleport->parJin11, teleport->parJin22, teleport->parJin33, teleport->parJin44};
-    cl::Node* mark[5] = {nullptr, teleport->gameObjectChuan1, teleport->gameObjectChuan2, teleport->gameObjectChuan3,
-                         teleport->gameObjectChuan4};
-    cl::Node* portal[5] = {nullptr, teleport->gameObjectChuan11, teleport->gameObjectChuan22,
-                           teleport->gameObjectChuan33, teleport->gameObjectChuan44};
-    if (jin[c])
-        if (auto* p = jin[c]->GetBehaviour<cl::Particles>()) p->Restart();
-    if (mark[c]) mark[c]->SetActive(false);
-    if (portal[c]) portal[c]->SetActive(false);
+    if (cl::Node* sparks = teleport->PortalSparksOf(c))
+        if (auto* p = sparks->GetBehaviour<cl::Particles>()) p->Restart();
+    if (cl::Node* mark = teleport->MarkOf(c)) mark->SetActive(false);
+    if (cl::Node* portal = teleport->PortalOf(c)) portal->SetActive(false);
     teleport->HideFuzhu();
 }
 

@@ -149,11 +149,11 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
         InitBaseData();
         if (const int c = LinkedColour(createID)) {
             Show(gameObjectChuan, true);
-            Show(this->*kGlow[c], true);
-            Show(this->*kMark[c], true);
-            Show(this->*kPortal[c], false);
-            StopParticles(this->*kJin[c]);
-            Show(this->*kJinPortal[c], false);
+            Show(GlowOf(c), true);
+            Show(MarkOf(c), true);
+            Show(PortalOf(c), false);
+            StopParticles(MarkSparksOf(c));
+            Show(PortalSparksOf(c), false);
         }
     } else {
         Show(gameObjectChuan, true);
@@ -236,76 +236,91 @@ void UnitCicle::ClickUnit() {
     if (IsHardMode() && isLeiJi) return;
     if (!game) return;
     game->ResetGuidTime();
+    if (!TakesTap(*game) || !TurnsOnTap(*game)) return;
+    if (createID < 1000) AudioManager::PlayEffect(AudioManager::SoundClickBall);
+    if (IsHardMode() && !SpendStep(*game)) return;
+    TurnWithTween();
+    AfterTurn(*game);
+}
 
+bool UnitCicle::TakesTap(Game& game) {
+    const GameController& gc = GameController::GetInstance();
     // The tutorial's gate: while its guide shows, only the unit its step points at takes a tap,
     // which moves the tutorial on.
-    if (Game::FirstPlayTutorial() && game->IsShowGuid()) {
+    if (Game::FirstPlayTutorial() && game.IsShowGuid()) {
         const GuideRow* step = Guides::TutorialStep(gc.currentLevel, LocalData::GetInstance().guidCurrentStep);
-        if (!step || step->target != ChildPosition()) return;
+        if (!step || step->target != ChildPosition()) return false;
         nextStep = step->nextStep;
         Invoke("ChangeGuidStep", step->nextDelay, [this] { ChangeGuidStep(); });
     }
-
-    if (isClick) return;
+    // One tap at a time; during a hint only on the hinted unit.
+    if (isClick) return false;
     if (gc.winHelp) {
+        const std::vector<int>& order = game.WinArrary();
         const int step = gc.winHelpCurStep;
-        if (step < 0 || step >= static_cast<int>(game->WinArrary().size()) || index != game->WinArrary()[step] + 1) return;
+        if (step < 0 || step >= static_cast<int>(order.size()) || index != order[static_cast<std::size_t>(step)] + 1)
+            return false;
     }
     isClick = true;
     Invoke("ResetClick", 0.1f, [this] { ResetClick(); });
+    // Not in the run's first second, nor while the unit still bounces from the last tap.
+    return !(game.GameTime() < 1.0f || GetNode().LocalScale().x != 1.0f);
+}
 
-    if (game->GameTime() < 1.0f || GetNode().LocalScale().x != 1.0f) return;
-
+bool UnitCicle::TurnsOnTap(const Game& game) {
     if (isLock) {
         AudioManager::PlayEffect(AudioManager::SoundLockClick);
         PlayClip(aniLock, "Suo-Dianji");
-        return;
+        return false;
     }
-    if (game->CurrentGameState() != GameState::GameWait) return;
-
+    if (game.CurrentGameState() != GameState::GameWait) return false;
     switch (imageID) {
     case kKindStone:
-        if (stoneClickTime != 0.0f) return;
+        if (stoneClickTime != 0.0f) return false;
         stoneClickTime = 1.0f;
         PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
         AudioManager::PlayEffect(AudioManager::SoundStoneClickHit);
-        return;
+        return false;
     case kKindLauncher:
     case kKindCore:
-        return;
+        return false;
     case kKindSecondary:
         PlayClipNoRewind(aniBall17, "ZD-DianJi");
         Bounce(Tweens(), imgShadow, 0.7f);
         AudioManager::PlayEffect(AudioManager::SoundClickBall);
-        return;
+        return false;
     default:
-        break;
+        return true;
     }
+}
 
-    if (createID < 1000) AudioManager::PlayEffect(AudioManager::SoundClickBall);
-
-    if (IsHardMode()) {
-        if (game->NumBushuClick() <= 0) {
-            game->screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
-            return;
-        }
-        game->CreateBuff(Hazard::StepLimit);
+bool UnitCicle::SpendStep(Game& game) {
+    if (game.NumBushuClick() <= 0) {
+        game.screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
+        return false;
     }
+    game.CreateBuff(Hazard::StepLimit);
+    return true;
+}
 
+void UnitCicle::TurnWithTween() {
     RandomRotateState();
     // RandomRotateState turned the picture at once; undo that and turn it over 0.1 s instead.
     GetNode().SetRotationZ(static_cast<float>(rotateNowAngel + rotateAngel));
     Tweens().Rotate(GetNode(), static_cast<float>(rotateNowAngel), 0.1f);
     Bounce(Tweens(), &GetNode(), 1.2f);
     Bounce(Tweens(), imgShadow, 0.6f);
+}
 
+void UnitCicle::AfterTurn(Game& game) {
+    GameController& gc = GameController::GetInstance();
     gc.clickRight += 1;
-    game->ResetGuidShow();
-    game->ResetJH();
-    game->ResetJHFirst(1);
+    game.ResetGuidShow();
+    game.ResetJH();
+    game.ResetJHFirst(1);
 
-    if (gc.winHelp && rotateState == game->MapDataArrayWinIndex()[line][row]) gc.AddWinHelpStep(1);
+    if (gc.winHelp && rotateState == game.MapDataArrayWinIndex()[line][row]) gc.AddWinHelpStep(1);
 
     if (isShowFuzhu && (imageID == kKindLine || imageID == kKindLongLine)) {
         cl::Node* plain = imageID == kKindLine ? parfBall5 : parfBall6;
@@ -316,8 +331,8 @@ void UnitCicle::ClickUnit() {
     }
 
     if (const int c = LinkedColour(createID)) {
-        Tools::ScaleParticleSystem(this->*kMark[c], 1.2f);
-        game->RotateChuanFuZhu(gc.TeleportIndex(c), rotateNowAngel);
+        Tools::ScaleParticleSystem(MarkOf(c), 1.2f);
+        game.RotateChuanFuZhu(gc.TeleportIndex(c), rotateNowAngel);
         Invoke("ResetChuan", 0.1f, [this] { ResetChuan(); });
     }
 }
@@ -387,7 +402,7 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
     } else if (!IsTargetKind(imageID)) {
         if (createID >= 100 && createID <= 999) {
-            for (int c = 1; c <= 4; ++c) Show(this->*kGlow[c], false);
+            for (int c = 1; c <= 4; ++c) Show(GlowOf(c), false);
             game->CreateChuan(createID, GetNode().WorldPosition());
             game->PlayChuanJin(createID);
             AudioManager::PlayEffect(AudioManager::SoundChuanBoom);
@@ -540,6 +555,15 @@ cl::ClipPlayer* UnitCicle::AniBall(int kind) const {
 
 cl::Node* UnitCicle::ParBall(int kind) const { return (kind >= 0 && kind < kKindCount) ? this->*kParBall[kind] : nullptr; }
 
+cl::Node*& UnitCicle::GlowOf(int colour) { return this->*kGlow[colour]; }
+cl::Node*& UnitCicle::MarkOf(int colour) { return this->*kMark[colour]; }
+cl::Node*& UnitCicle::PortalOf(int colour) { return this->*kPortal[colour]; }
+cl::Node*& UnitCicle::MarkSparksOf(int colour) { return this->*kJin[colour]; }
+cl::Node*& UnitCicle::PortalSparksOf(int colour) { return this->*kJinPortal[colour]; }
+cl::ClipPlayer*& UnitCicle::AniBallOf(int kind) { return this->*kAniBall[kind]; }
+cl::Node*& UnitCicle::ParBallOf(int kind) { return this->*kParBall[kind]; }
+cl::Node*& UnitCicle::AidOf(int kind) { return this->*kParfBall[kind]; }
+
 cl::Node* UnitCicle::BurstParticles() const {
     const bool diagonal = IsDiagonalAngle();
     switch (imageID) {
@@ -679,19 +703,19 @@ void UnitCicle::StoneHide() { GetNode().SetActive(false); }
 void UnitCicle::InitChuanSong(int _idChuan) {
     Show(imageSign, false);
     for (int c = 1; c <= 4; ++c) {
-        Show(this->*kGlow[c], false);
-        Show(this->*kMark[c], false);
-        Show(this->*kPortal[c], false);
+        Show(GlowOf(c), false);
+        Show(MarkOf(c), false);
+        Show(PortalOf(c), false);
     }
     if (_idChuan < 1 || _idChuan > 4) return;
     const int c = _idChuan;
-    Show(this->*kGlow[c], true);
-    Show(this->*kJin[c], false);
-    StopParticles(this->*kJinPortal[c]);
+    Show(GlowOf(c), true);
+    Show(MarkSparksOf(c), false);
+    StopParticles(PortalSparksOf(c));
     GameController& gc = GameController::GetInstance();
     gc.TeleportLine(c) = line;
     gc.TeleportRow(c) = row;
-    Show(this->*kPortal[c], true);
+    Show(PortalOf(c), true);
 }
 
 void UnitCicle::InitFuZhu(int _imageID) {
@@ -707,12 +731,12 @@ void UnitCicle::ShowChuanFuZhu(int _imageID) {
         Show(diagonal, diag);
         Show(plain, !diag);
     } else if (IsTurnableKind(_imageID)) {
-        Show(this->*kParfBall[_imageID], true);
+        Show(AidOf(_imageID), true);
     }
 }
 
 void UnitCicle::HideFuzhu() {
-    for (int k = 1; k <= 15; ++k) Show(this->*kParfBall[k], false);
+    for (int k = 1; k <= 15; ++k) Show(AidOf(k), false);
     Show(parfBall5X, false);
     Show(parfBall6X, false);
     Show(parfBall15X, false);
@@ -720,7 +744,7 @@ void UnitCicle::HideFuzhu() {
 
 void UnitCicle::ResetChuan() {
     if (const int c = LinkedColour(createID)) {
-        cl::Node* mark = this->*kMark[c];
+        cl::Node* mark = MarkOf(c);
         Tools::ScaleParticleSystem(mark, 1.0f / 1.2f);
         // The shared scaling leaves the mark itself at the last factor; the pulse is over.
         if (mark) mark->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});

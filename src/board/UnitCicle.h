@@ -10,6 +10,7 @@
 namespace cl {
 class ClipPlayer;
 }
+class Game;
 
 // Life state of a unit. Only wait, shoot and end are ever entered.
 enum class unitCicleState { wait = 0, shoot = 1, end = 2, locked = 3, boom = 4, dance = 5 };
@@ -220,12 +221,32 @@ public:
     // Clip player and burst particles of a kind (null when the template lacks them).
     cl::ClipPlayer* AniBall(int kind) const;
     cl::Node* ParBall(int kind) const;
+    // The numbered references by teleport colour (1 … 4) and by kind (0 … 18; the aid hints 1 … 15),
+    // for the template that fills them and the code that reaches one of a colour or a kind.
+    cl::Node*& GlowOf(int colour);            // effectBlue … effectPurple
+    cl::Node*& MarkOf(int colour);            // gameObjectChuan1 … 4: a linked unit's mark
+    cl::Node*& PortalOf(int colour);          // gameObjectChuan11 … 44: a teleport's portal
+    cl::Node*& MarkSparksOf(int colour);      // parJin1 … 4
+    cl::Node*& PortalSparksOf(int colour);    // parJin11 … 44
+    cl::ClipPlayer*& AniBallOf(int kind);     // aniBall0 … 18
+    cl::Node*& ParBallOf(int kind);           // parBall0 … 18
+    cl::Node*& AidOf(int kind);               // parfBall1 … 15
     // The firing origin: the teleport cell of a linked unit, else the unit's own cell.
     void Origin(int& outLine, int& outRow) const;
     // Child position on the board (index − 1).
     int ChildPosition() const { return index - 1; }
 
 private:
+    // The steps of a tap: whether the unit takes it now (the tutorial's gate, one tap at a time,
+    // the hinted unit during a hint, not in the run's first second); whether it turns (a lock, a
+    // stone and the secondary target answer without turning; nothing outside planning); the step
+    // it costs in hard mode; the turn; and what follows a turn.
+    bool TakesTap(Game& game);
+    bool TurnsOnTap(const Game& game);
+    bool SpendStep(Game& game);
+    void TurnWithTween();
+    void AfterTurn(Game& game);
+
     cl::Node* BurstParticles() const; // the pair member matching the current orientation
     bool IsDiagonalAngle() const;
 };
