@@ -63,8 +63,8 @@ struct BenchBoard {
     {
         for (int child = 0; child < G().UnitCount(); ++child) {
             UnitCicle& u = *G().UnitAtChild(child);
-            const int want = G().MapDataArrayWinIndex()[u.line][u.row];
-            for (int i = 0; i < 4 && u.rotateState != want && IsTurnableKind(u.imageID); ++i) u.RandomRotateState();
+            const int want = G().MapDataArrayWinIndex()[u.Line()][u.Row()];
+            for (int i = 0; i < 4 && u.RotateState() != want && IsTurnableKind(u.ImageID()); ++i) u.RandomRotateState();
         }
         G().ResetJH();
         G().ResetJHFirst(1);

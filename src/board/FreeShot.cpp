@@ -69,10 +69,10 @@ void FreeShot::Update(float dt) {
 void FreeShot::OnTriggerEnter(cl::Node& other) {
     if (other.tag != "unit" || GetNode().IsDestroyPending()) return;
     UnitCicle* unit = other.GetBehaviour<UnitCicle>();
-    if (!unit || unit->currentUnitState != unitCicleState::wait || !ReadyToTouch()) return;
-    if (unit->line == lines && unit->row == rows) return;
-    lines = unit->line;
-    rows = unit->row;
+    if (!unit || unit->CurrentUnitState() != unitCicleState::wait || !ReadyToTouch()) return;
+    if (unit->Line() == lines && unit->Row() == rows) return;
+    lines = unit->Line();
+    rows = unit->Row();
     hitTime -= 1;
     const cl::Vec3 p = GetNode().LocalPosition();
     if (hitTime > 0 && std::abs(p.x - startX) <= PassReach && std::abs(p.y - startY) <= PassReach) return;

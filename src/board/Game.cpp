@@ -299,7 +299,7 @@ void Game::CreateUnit(int line, int row, bool hard)
     if (d.createID != 0) gc.gameTotalSignNum += 1;
     if (!hard) return;
     // Hard mode: the solved state is the win state, and the plain units come scrambled.
-    mapDataArrayWinIndex[line][row] = unit->rotateState;
+    mapDataArrayWinIndex[line][row] = unit->RotateState();
     if (code >= 1 && code <= 55) {
         unit->RandomRotateState();
         if (GetServices().random->Range(0, 2) == 0) unit->RandomRotateState();
@@ -634,7 +634,7 @@ bool Game::GetWinCurRight(int index) const
 {
     UnitCicle* u = UnitAtChild(index);
     if (!u) return false;
-    return u->rotateState == mapDataArrayWinIndex[u->line][u->row];
+    return u->RotateState() == mapDataArrayWinIndex[u->Line()][u->Row()];
 }
 
 void Game::ResetAllBallPositionBase()
@@ -642,7 +642,7 @@ void Game::ResetAllBallPositionBase()
     if (!objWanMeiMov || !objWanMeiMov->ActiveSelf()) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->imageID == kKindStone || IsTargetKind(u->imageID)) continue;
+        if (!u || u->ImageID() == kKindStone || IsTargetKind(u->ImageID())) continue;
         u->ResetBasePosition();
     }
 }
@@ -651,7 +651,7 @@ void Game::RefureshCicle()
 {
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID > kKindStone) u->ReInitData();
+        if (u && u->ImageID() > kKindStone) u->ReInitData();
     }
     Invoke("aaa", 0.2f, [this] { aaa(); });
 }
@@ -670,7 +670,7 @@ bool Game::RefushNoStone(int line, int row, int rotate)
     if (GameController::GetInstance().curModel != 1) return true;
     UnitCicle* u = UnitAt(line, row);
     if (!u) return true;
-    if (u->createID != 0 || !u->GetNode().ActiveSelf()) return true;
+    if (u->CreateID() != 0 || !u->GetNode().ActiveSelf()) return true;
     if (rotate != -1) CreateStoneBJ(rotate, u->GetNode().LocalPosition());
     return false;
 }
@@ -682,7 +682,7 @@ void Game::RefushJH(int line, int row, bool jh, int value0, int value1)
     }
     if (line < 0 || line > 6 || row < 0 || row > 4) return;
     UnitCicle* u = UnitAt(line, row);
-    if (!u || u->imageID <= kKindStone) return;
+    if (!u || u->ImageID() <= kKindStone) return;
     u->SetJH(jh, 0);
 }
 
@@ -695,17 +695,15 @@ void Game::RefushBallState(int line, int row, int value0, int value1)
     if (line < 0 || line > 6 || row < 0 || row > 4) return;
     UnitCicle* u = UnitAt(line, row);
     if (!u) return;
-    if (u->currentUnitState == unitCicleState::wait) u->SetUnitState(unitCicleState::shoot);
+    if (u->CurrentUnitState() == unitCicleState::wait) u->SetUnitState(unitCicleState::shoot);
 }
 
 void Game::ResetJH()
 {
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID <= 0 || u->imageID <= kKindStone || u->isFirst) continue;
-        u->SetJH(false, 0);
-        u->SetLignt(false);
-        u->jhTimes = 0;
+        if (!u || u->CreateID() <= 0 || u->ImageID() <= kKindStone || u->IsFirst()) continue;
+        u->ResetActivation();
     }
 }
 
@@ -737,7 +735,7 @@ void Game::UpdateJHMov(float dt)
     if (jhTime <= 0.1f) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID <= 0 || u->isFirst) continue;
+        if (!u || u->CreateID() <= 0 || u->IsFirst()) continue;
         u->ResetOldAndPlayMov();
     }
     if (jhNum >= 100000.0f) AudioManager::PlayEffect(AudioManager::SoundRightEnd);

@@ -85,7 +85,7 @@ void Game::StoneXianZhi() {
     if (currentGameState != GameState::GameWait) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID == kKindStone && u->currentUnitState == unitCicleState::wait) u->StoneXianZhi();
+        if (u && u->ImageID() == kKindStone && u->CurrentUnitState() == unitCicleState::wait) u->StoneXianZhi();
     }
 }
 
@@ -93,6 +93,6 @@ void Game::StoneHaiPa() {
     if (currentGameState != GameState::GameWait) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID == kKindStone && u->currentUnitState == unitCicleState::wait) u->StoneHaiPa();
+        if (u && u->ImageID() == kKindStone && u->CurrentUnitState() == unitCicleState::wait) u->StoneHaiPa();
     }
 }

@@ -91,7 +91,7 @@ void Game::RefureshIndexLeiji()
 bool Game::CanLeiji() const
 {
     const UnitCicle* u = UnitAtChild(curIndexLeiji);
-    return u && u->createID != 0 && u->createID < 1000 && !u->isLeiJi && HasGreyCover(u->imageID);
+    return u && u->CreateID() != 0 && u->CreateID() < 1000 && !u->IsLeiJi() && HasGreyCover(u->ImageID());
 }
 
 void Game::StrikeAt(int childIndex)
@@ -113,7 +113,7 @@ void Game::UnitLeiji()
 bool Game::GetNumShandiann() const
 {
     for (int i = 0; i < UnitCount(); ++i)
-        if (const UnitCicle* u = UnitAtChild(i); u && u->isLeiJi) return true;
+        if (const UnitCicle* u = UnitAtChild(i); u && u->IsLeiJi()) return true;
     return false;
 }
 
@@ -122,10 +122,10 @@ bool Game::LeijiChangeJH()
     GameController& gc = GameController::GetInstance();
     if (gc.curModel != 1) return false;
     const UnitCicle* first = FirstUnit();
-    if (!first || !first->isLeiJi) return false;
+    if (!first || !first->IsLeiJi()) return false;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->createID > 0 && u->GetNode().ActiveSelf()) u->SetJH(false);
+        if (u && u->CreateID() > 0 && u->GetNode().ActiveSelf()) u->SetJH(false);
     }
     gc.gameCurrentJHNum = 0;
     return true;

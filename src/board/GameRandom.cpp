@@ -48,8 +48,8 @@ std::vector<int> Game::RandomCandidates() const {
     std::vector<int> out;
     for (int i = 0; i < UnitCount(); ++i) {
         const UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID < 1 || u->createID > 999 || u->imageID == kKindLauncher) continue;
-        if (u->currentUnitState != unitCicleState::wait || u->isJH) continue;
+        if (!u || u->CreateID() < 1 || u->CreateID() > 999 || u->ImageID() == kKindLauncher) continue;
+        if (u->CurrentUnitState() != unitCicleState::wait || u->IsJH()) continue;
         out.push_back(i);
     }
     return out;

@@ -27,7 +27,7 @@ bool UnderTool(const UnitCicle& u, cl::Vec3 point)
     return std::fabs(at.x - point.x) <= kToolReach && std::fabs(at.y - point.y) <= kToolReach;
 }
 
-bool IsStoneCell(const UnitCicle& u) { return u.createID == 0; }
+bool IsStoneCell(const UnitCicle& u) { return u.CreateID() == 0; }
 
 } // namespace
 
@@ -113,7 +113,7 @@ bool Game::StoneChangeJH()
         // The launch shot would meet this stone first: nothing counts as activated.
         for (int i = 0; i < UnitCount(); ++i) {
             UnitCicle* unit = UnitAtChild(i);
-            if (!unit || unit->createID <= 0 || !unit->GetNode().ActiveSelf()) continue;
+            if (!unit || unit->CreateID() <= 0 || !unit->GetNode().ActiveSelf()) continue;
             unit->SetJH(false);
             unit->ResetOldAndPlayMov();
         }
@@ -121,7 +121,7 @@ bool Game::StoneChangeJH()
         return true;
     }
     for (int i = 0; i < UnitCount(); ++i)
-        if (UnitCicle* u = UnitAtChild(i); u && u->isFirst) u->SetJH(true);
+        if (UnitCicle* u = UnitAtChild(i); u && u->IsFirst()) u->SetJH(true);
     return false;
 }
 
@@ -129,7 +129,7 @@ void Game::DestroyStone()
 {
     AudioManager::PlayEffect(AudioManager::SoundStoneBoom);
     for (int i = 0; i < UnitCount(); ++i)
-        if (UnitCicle* u = ShownStone(i); u && u->currentUnitState == unitCicleState::wait) u->Stone();
+        if (UnitCicle* u = ShownStone(i); u && u->CurrentUnitState() == unitCicleState::wait) u->Stone();
 }
 
 // ---------------------------------------------------------------- target circles
@@ -154,7 +154,7 @@ void Game::ShowBuffCicleLeiji()
 {
     if (!MofabangOut()) return;
     for (int i = 0; i < UnitCount(); ++i)
-        if (UnitCicle* u = UnitAtChild(i); u && u->isLeiJi) u->SetBuffCicleShow();
+        if (UnitCicle* u = UnitAtChild(i); u && u->IsLeiJi()) u->SetBuffCicleShow();
 }
 
 void Game::HideBuffCicleLeiji()
@@ -173,7 +173,7 @@ void RefreshCircles(const Game& game, cl::Vec3 point, IsTarget isTarget)
         UnitCicle* u = game.UnitAtChild(i);
         if (!u || !isTarget(i, *u)) continue;
         if (UnderTool(*u, point)) u->SetBuffCicleShowYellow();
-        else if (u->stateCicle == RingState::Selected) u->SetBuffCicleShow();
+        else if (u->StateCicle() == RingState::Selected) u->SetBuffCicleShow();
     }
 }
 
@@ -186,7 +186,7 @@ void Game::RefreshCicleStateStone(cl::Vec3 _pos)
 
 void Game::RefreshCicleState(cl::Vec3 _pos)
 {
-    RefreshCircles(*this, _pos, [](int, const UnitCicle& u) { return u.isLeiJi; });
+    RefreshCircles(*this, _pos, [](int, const UnitCicle& u) { return u.IsLeiJi(); });
 }
 
 // ---------------------------------------------------------------- hammer and wand
@@ -208,7 +208,7 @@ cl::Vec3 Game::GetMofabangUseIndex(cl::Vec3 _pos)
     indexCurrentMofabang = -1;
     for (int i = 0; i < UnitCount(); ++i) {
         const UnitCicle* u = UnitAtChild(i);
-        if (u && HasGreyCover(u->imageID) && UnderTool(*u, _pos)) {
+        if (u && HasGreyCover(u->ImageID()) && UnderTool(*u, _pos)) {
             indexCurrentMofabang = i;
             return u->GetNode().WorldPosition();
         }
@@ -246,7 +246,7 @@ void Game::MofabangUse()
     }
     AudioManager::PlayEffect(AudioManager::BuffMofabang);
     // On a unit that is not struck the wand is spent and changes nothing.
-    if (UnitCicle* u = UnitAtChild(indexCurrentMofabang); u && u->isLeiJi) u->SetLeiJi(false);
+    if (UnitCicle* u = UnitAtChild(indexCurrentMofabang); u && u->IsLeiJi()) u->SetLeiJi(false);
     LocalData::GetInstance().GuidHard2 = 2;
     Invoke("ResetJhState", 0.1f, [this] { ResetJhState(); });
     HideBuffCicleLeiji();

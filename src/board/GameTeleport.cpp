@@ -63,8 +63,8 @@ void Game::InItChuanFuZhu() {
         UnitCicle* teleport = UnitAtChild(index);
         for (int i = UnitCount() - 1; teleport && i >= 0; --i) {
             const UnitCicle* u = UnitAtChild(i);
-            if (u && LinkedColourOf(u->createID) == c) {
-                teleport->GetNode().SetRotationZ(static_cast<float>(u->rotateNowAngel));
+            if (u && LinkedColourOf(u->CreateID()) == c) {
+                teleport->GetNode().SetRotationZ(static_cast<float>(u->RotateNowAngel()));
                 break;
             }
         }

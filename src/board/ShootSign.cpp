@@ -29,11 +29,11 @@ void ShootSign::FixedUpdate(float /*dt*/) {
 void ShootSign::OnTriggerEnter(cl::Node& other) {
     if (!isMove || other.tag != "unit") return;
     UnitCicle* unit = other.GetBehaviour<UnitCicle>();
-    if (!unit || unit->currentUnitState != unitCicleState::wait) return;
+    if (!unit || unit->CurrentUnitState() != unitCicleState::wait) return;
     isMove = false;
     InitData();
     Game* game = Game::instance;
-    if (game && unit->createID == 0) game->CreateStoneBJ(4, other.LocalPosition());
+    if (game && unit->CreateID() == 0) game->CreateStoneBJ(4, other.LocalPosition());
     unit->SetUnitState(unitCicleState::shoot);
-    if (game) game->SetStartCell(unit->line, unit->row);
+    if (game) game->SetStartCell(unit->Line(), unit->Row());
 }

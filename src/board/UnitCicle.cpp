@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "board/Game.h"
@@ -13,6 +14,7 @@
 #include "platform/ClipPlayer.h"
 #include "platform/Particles.h"
 #include "platform/Tween.h"
+#include "platform/Wiring.h"
 #include "kit/ScreenFlow.h"
 #include "store/LocalData.h"
 #include "kit/Tools.h"
@@ -120,6 +122,29 @@ bool IsTeleportCode(int createID) { return createID >= 1000 && createID <= 4000 
 int LinkedColour(int createID) { return (createID >= 100 && createID < 500) ? createID / 100 : 0; }
 
 } // namespace
+
+// ---------------------------------------------------------------- references
+
+void UnitCicle::CheckWiring(cl::WiringCheck& check) const {
+    check.SetOwner("UnitCicle");
+    const std::pair<const void*, const char*> refs[] = {
+        {imgShadow, "imgShadow"}, {imAn, "imAn"}, {gameObjectChuan, "gameObjectChuan"},
+        {gameObjectSign, "gameObjectSign"}, {imageSign, "imageSign"}, {imageHui, "imageHui"},
+        {objMovJH, "objMovJH"}, {objMovLightAni, "objMovLightAni"}, {gameObjectLock, "gameObjectLock"},
+        {aniLock, "aniLock"}, {aniWrong, "aniWrong"}, {imageLei, "imageLei"}, {imageBuffCicle, "imageBuffCicle"}};
+    for (const auto& [ref, name] : refs) check.Need(ref, name);
+    if (imageID >= 0 && imageID < kKindCount) {
+        check.Need(GameObejctAni[static_cast<std::size_t>(imageID)], "GameObejctAni[kind]");
+        check.Need(AniBall(imageID), "aniBall of its kind");
+        check.Need(ParBall(imageID), "parBall of its kind");
+    }
+    if (imageID == kKindCore) check.Need(objZD, "objZD");
+    if (imageID == kKindSecondary) check.Need(objZDCiJi, "objZDCiJi");
+    if (const int c = IsTeleportCode(createID) ? createID / 1000 : LinkedColour(createID)) {
+        check.Need(this->*kGlow[c], "the glow of its colour");
+        check.Need(IsTeleportCode(createID) ? this->*kPortal[c] : this->*kMark[c], "the portal or mark of its colour");
+    }
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -474,6 +499,12 @@ void UnitCicle::UpdateHui() {
 
 void UnitCicle::SetLignt(bool /*_light*/) { isLight = false; }
 
+void UnitCicle::ResetActivation() {
+    SetJH(false, 0);
+    SetLignt(false);
+    jhTimes = 0;
+}
+
 // ---------------------------------------------------------------- chain
 
 void UnitCicle::Origin(int& outLine, int& outRow) const {
@@ -493,14 +524,14 @@ namespace {
 // launcher lights its aim instead; kinds without a pattern reach nothing.
 template <class Visit>
 void VisitTargets(const UnitCicle& unit, Game& game, Visit visit) {
-    if (unit.imageID == kKindLauncher) {
+    if (unit.ImageID() == kKindLauncher) {
         game.SetLight(unit.ChildPosition());
         return;
     }
-    if (!IsTurnableKind(unit.imageID)) return;
+    if (!IsTurnableKind(unit.ImageID())) return;
     int originLine = 0, originRow = 0;
     unit.Origin(originLine, originRow);
-    ForEachTarget(unit.imageID, unit.rotateState, originLine, originRow, [&](int line, int row, const FireTarget& t) {
+    ForEachTarget(unit.ImageID(), unit.RotateState(), originLine, originRow, [&](int line, int row, const FireTarget& t) {
         visit(line, row, t.two ? originLine : 0, t.two ? originRow : 0);
     });
 }

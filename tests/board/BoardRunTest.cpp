@@ -25,14 +25,14 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     Open(0, false);
     UnitCicle& first = At(3, 2);
     UnitCicle& core = At(2, 2);
-    EXPECT_TRUE(first.isJH);
-    EXPECT_FALSE(core.isJH);
+    EXPECT_TRUE(first.IsJH());
+    EXPECT_FALSE(core.IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, 1);
 
     TapUnit(3, 2);
-    EXPECT_EQ(first.rotateState, 1);
-    EXPECT_EQ(first.rotateNowAngel, 0);
-    EXPECT_TRUE(core.isJH);
+    EXPECT_EQ(first.RotateState(), 1);
+    EXPECT_EQ(first.RotateNowAngel(), 0);
+    EXPECT_TRUE(core.IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, GC().gameTotalSignNum);
     ASSERT_NE(core.objZD, nullptr);
     EXPECT_TRUE(core.objZD->ActiveSelf()) << "the lit core shows its own effect";
@@ -41,8 +41,8 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     float coreStart = -1.0f, coreEnd = -1.0f;
     const bool decided = app.RunUntil([&] {
         if (runner->decided) return true;
-        if (coreStart < 0 && core.currentUnitState == unitCicleState::shoot) coreStart = G().GameTime();
-        if (coreEnd < 0 && core.currentUnitState == unitCicleState::end) coreEnd = G().GameTime();
+        if (coreStart < 0 && core.CurrentUnitState() == unitCicleState::shoot) coreStart = G().GameTime();
+        if (coreEnd < 0 && core.CurrentUnitState() == unitCicleState::end) coreEnd = G().GameTime();
         return false;
     }, 10.0f);
     ASSERT_TRUE(decided);
@@ -83,7 +83,7 @@ TEST_F(BoardPlay, LevelOneIsLostAfterAWrongTap)
         SCOPED_TRACE(c.name);
         Open(1, false);
         for (auto [line, row] : c.taps) TapUnit(line, row);
-        EXPECT_EQ(At(2, 2).isJH, c.won) << "the core is lit exactly when the plan reaches it";
+        EXPECT_EQ(At(2, 2).IsJH(), c.won) << "the core is lit exactly when the plan reaches it";
         const int loseSounds = app.Audio().CountOneShots("sfx/SoundGameLose");
         Launch();
         ASSERT_TRUE(RunToDecision());
@@ -100,14 +100,14 @@ TEST_F(BoardPlay, LockedUnitLightsOnTheSecondReachAndFiresOnTheSecondHit)
     const LevelGrid grid = MakeGrid({{2, 2, 61}, {3, 2, 10001}, {3, 1, 1}, {4, 1, 1}, {4, 2, 28}});
     Open(120, false, grid);
     UnitCicle& locked = At(3, 2);
-    ASSERT_TRUE(locked.isLock);
-    EXPECT_FALSE(locked.isJH) << "reached once, by (4, 2) only";
-    EXPECT_FALSE(At(2, 2).isJH);
+    ASSERT_TRUE(locked.IsLock());
+    EXPECT_FALSE(locked.IsJH()) << "reached once, by (4, 2) only";
+    EXPECT_FALSE(At(2, 2).IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, 3);
 
     TapUnit(3, 1);   // now fires right into (3, 2): a second reach
-    EXPECT_TRUE(locked.isJH);
-    EXPECT_TRUE(At(2, 2).isJH);
+    EXPECT_TRUE(locked.IsJH());
+    EXPECT_TRUE(At(2, 2).IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, GC().gameTotalSignNum);
 
     Launch();
@@ -115,12 +115,12 @@ TEST_F(BoardPlay, LockedUnitLightsOnTheSecondReachAndFiresOnTheSecondHit)
     UnitCicle& first = At(4, 2);
     ASSERT_TRUE(app.RunUntil([&] {
         if (runner->decided) return true;
-        if (firstStart < 0 && first.currentUnitState != unitCicleState::wait) firstStart = G().GameTime();
-        if (unlockedAt < 0 && !locked.isLock) {
+        if (firstStart < 0 && first.CurrentUnitState() != unitCicleState::wait) firstStart = G().GameTime();
+        if (unlockedAt < 0 && !locked.IsLock()) {
             unlockedAt = G().GameTime();
-            EXPECT_EQ(locked.currentUnitState, unitCicleState::wait) << "the unlocking hit does not fire it";
+            EXPECT_EQ(locked.CurrentUnitState(), unitCicleState::wait) << "the unlocking hit does not fire it";
         }
-        if (lockedStart < 0 && locked.currentUnitState != unitCicleState::wait) lockedStart = G().GameTime();
+        if (lockedStart < 0 && locked.CurrentUnitState() != unitCicleState::wait) lockedStart = G().GameTime();
         return false;
     }, 15.0f));
     EXPECT_NEAR(unlockedAt - firstStart, 0.36f, 2 * Frame) << "first hit: from (4, 2)";
@@ -158,7 +158,7 @@ TEST_F(BoardPlay, TwoCellShotIsBlockedByAShownStoneInHardModeOnly)
             G().ResetJhState();
             app.RunFor(0.6f);
         }
-        EXPECT_EQ(At(2, 2).isJH, c.passes);
+        EXPECT_EQ(At(2, 2).IsJH(), c.passes);
         Launch();
         ASSERT_TRUE(RunToDecision());
         EXPECT_EQ(runner->won, c.passes);
@@ -229,10 +229,10 @@ TEST_F(BoardPlay, HardModeTapWithoutStepsLeftIsRefusedWithTheTip)
         SCOPED_TRACE(c.stepsLeft);
         Open(0, true);   // the core over a kind-1 unit
         UnitCicle& unit = At(3, 2);
-        const int state = unit.rotateState;
+        const int state = unit.RotateState();
         G().SetStepsLeftForTests(c.stepsLeft);
         TapUnit(3, 2);
-        EXPECT_EQ(unit.rotateState != state, c.turns);
+        EXPECT_EQ(unit.RotateState() != state, c.turns);
         UIManager& ui = *UIManager::GetInstance();
         EXPECT_EQ(Step() == UIStep::TipsPanel, !c.turns);
         if (!c.turns) {
@@ -335,8 +335,8 @@ TEST_F(BoardPlay, TapTurnsOneStateClockwise)
         UnitCicle& u = At(4, 2);
         for (auto [state, angle] : c.afterTaps) {
             TapUnit(4, 2);
-            EXPECT_EQ(u.rotateState, state);
-            EXPECT_EQ(u.rotateNowAngel, angle);
+            EXPECT_EQ(u.RotateState(), state);
+            EXPECT_EQ(u.RotateNowAngel(), angle);
             EXPECT_NEAR(u.GetNode().RotationZ(), static_cast<float>(angle), 0.01f) << "the turn tween has ended";
         }
     }
@@ -349,18 +349,18 @@ TEST_F(BoardPlay, RefusedTapsTurnNothing)
     runner->Open();   // a fresh run: its first second refuses taps
     UnitCicle* first = &At(4, 2);
     app.TapCanvas(TestApp::TapPoint(first->GetNode()));
-    EXPECT_EQ(first->rotateState, 1) << "first second";
+    EXPECT_EQ(first->RotateState(), 1) << "first second";
     app.RunFor(1.05f);
 
     app.TapCanvas(TestApp::TapPoint(first->GetNode()));
-    EXPECT_EQ(first->rotateState, 2);
+    EXPECT_EQ(first->RotateState(), 2);
     app.RunFor(0.12f);   // debounce over, bounce still running
     app.TapCanvas(TestApp::TapPoint(first->GetNode()));
-    EXPECT_EQ(first->rotateState, 2) << "still bouncing";
+    EXPECT_EQ(first->RotateState(), 2) << "still bouncing";
 
     const int lockClicks = app.Audio().CountOneShots("sfx/SoundLockClick");
     TapUnit(3, 2);
-    EXPECT_EQ(At(3, 2).rotateState, 1) << "locked";
+    EXPECT_EQ(At(3, 2).RotateState(), 1) << "locked";
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundLockClick") - lockClicks, 1);
 }
 
@@ -379,11 +379,11 @@ TEST_F(BoardPlay, HitStoneSlotTeleportAndRestartDoNotCountAsFired)
     bool teleportHit = false, stoneHit = false, restarted = false;
     ASSERT_TRUE(app.RunUntil([&] {
         if (runner->decided) return true;
-        teleportHit = teleportHit || teleport.currentUnitState != unitCicleState::wait;
-        stoneHit = stoneHit || stone.currentUnitState != unitCicleState::wait;
-        if (!restarted && first.currentUnitState == unitCicleState::end) {
+        teleportHit = teleportHit || teleport.CurrentUnitState() != unitCicleState::wait;
+        stoneHit = stoneHit || stone.CurrentUnitState() != unitCicleState::wait;
+        if (!restarted && first.CurrentUnitState() == unitCicleState::end) {
             first.SetUnitState(unitCicleState::shoot);
-            restarted = first.currentUnitState == unitCicleState::shoot;
+            restarted = first.CurrentUnitState() == unitCicleState::shoot;
         }
         return false;
     }, 10.0f));
@@ -424,7 +424,7 @@ TEST_F(BoardPlay, FirstLevelTutorialLocksTheButtonUntilItsTap)
     EXPECT_EQ(G().CurrentGameState(), GameState::GameWait) << "locked before the tutorial tap";
 
     TapUnit(3, 2);
-    EXPECT_EQ(At(3, 2).rotateState, 1);
+    EXPECT_EQ(At(3, 2).RotateState(), 1);
     app.RunFor(0.1f);   // the tutorial moves on 0.3 s after the tap
     EXPECT_EQ(data.guidCurrentStep, 2);
     app.RunFor(1.0f);   // its guide takes no taps in its first second
@@ -446,11 +446,11 @@ TEST_F(BoardPlay, PauseButtonPausesPlanningBeyondTheFirstLevel)
         if (!pauses) continue;
         // Paused: the panel covers the board, and the units and the launch ignore the player.
         UnitCicle& first = At(4, 2);
-        const int state = first.rotateState;
+        const int state = first.RotateState();
         first.ClickUnit();
         G().ClickShoot();
         app.RunFor(4.0f);
-        EXPECT_EQ(first.rotateState, state);
+        EXPECT_EQ(first.RotateState(), state);
         EXPECT_EQ(G().CurrentGameState(), GameState::GamePause);
         // Resume gives the board its planning back.
         app.Tap("Canvas/PausePanel/btnNo");

@@ -66,7 +66,7 @@ TEST_F(ExtrasTest, PerfectDisplayFadesInAndOutPerFrame) {
     Game& g = G();
     ASSERT_FALSE(g.objWanMeiMov->ActiveSelf());
     UnitCicle& first = Unit(1);
-    ASSERT_EQ(first.rotateState, 4);
+    ASSERT_EQ(first.RotateState(), 4);
 
     TapNode(first.GetNode());
     ASSERT_TRUE(Until([&] { return g.objWanMeiMov->ActiveSelf(); }, 1.0f));
@@ -99,6 +99,6 @@ TEST_F(ExtrasTest, PerfectDisplayFadesInAndOutPerFrame) {
     EXPECT_FALSE(g.objMoveBDClips->IsPlaying("Dance-Ball"));
     Frames(2);
     const cl::Vec3 p = first.GetNode().WorldPosition();
-    EXPECT_NEAR(p.x, first.basePosition.x, 1e-4f) << "the sway leaves the units where they stood";
-    EXPECT_NEAR(p.y, first.basePosition.y, 1e-4f);
+    EXPECT_NEAR(p.x, first.BasePosition().x, 1e-4f) << "the sway leaves the units where they stood";
+    EXPECT_NEAR(p.y, first.BasePosition().y, 1e-4f);
 }

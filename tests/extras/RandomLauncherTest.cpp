@@ -73,8 +73,8 @@ TEST_F(RandomLauncherTest, AimWithTwoCandidatesKeepsHopping) {
         EXPECT_LT(phase, 0.1f) << "a hop started at " << t << " s";
     }
     EXPECT_TRUE(G().IsRondom());
-    EXPECT_FALSE(Unit(core).isJH);
-    EXPECT_FALSE(Unit(plain).isJH);
+    EXPECT_FALSE(Unit(core).IsJH());
+    EXPECT_FALSE(Unit(plain).IsJH());
 }
 
 // With one candidate the aim settles on it after its first hop, lights it (the board is then
@@ -83,7 +83,7 @@ TEST_F(RandomLauncherTest, AimWithOneCandidateSettlesAndLightsIt) {
     OpenBoard(MakeGrid({{2, 2, kCore}, {6, 2, kLauncher}}));
     const int core = 0;
     Seconds(0.5f);
-    EXPECT_TRUE(Unit(core).isJH);
+    EXPECT_TRUE(Unit(core).IsJH());
     EXPECT_FALSE(G().IsRondom());
     EXPECT_FALSE(Sight().ActiveSelf());
     EXPECT_TRUE(G().objWanMeiMov->ActiveSelf()) << "every counted unit lit";
@@ -95,7 +95,7 @@ TEST_F(RandomLauncherTest, AimWithOneCandidateSettlesAndLightsIt) {
     std::vector<cl::Vec3> targets;
     ASSERT_TRUE(Until([&] {
         WatchStars(stars, targets);
-        return Unit(core).currentUnitState != unitCicleState::wait;
+        return Unit(core).CurrentUnitState() != unitCicleState::wait;
     }, 3.0f));
     ASSERT_EQ(stars.size(), 1u);
     EXPECT_TRUE(SamePlace(targets[0], Unit(core).GetNode().LocalPosition()));
@@ -115,18 +115,18 @@ TEST_F(RandomLauncherTest, TwoLaunchersShareOneAim) {
     const int target = 0;
     Seconds(0.5f);
     ASSERT_EQ(G().RandomIndex(), target);
-    ASSERT_TRUE(Unit(target).isJH);
+    ASSERT_TRUE(Unit(target).IsJH());
 
     const cl::Handle<UnitCicle> aimed(&Unit(target));
     const cl::Vec3 aimedAt{-360.0f, 658.0f, 0.0f};   // its cell (0, 0); the sway moves the unit now
     Launch();
     std::vector<cl::NodeRef> stars;
     std::vector<cl::Vec3> targets;
-    std::vector<unitCicleState> states{aimed->currentUnitState};
+    std::vector<unitCicleState> states{aimed->CurrentUnitState()};
     ASSERT_TRUE(Until([&] {
         if (G().CurrentGameState() == GameState::GameWin || !aimed) return true;
         WatchStars(stars, targets);
-        const unitCicleState s = aimed->currentUnitState;
+        const unitCicleState s = aimed->CurrentUnitState();
         if (s != states.back()) states.push_back(s);
         return false;
     }, 10.0f));

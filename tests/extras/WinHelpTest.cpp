@@ -62,14 +62,14 @@ TEST_F(WinHelpTest, HintSpendsOneStoredItemAndTimesOut) {
 
     UnitCicle& teleport = Unit(1);
     TapUnit(1);
-    EXPECT_EQ(teleport.rotateState, 1) << "only the hinted unit turns";
+    EXPECT_EQ(teleport.RotateState(), 1) << "only the hinted unit turns";
 
     Seconds(2.85f - (app.GetScene().Time() - started));
     EXPECT_TRUE(GC().winHelp) << "still on before 3 s";
     Seconds(0.25f);
     EXPECT_FALSE(GC().winHelp);
     EXPECT_FALSE(HandShown());
-    EXPECT_EQ(Unit(7).rotateState, 1);
+    EXPECT_EQ(Unit(7).RotateState(), 1);
 }
 
 // The hint ends the moment its unit reaches the solution state, not at a wrong turn before.
@@ -80,10 +80,10 @@ TEST_F(WinHelpTest, HintEndsWhenItsUnitIsRight) {
     EXPECT_EQ(TextOf(G().textHelpNum), "") << "an empty count shows no number";
     EXPECT_TRUE(G().imageHelpAD->ActiveSelf()) << "the advert badge follows the count";
     TapUnit(7);
-    EXPECT_EQ(Unit(7).rotateState, 2);
+    EXPECT_EQ(Unit(7).RotateState(), 2);
     EXPECT_TRUE(GC().winHelp);
     TapUnit(7);
-    EXPECT_EQ(Unit(7).rotateState, 3);
+    EXPECT_EQ(Unit(7).RotateState(), 3);
     EXPECT_FALSE(GC().winHelp);
     EXPECT_FALSE(HandShown());
 }
@@ -163,9 +163,9 @@ TEST_P(WinHelpSkipTest, SkipsUnitsAlreadyRight) {
         const cl::Vec3 hand = G().winHelpHand->LocalPosition();
         const cl::Vec3 button = G().buttonShoot->LocalPosition();
         EXPECT_LT(std::hypot(hand.x - button.x, hand.y - button.y), 150.0f) << "at the launch button";
-        const int before = Unit(7).rotateState;
+        const int before = Unit(7).RotateState();
         TapUnit(7);
-        EXPECT_EQ(Unit(7).rotateState, before) << "no unit turns while the hand is at the button";
+        EXPECT_EQ(Unit(7).RotateState(), before) << "no unit turns while the hand is at the button";
     }
 }
 

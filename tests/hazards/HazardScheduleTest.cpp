@@ -143,9 +143,9 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     ASSERT_EQ(G().NumBushuClick(), 24);
     UnitCicle& unit = At(6, 2);
     auto turn = [&] {
-        const int state = unit.rotateState;
+        const int state = unit.RotateState();
         TapUnit(6, 2);
-        return unit.rotateState != state;
+        return unit.RotateState() != state;
     };
     ASSERT_TRUE(turn());
     EXPECT_EQ(Data().GuidHard3, 1) << "the step guide's flag rises at the first spent turn";

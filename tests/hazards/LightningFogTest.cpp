@@ -21,28 +21,28 @@ TEST_F(HazardPlay, LightningOnTheFirstUnitDarkensTheBoardUntilTheWandRepairsIt)
     Open(0, true, StruckLine());
     TurnTo(3, 2, 1);
     TurnTo(2, 2, 1);
-    ASSERT_TRUE(At(1, 2).isJH) << "the core is lit";
+    ASSERT_TRUE(At(1, 2).IsJH()) << "the core is lit";
     ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > 0; }, 3.0f));
     EXPECT_NEAR(G().GameTime(), 3.0f, 0.05f);
     app.RunFor(0.65f);
-    ASSERT_TRUE(At(3, 2).isLeiJi);
+    ASSERT_TRUE(At(3, 2).IsLeiJi());
     EXPECT_EQ(Data().GuidItemStep0, 1);
     app.RunFor(0.35f);   // the recheck
-    for (int i = 0; i < G().UnitCount(); ++i) EXPECT_FALSE(G().UnitAtChild(i)->isJH) << i;
+    for (int i = 0; i < G().UnitCount(); ++i) EXPECT_FALSE(G().UnitAtChild(i)->IsJH()) << i;
     EXPECT_EQ(GC().gameCurrentJHNum, 0);
-    const int state = At(3, 2).rotateState;
+    const int state = At(3, 2).RotateState();
     TapUnit(3, 2);
-    EXPECT_EQ(At(3, 2).rotateState, state) << "a struck unit does not turn";
+    EXPECT_EQ(At(3, 2).RotateState(), state) << "a struck unit does not turn";
 
     const int wands = Held(Item::MagicWand);
     ASSERT_TRUE(WandOn(kFirst));
-    EXPECT_FALSE(At(3, 2).isLeiJi);
+    EXPECT_FALSE(At(3, 2).IsLeiJi());
     EXPECT_EQ(Held(Item::MagicWand), wands - 1);
     EXPECT_EQ(Data().GuidItemStep0, 2);
     EXPECT_EQ(Data().GuidHard2, 2);
     EXPECT_EQ(Sounds("BuffMofabang"), 1);
-    EXPECT_TRUE(At(2, 2).isJH);
-    EXPECT_TRUE(At(1, 2).isJH) << "the chain is rebuilt from the repaired first unit";
+    EXPECT_TRUE(At(2, 2).IsJH());
+    EXPECT_TRUE(At(1, 2).IsJH()) << "the chain is rebuilt from the repaired first unit";
     EXPECT_FALSE(Button(Item::MagicWand).imageHui->ActiveSelf()) << "the wand's button is free again";
 
     // The strike effect went 2 s after it came: the countdown runs again, from signs + 3.

@@ -34,7 +34,7 @@ protected:
         Launch();
         EXPECT_TRUE(app.RunUntil([&] {
             if (runner->decided) return true;
-            w.fired = w.fired || unit.currentUnitState != unitCicleState::wait;
+            w.fired = w.fired || unit.CurrentUnitState() != unitCicleState::wait;
             w.upwardHits = std::max(w.upwardHits, StoneHits(G(), PrefabStoneBj::Rotation(4)));
             return false;
         }, 10.0f));
@@ -68,10 +68,10 @@ TEST_F(HazardPlay, LevelElevenPutsItsOneStoneInTheJump)
     EXPECT_EQ(Data().GuidItemStep1, 1) << "the hammer guide, 1 s after the stone";
     app.RunFor(1.0f);   // the guide takes no taps in its first second
     TurnTo(4, 2, G().MapDataArrayWinIndex()[4][2]);
-    EXPECT_FALSE(At(2, 2).isJH) << "the jump over the stone is blocked";
+    EXPECT_FALSE(At(2, 2).IsJH()) << "the jump over the stone is blocked";
     ASSERT_TRUE(HammerOn(17));
     EXPECT_TRUE(ShownStones().empty());
-    EXPECT_TRUE(At(2, 2).isJH);
+    EXPECT_TRUE(At(2, 2).IsJH());
     EXPECT_EQ(Sounds("BuffChuizi"), 1);
     TapUnit(4, 2);   // away again: no perfect display to hold the hazards off
     app.RunFor(12.0f);
@@ -87,10 +87,10 @@ TEST_F(StonePlay, AStoneStopsTheJumpOverIt)
     Open(120, true, MakeGrid({{5, 2, 9}, {3, 2, 1}, {2, 2, 61}}, 0));
     TurnTo(5, 2, 1);
     TurnTo(3, 2, 1);
-    ASSERT_TRUE(At(2, 2).isJH);
+    ASSERT_TRUE(At(2, 2).IsJH());
     PlaceStone(4, 2);
-    EXPECT_FALSE(At(3, 2).isJH);
-    EXPECT_FALSE(At(2, 2).isJH);
+    EXPECT_FALSE(At(3, 2).IsJH());
+    EXPECT_FALSE(At(2, 2).IsJH());
     const Watched run = LaunchWatching(At(3, 2));
     EXPECT_FALSE(run.fired) << "the unit behind the stone never fires";
     EXPECT_EQ(run.upwardHits, 1) << "the hit faces the shot";
@@ -102,7 +102,7 @@ TEST_F(StonePlay, AStoneStopsTheJumpOverIt)
     TurnTo(2, 2, 4);
     TurnTo(0, 0, 2);
     PlaceStone(0, 1);
-    EXPECT_TRUE(At(0, 2).isJH);
+    EXPECT_TRUE(At(0, 2).IsJH());
     Launch();
     ASSERT_TRUE(RunToDecision());
     EXPECT_TRUE(runner->won);
@@ -115,13 +115,13 @@ TEST_F(StonePlay, AStoneInTheLaunchLaneCutsOffTheFirstUnit)
     const LevelGrid grid = MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0);
     Open(120, true, grid);
     TurnTo(4, 2, 1);
-    ASSERT_TRUE(At(3, 2).isJH);
+    ASSERT_TRUE(At(3, 2).IsJH());
     PlaceStone(6, 2);
-    EXPECT_FALSE(At(4, 2).isJH);
-    EXPECT_FALSE(At(3, 2).isJH);
+    EXPECT_FALSE(At(4, 2).IsJH());
+    EXPECT_FALSE(At(3, 2).IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, 0);
     ASSERT_TRUE(HammerOn(Index(6, 2)));
-    EXPECT_TRUE(At(3, 2).isJH) << "smashed, the lane is open again";
+    EXPECT_TRUE(At(3, 2).IsJH()) << "smashed, the lane is open again";
 
     Open(120, true, grid);
     TurnTo(4, 2, 1);
@@ -147,12 +147,12 @@ TEST_F(HazardPlay, AHammerDroppedBesideTheStoneComesBack)
         PressItem(Item::Hammer);
         ASSERT_TRUE(ToolIn(G().parentChuizi));
         EXPECT_EQ(Held(Item::Hammer), held - 1);
-        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, RingState::Shown) << "the stone is ringed";
+        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->StateCicle(), RingState::Shown) << "the stone is ringed";
         EXPECT_TRUE(Button(Item::Hammer).imageHui->ActiveSelf());
         ASSERT_TRUE(HammerOn(Index(1, 1), {c.offset, 0.0f}));
         EXPECT_EQ(ShownStones().empty(), c.smashes);
         EXPECT_EQ(Held(Item::Hammer), c.smashes ? held - 1 : held);
-        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, RingState::Hidden);
+        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->StateCicle(), RingState::Hidden);
         EXPECT_FALSE(Button(Item::Hammer).imageHui->ActiveSelf());
     }
 }
@@ -168,7 +168,7 @@ TEST_F(HazardPlay, TheCoresBurstClearsTheStones)
     app.RunFor(0.6f);
     ASSERT_EQ(ShownStones().size(), 3u);
     Launch();
-    ASSERT_TRUE(app.RunUntil([&] { return At(3, 2).currentUnitState != unitCicleState::wait; }, 3.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return At(3, 2).CurrentUnitState() != unitCicleState::wait; }, 3.0f));
     EXPECT_EQ(Sounds("SoundStoneBoom"), 1);
     EXPECT_EQ(ShownStones().size(), 3u) << "bursting";
     app.RunFor(3.1f);

@@ -194,7 +194,7 @@ TEST_F(KeyNavigation, TheWinPanelsOnlyButtonKeepsTheFocusAndConfirmGoesBackToThe
 {
     OpenLevel(6, PerfectBoard());
     const int target = G().MapDataArrayWinIndex()[4][2];
-    for (int i = 0; i < 4 && G().UnitAt(4, 2)->rotateState != target; ++i) {
+    for (int i = 0; i < 4 && G().UnitAt(4, 2)->RotateState() != target; ++i) {
         app.TapCanvas(TestApp::TapPoint(G().UnitAt(4, 2)->GetNode()));
         app.RunFor(0.3f);
     }

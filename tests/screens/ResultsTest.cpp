@@ -390,7 +390,7 @@ TEST(LevelTool, RunLeavesTheProgressRecordAsItWas)
     const int energy = LocalData::GetInstance().ATP;
     UnitCicle* first = app.Board()->UnitAt(4, 2);
     ASSERT_NE(first, nullptr);
-    while (first->rotateState != 1) {
+    while (first->RotateState() != 1) {
         app.TapCanvas(TestApp::TapPoint(first->GetNode()));
         app.RunFor(0.3f);
     }

@@ -33,11 +33,11 @@ void ScreensPlay::WinRun()
     UnitCicle* first = G().UnitAt(4, 2);
     ASSERT_NE(first, nullptr);
     const int target = G().MapDataArrayWinIndex()[4][2];
-    for (int i = 0; i < 4 && first->rotateState != target; ++i) {
+    for (int i = 0; i < 4 && first->RotateState() != target; ++i) {
         app.TapCanvas(TestApp::TapPoint(first->GetNode()));
         app.RunFor(0.3f);
     }
-    ASSERT_EQ(first->rotateState, target);
+    ASSERT_EQ(first->RotateState(), target);
     LaunchAndDecide();
     ASSERT_EQ(Step(), UIStep::Win);
 }

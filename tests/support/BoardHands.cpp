@@ -15,8 +15,8 @@ namespace {
 
 int TurnsTo(const UnitCicle& u, int want)
 {
-    const int states = StateCount(u.imageID);
-    return states > 1 ? ((want - u.rotateState) % states + states) % states : 0;
+    const int states = StateCount(u.ImageID());
+    return states > 1 ? ((want - u.RotateState()) % states + states) % states : 0;
 }
 
 } // namespace
@@ -89,7 +89,7 @@ std::vector<int> BoardHands::StruckUnits() const
 {
     std::vector<int> out;
     for (int i = 0; i < G().UnitCount(); ++i)
-        if (const UnitCicle* u = G().UnitAtChild(i); u && u->isLeiJi) out.push_back(i);
+        if (const UnitCicle* u = G().UnitAtChild(i); u && u->IsLeiJi()) out.push_back(i);
     return out;
 }
 
@@ -102,12 +102,12 @@ int BoardHands::TapRound(const std::string& what)
     int tapped = 0;
     for (int child = 0; child < G().UnitCount(); ++child) {
         UnitCicle& u = *G().UnitAtChild(child);
-        const int want = G().MapDataArrayWinIndex()[u.line][u.row];
+        const int want = G().MapDataArrayWinIndex()[u.Line()][u.Row()];
         // Units that never turn (core, secondary targets, launchers, stones) have no win state
         // to reach: the fallback win-index grid of the last level holds other numbers there.
-        if (u.rotateState == want || !IsTurnableKind(u.imageID) || u.isLeiJi) continue;
-        if (u.isLock) {
-            ADD_FAILURE() << what << ": unit at " << u.line << "," << u.row << " cannot be turned to its win state "
+        if (u.RotateState() == want || !IsTurnableKind(u.ImageID()) || u.IsLeiJi()) continue;
+        if (u.IsLock()) {
+            ADD_FAILURE() << what << ": unit at " << u.Line() << "," << u.Row() << " cannot be turned to its win state "
                           << want;
             return -1;
         }
@@ -127,8 +127,8 @@ bool BoardHands::TapToSolution(const std::string& what)
     }
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        if (IsTurnableKind(u.imageID) && u.rotateState != G().MapDataArrayWinIndex()[u.line][u.row]) {
-            ADD_FAILURE() << what << ": unit at " << u.line << "," << u.row << " did not reach its win state";
+        if (IsTurnableKind(u.ImageID()) && u.RotateState() != G().MapDataArrayWinIndex()[u.Line()][u.Row()]) {
+            ADD_FAILURE() << what << ": unit at " << u.Line() << "," << u.Row() << " did not reach its win state";
             return false;
         }
     }
@@ -140,7 +140,7 @@ int BoardHands::TurnsLeft() const
     int turns = 0;
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        if (IsTurnableKind(u.imageID)) turns += TurnsTo(u, G().MapDataArrayWinIndex()[u.line][u.row]);
+        if (IsTurnableKind(u.ImageID())) turns += TurnsTo(u, G().MapDataArrayWinIndex()[u.Line()][u.Row()]);
     }
     return turns;
 }
@@ -159,7 +159,7 @@ RunResult BoardHands::Predict(bool hard, const ::Hazards& hazards) const
     BoardStates states = board.InitialStates();
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        states[static_cast<std::size_t>(CellIndex(u.line, u.row))] = static_cast<std::int8_t>(u.rotateState);
+        states[static_cast<std::size_t>(CellIndex(u.Line(), u.Row()))] = static_cast<std::int8_t>(u.RotateState());
     }
     return ::Run(board, states, ::Plan(board, states, hazards), hazards);
 }

@@ -38,8 +38,8 @@ void BoardPlay::TapUnit(int line, int row)
 
 void BoardPlay::TurnTo(int line, int row, int state)
 {
-    for (int i = 0; i < 4 && At(line, row).rotateState != state; ++i) TapUnit(line, row);
-    ASSERT_EQ(At(line, row).rotateState, state) << "unit at " << line << "," << row;
+    for (int i = 0; i < 4 && At(line, row).RotateState() != state; ++i) TapUnit(line, row);
+    ASSERT_EQ(At(line, row).RotateState(), state) << "unit at " << line << "," << row;
 }
 
 cl::Vec2 BoardPlay::ButtonPoint() { return TestApp::TapPoint(*G().buttonShoot); }
