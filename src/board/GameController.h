@@ -84,9 +84,11 @@ public:
     int& TeleportIndex(int colour);
     int& LinkedKind(int colour);
 
-    // Win help (defined in GameWinHelp.cpp): start or end a hint, advance it, place its hand.
+    // Win help (defined in GameWinHelp.cpp): start or end a hint, advance it (to the next unit
+    // listed, or to its end once the hinted unit is solved), place its hand.
+    enum class HintStep { Next = 0, Solved = 1 };
     void SetWinHelp(bool value, int type);
-    void AddWinHelpStep(int type);
+    void AddWinHelpStep(HintStep type);
     void RefureshPosition();
     bool GetWinHelp() const { return winHelp; }
 };

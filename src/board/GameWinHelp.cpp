@@ -118,7 +118,7 @@ void GameController::SetWinHelp(bool value, int type) {
         if (game) game->winHelpHand->SetActive(true);
         winHelp = true;
         winHelpCurStep = -1;
-        AddWinHelpStep(0);
+        AddWinHelpStep(HintStep::Next);
     } else {
         winHelp = false;
         winHelpCurStep = 0;
@@ -129,10 +129,10 @@ void GameController::SetWinHelp(bool value, int type) {
     }
 }
 
-void GameController::AddWinHelpStep(int type) {
+void GameController::AddWinHelpStep(HintStep type) {
     Game* game = Game::instance;
     if (!game) return;
-    if (type == 1) {
+    if (type == HintStep::Solved) {
         game->HintSolved();
         return;
     }

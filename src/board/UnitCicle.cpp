@@ -345,7 +345,7 @@ void UnitCicle::AfterTurn(Game& game) {
     game.ResetJH();
     game.ResetJHFirst(1);
 
-    if (gc.winHelp && rotateState == game.MapDataArrayWinIndex()[line][row]) gc.AddWinHelpStep(1);
+    if (gc.winHelp && rotateState == game.MapDataArrayWinIndex()[line][row]) gc.AddWinHelpStep(GameController::HintStep::Solved);
 
     if (isShowFuzhu && (imageID == kKindLine || imageID == kKindLongLine)) {
         cl::Node* plain = imageID == kKindLine ? parfBall5 : parfBall6;
