@@ -136,7 +136,6 @@ void ViewPin::CaptureScreenshot(const std::string& name) {
     // Every picture is named by the moment it is saved, whatever name is asked for.
     (void)name;
     saveName_ = ScreenshotFile::GetCurTime(GetServices().clock->Now());
-    Tools::Log("图片保存地址" + saveName_);
     Invoke("CutImage", 0.0f, [this] { CutImage(); });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
 #include "levelmap/ButtonLevel.h"
@@ -450,7 +451,8 @@ void SelectLevel::ResetModelBtnScale()
         InitCicleImage(currentPage, 1);
         objBuff->SetActive(true);
         // Hard mode never played: its guide.
-        if (ld.zhihuiNumHard[0] == 0 && ld.curLevelHard == 1) {
+        const int first = Guides::Level(Guide::MapHardMode);
+        if (ld.zhihuiNumHard[static_cast<std::size_t>(first)] == 0 && ld.curLevelHard == first + 1) {
             ShowGuid(2);
             Invoke("Resetguid2Pos", 0.2f, [this] { Resetguid2Pos(); });
         }
@@ -614,7 +616,7 @@ void SelectLevel::HideGuid()
 void SelectLevel::ShowModelButton()
 {
     buttonModel->SetActive(true);
-    if (LocalData::GetInstance().maxOpenLevel == 11) {
+    if (LocalData::GetInstance().maxOpenLevel == Guides::Level(Guide::MapModeButton) + 1) {
         objGuidPar2->SetActive(true);
         Tools::PlayParticleSystem(objGuidPar2);
         modelAttention_ = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "bridges/AudioManager.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectLevel.h"
@@ -235,7 +236,7 @@ void SelectLevel::ChangeState(int _state)
             gc.hasNew = false;
             gc.currentLevel += 1;
             isCanClick = true;
-            if (gc.currentLevel != 2 || ld.GuidSelect0 != 0) {
+            if (gc.currentLevel != Guides::Level(Guide::MapHome) || !Guides::Due(Guide::MapHome)) {
                 OpenStartPanel();
             } else {
                 ShowGuid(0);

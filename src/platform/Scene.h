@@ -117,7 +117,6 @@ private:
     void RunAnimation(float dt);
     void DestroyPending();
     void DestroyNow(Node& node);
-    void CollectTargets(const Node& node, int sortOrder, std::uint32_t& sequence) const;
     void Compact();
 
     Services ownServices_;

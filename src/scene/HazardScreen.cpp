@@ -98,26 +98,28 @@ void BuildStepDisplay(cl::Node& icon, Game& game)
     }
 }
 
-GameBuffIcon& BuildIcon(cl::Node& panels, int id, Game& game)
+GameBuffIcon& BuildIcon(cl::Node& panels, Hazard hazard, Game& game)
 {
+    const std::size_t id = HazardIndex(hazard);
+    const bool steps = hazard == Hazard::StepLimit;
     cl::Node& node = Group(panels, "buffIcon" + std::to_string(id), false);
     GameBuffIcon& icon = node.AddBehaviour<GameBuffIcon>();
     icon.game = &game;
-    icon.ID = id;
+    icon.ID = hazard;
     cl::Node& back = node.AddChild("back");
     back.SetShape(Circle(76.0f, kRim, 3.0f));
     back.color = cl::Color::Hex(kPanel, 0.92f);
     // The step icon's picture leaves room for its marks inside the rim.
-    const float pic = id == 2 ? HazardScreen::StepIconPicture : 58.0f;
+    const float pic = steps ? HazardScreen::StepIconPicture : 58.0f;
     HazardSprite(node, "pic", "hazards/hazard" + std::to_string(id), {pic, pic});
     cl::Node& badge = node.AddChild("badge");
     badge.SetLocalPosition({26.0f, -28.0f, 0.0f});
     badge.SetShape(Rounded({50.0f, 30.0f}, 15.0f, 0x1b1440, 2.0f));
-    badge.color = cl::Color::Hex(id == 2 ? 0xff6b6b : kGold);
+    badge.color = cl::Color::Hex(steps ? 0xff6b6b : kGold);
     cl::Node& text = HazardText(badge, "textTime", "", 24.0f, {}, {56.0f, 30.0f});
     text.color = cl::Color::Hex(0x1b1440);
     icon.textTime = &text;
-    if (id == 2) BuildStepDisplay(node, game);
+    if (steps) BuildStepDisplay(node, game);
     badge.SetAsLastSibling();
     node.AddPointerTarget({84.0f, 84.0f}).onClick = [&icon](const cl::PointerEvent&) { icon.ClickIcon(); };
     return icon;
@@ -158,13 +160,13 @@ GameBuffText& BuildBanner(cl::Node& panels, Game& game)
 
 GameItems& BuildItem(cl::Node& bar, int slot, Game& game)
 {
-    const int id = slot + 2;
+    const int id = slot + static_cast<int>(ItemIndex(Item::Fan));
     cl::Node& node = bar.AddChild("item" + std::to_string(id));
     node.SetLocalPosition({kSlotX[slot], 0.0f, 0.0f});
     node.SetLocalScale(GameItems::RestScale);
     GameItems& item = node.AddBehaviour<GameItems>();
     item.game = &game;
-    item.ID = id;
+    item.ID = static_cast<Item>(id);
     HazardSprite(node, "back", "hazards/item_slot", {kSlotArt, kSlotArt});
     HazardSprite(node, "pic", "items/item" + std::to_string(id), {kSlotArt - 8.0f, kSlotArt - 8.0f});
     cl::Node& cover = HazardSprite(node, "imageHui", "hazards/item_cover", {kSlotArt, kSlotArt});
@@ -297,10 +299,10 @@ void HazardScreen::Build(cl::Node& root, cl::Node& board, Game& game)
 
     // The hazard panels: icons along the top bar, their info bubble, the banner.
     cl::Node& panels = *game.objHazardPanels;
-    for (int id = 0; id < 4; ++id) hazards.buffIcon[static_cast<std::size_t>(id)] = &BuildIcon(panels, id, game);
+    for (Hazard hazard : kHazards) hazards.buffIcon[HazardIndex(hazard)] = &BuildIcon(panels, hazard, game);
     hazards.iconStart = {-44.0f, 598.0f, 0.0f};
     hazards.iconStep = 84.0f;
     BuildInfoBubble(panels, game);
     hazards.buffText = &BuildBanner(panels, game);
-    hazards.buffLeiji = &BuildStrike(layer, *hazards.buffIcon[0]);
+    hazards.buffLeiji = &BuildStrike(layer, hazards.Icon(Hazard::Lightning));
 }

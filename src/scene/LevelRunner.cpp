@@ -55,15 +55,15 @@ void LevelRunner::Update(float dt)
     if (decided) return;
     const GameController& gc = GameController::GetInstance();
     taps = gc.clickTotal;
-    if (game->currentGameState == GameState::GameWin || game->currentGameState == GameState::GameLose) {
+    if (game->CurrentGameState() == GameState::GameWin || game->CurrentGameState() == GameState::GameLose) {
         decided = true;
-        won = game->currentGameState == GameState::GameWin;
+        won = game->CurrentGameState() == GameState::GameWin;
         perfect = won && gc.gameDestroySignNum == gc.gameTotalSignNum;
-        runTime = game->gameTime;
+        runTime = game->GameTime();
     } else if (!game->GetNode().ActiveSelf()) {
         // Left through the pause panel: the run ends undecided.
         decided = quit = true;
-        runTime = game->gameTime;
+        runTime = game->GameTime();
     }
 }
 

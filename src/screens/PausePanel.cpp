@@ -44,6 +44,6 @@ void PausePanel::NoClick()
     }
     screens->SetCurrentStep(UIStep::Game);
     screens->ShowOrHideUI(UIStep::Pause, false);
-    board->currentGameState = upState;
+    board->ResumeState(upState);
     if (AudioManager* audio = Audio()) audio->RePlayMusic();
 }

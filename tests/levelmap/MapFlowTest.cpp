@@ -74,14 +74,14 @@ TEST_F(MapFlow, FirstLevelWonWalksToTheSecondWhosePanelStartsIt)
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 2.0f));
     EXPECT_EQ(LD().ATP, energy - 10);
     EXPECT_EQ(GC().currentLevel, 1);
-    EXPECT_EQ(app.Board()->currentGameState, GameState::GameWait);
+    EXPECT_EQ(app.Board()->CurrentGameState(), GameState::GameWait);
     EXPECT_EQ(GC().playPage, 0);
 }
 
 TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel)
 {
     Start([this] { LD().maxOpenLevel = 12; });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(11, &board);
     WinBoard();
     BackToMap();
@@ -108,7 +108,7 @@ TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel
 TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButton)
 {
     Start([this] { LD().maxOpenLevel = 10; });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();
@@ -163,7 +163,7 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
         LD().maxOpenLevel = 10;
         for (int i = 0; i < 9; ++i) LD().levelWmState[static_cast<std::size_t>(i)] = 1;
     });
-    const Grid7x5 board = PerfectBoard();
+    const LevelGrid board = PerfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();
@@ -216,7 +216,7 @@ TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
     app.RunFor(0.3f);
     ASSERT_EQ(GC().curModel, 0);
 
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(149, &board);
     WinBoard();
     BackToMap();
@@ -253,7 +253,7 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     app.RunFor(0.3f);
     ASSERT_EQ(GC().curModel, 1);
 
-    const Grid7x5 board = HardBoard(ImperfectBoard());
+    const LevelGrid board = HardBoard(ImperfectBoard());
     StartFromMap(19, &board);
     WinBoard();
     BackToMap();
@@ -312,7 +312,7 @@ TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
     const HazardList fog{0, 0, 0, 1};
 
     StartFromMap(30);
-    EXPECT_EQ(app.Board()->buffList, fog) << "from the start panel";
+    EXPECT_EQ(app.Board()->BuffList(), fog) << "from the start panel";
 
     // Lost (a board that cannot be won), retried from the lose panel.
     app.Tap(*app.Board()->buttonShoot);
@@ -321,7 +321,7 @@ TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
     ASSERT_TRUE(app.RunUntil([retry] { return retry->ActiveInHierarchy(); }, 3.0f));
     app.Tap(*retry);
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 3.0f));
-    EXPECT_EQ(app.Board()->buffList, fog) << "retried";
+    EXPECT_EQ(app.Board()->BuffList(), fog) << "retried";
 }
 
 TEST_F(MapFlow, AHardRunStartedByTheStartPanelsAdvertDrawsItsOwnPagesHazards)
@@ -337,7 +337,7 @@ TEST_F(MapFlow, AHardRunStartedByTheStartPanelsAdvertDrawsItsOwnPagesHazards)
     app.RunFor(0.2f);
     app.Tap(*Panel().btn1);
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 12.0f)) << "the advert's reward starts it";
-    EXPECT_EQ(app.Board()->buffList, (HazardList{0, 0, 0, 1}));
+    EXPECT_EQ(app.Board()->BuffList(), (HazardList{0, 0, 0, 1}));
 }
 
 // A win that passes a wisdom milestone unlocks a gallery picture: the unlock walk plays in full,
@@ -349,7 +349,7 @@ TEST_F(MapFlow, TheGalleryRevealFollowsTheWalkAndTheStartPanelFollowsTheGallery)
         LD().maxOpenLevel = 5;
         for (int i = 0; i < 4; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 95;
     });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(4, &board);
     WinBoard();
     BackToMap();
@@ -378,7 +378,7 @@ TEST_F(MapFlow, AtAChaptersEndTheGalleryOpensOnceTheSequenceHasPlayed)
         for (int i = 0; i < 9; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 99;
         LD().stateStarReward[1] = 1;   // 400 was passed before
     });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();

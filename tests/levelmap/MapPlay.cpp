@@ -34,9 +34,9 @@ std::string MapPlay::TipText()
     return UI().tips->Text();
 }
 
-void MapPlay::StartFromMap(int level, const Grid7x5* grid)
+void MapPlay::StartFromMap(int level, const LevelGrid* grid)
 {
-    if (grid) app.Board()->customGrid = *grid;
+    if (grid) app.Board()->UseCustomBoard(*grid);
     ASSERT_EQ(level / 10, Map().currentPage) << "the level is on another page";
     app.Tap(Button(level % 10).GetNode());
     ASSERT_TRUE(PanelOpen());
@@ -51,7 +51,7 @@ void MapPlay::StartFromMap(int level, const Grid7x5* grid)
 void MapPlay::WinBoard()
 {
     Game& g = *app.Board();
-    ASSERT_EQ(g.currentGameState, GameState::GameWait);
+    ASSERT_EQ(g.CurrentGameState(), GameState::GameWait);
     app.TurnBoardToWin();
     // A guide that came up with the last turn takes no taps in its first second.
     ASSERT_TRUE(app.RunUntil([this] { return !UI().objClickNotRect->ActiveSelf(); }, 2.0f));

@@ -325,7 +325,7 @@ protected:
     // The tutorial's hand points at a unit or at the launch button: that is tapped.
     void FollowTutorial()
     {
-        for (int i = 0; i < 6 && Board().isShowGuid && Shown(*Board().hand); ++i) {
+        for (int i = 0; i < 6 && Board().IsShowGuid() && Shown(*Board().hand); ++i) {
             const cl::Vec2 finger = Board().hand->CanvasPosition();
             const cl::Node* best = Board().buttonShoot;
             float bestDistance = (TestApp::TapPoint(*best) - finger).Length();
@@ -350,7 +350,7 @@ protected:
         Doing(what + ": playing");
         if (Hard() && level % 10 == 0) CheckBanner(level);
         FollowTutorial();
-        if (Board().currentGameState == GameState::GameWait) {
+        if (Board().CurrentGameState() == GameState::GameWait) {
             if (Hard() ? !hands.PrepareHard(what) : !hands.TapToSolution(what)) return false;
             if (level % 5 == 4) PauseBeforeTheLaunch();
             Await([&] { return !UI().objClickNotRect->ActiveSelf(); }, 2.0f, "the click blocker to go");
@@ -387,7 +387,7 @@ protected:
         bool allowed = false;
         for (const HazardList& d : draws) allowed = allowed || d == shown;
         EXPECT_TRUE(allowed) << watch.step << ": the banner of page " << level / 10 + 1 << " lists " << Named(shown);
-        EXPECT_EQ(shown, Board().buffList) << watch.step << ": the banner and the run disagree";
+        EXPECT_EQ(shown, Board().BuffList()) << watch.step << ": the banner and the run disagree";
         ++bannersChecked;
     }
 

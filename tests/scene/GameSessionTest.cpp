@@ -90,7 +90,7 @@ TEST_F(Session, ALevelPlayedStraightAwayLeavesTheStoreAsItFoundIt) {
     Open(5);
     RunFor(1.5f);
     const Game& board = *UIManager::GetInstance()->board;
-    ASSERT_EQ(board.currentGameState, GameState::GameWait);
+    ASSERT_EQ(board.CurrentGameState(), GameState::GameWait);
     Tap(*board.buttonWinHelp);
     EXPECT_EQ(LocalData::GetInstance().itemNum[1], 2) << "the run spends as it would";
     RunFor(4.0f);

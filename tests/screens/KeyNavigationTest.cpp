@@ -37,7 +37,7 @@ TestApp::Options Keys(bool on) {
     return o;
 }
 
-Grid7x5 LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
+LevelGrid LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
 
 class KeyNavigation : public ::testing::Test {
 protected:
@@ -84,10 +84,10 @@ protected:
         }
     }
 
-    void OpenLevel(int level, const Grid7x5& grid) {
+    void OpenLevel(int level, const LevelGrid& grid) {
         GameController::GetInstance().currentLevel = level;
         GameController::GetInstance().curModel = 0;
-        G().customGrid = grid;
+        G().UseCustomBoard(grid);
         UI().ShowOrHideUI(UIStep::SelectLevel, false);
         UI().ShowOrHideUI(UIStep::Game, true);
         app.RunFor(1.05f);
@@ -201,7 +201,7 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
     EXPECT_FALSE(PointerShown());
     for (Key k : {Key::Enter, Key::P, Key::Left, Key::Escape}) app.Press(k);
     ASSERT_EQ(Step(), UIStep::Game);
-    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
 
     PausePanel& pause = *UI().pausePanel->GetBehaviour<PausePanel>();
     G().ClickHelp();
@@ -210,7 +210,7 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
     Walk({{Key::Down, pause.btnNo}});
     app.Press(Key::Enter);
     EXPECT_EQ(Step(), UIStep::Game);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_FALSE(PointerShown());
 
     G().ClickHelp();
@@ -224,8 +224,8 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
 TEST_F(KeyNavigation, TheWinPanelsOnlyButtonKeepsTheFocusAndConfirmGoesBackToTheMap)
 {
     OpenLevel(6, PerfectBoard());
-    const int target = G().mapDataArrayWinIndex[4][2];
-    for (int i = 0; i < 4 && G().UnitAt(4, 2)->rotateState != target; ++i) {
+    const int target = G().MapDataArrayWinIndex()[4][2];
+    for (int i = 0; i < 4 && G().UnitAt(4, 2)->RotateState() != target; ++i) {
         app.TapCanvas(TestApp::TapPoint(G().UnitAt(4, 2)->GetNode()));
         app.RunFor(0.3f);
     }

@@ -108,22 +108,22 @@ TEST_F(Panels, PauseAndResumeRestoreTheExactStateTheyInterrupted)
     // The pause button: planning.
     app.TapCanvas(TestApp::TapPoint(*G().buttonHelp));
     ASSERT_EQ(Step(), UIStep::Pause);
-    EXPECT_EQ(G().currentGameState, GameState::GamePause);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GamePause);
     EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "");
     ASSERT_TRUE(app.Tap("Canvas/PausePanel/btnNo"));
     EXPECT_EQ(Step(), UIStep::Game);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_FALSE(UI().pausePanel->ActiveSelf());
     EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicGame0");
 
     // A pause while the chain runs gives the chain back, and the run is then decided.
     app.TapCanvas(TestApp::TapPoint(*G().buttonShoot));
-    ASSERT_EQ(G().currentGameState, GameState::GameShoot);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameShoot);
     G().PauseGame();
-    EXPECT_EQ(G().currentGameState, GameState::GamePause);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GamePause);
     app.RunFor(1.0f);
     ASSERT_TRUE(app.Tap("Canvas/PausePanel/btnNo"));
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_TRUE(app.RunUntil([&] { return Step() == UIStep::Win || Step() == UIStep::Lose; }, 10.0f));
 }
 

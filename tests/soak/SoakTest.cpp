@@ -509,7 +509,7 @@ private:
                 f.wins += runner.won ? 1 : 0;
                 // The player may have started another level since (a run quit to the map, then a
                 // level button): its board is no leak, and this run is not measured.
-                const GameState state = Game::GetInstance()->currentGameState;
+                const GameState state = Game::GetInstance()->CurrentGameState();
                 const bool anotherRun = state == GameState::GameWait || state == GameState::GameShoot;
                 const std::size_t nodes = CountNodes(app.GetScene());
                 if (!anotherRun && baseline == 0) {

@@ -5,10 +5,10 @@ namespace {
 inline std::uint64_t Bit(int cell) { return std::uint64_t{1} << cell; }
 
 // RefushNoStone: only a shown stone slot in hard mode stops a two-cell shot.
-inline bool StoneBlocks(const Board& b, const Hazards& h, int line, int row)
+inline bool StoneBlocks(const Board& b, const Hazards& h, int line, int column)
 {
-    if (!b.hard || !OnBoard(line, row)) return false;
-    const int cell = CellIndex(line, row);
+    if (!b.hard || !OnBoard(line, column)) return false;
+    const int cell = CellIndex(line, column);
     const DecodedCell& d = b.cells[static_cast<std::size_t>(cell)];
     return d.hasUnit && d.createID == 0 && (h.stonesShown & Bit(cell));
 }
@@ -58,10 +58,10 @@ void RefushAround(PassContext& c, int cell)
         return;
     }
     const int o = c.board.origin[static_cast<std::size_t>(cell)];
-    const int ol = o / kBoardRows, orow = o % kBoardRows;
-    ForEachTarget(d.kind, c.states[static_cast<std::size_t>(cell)], ol, orow, [&](int tl, int tr, const FireTarget& t) {
+    const int ol = o / kBoardColumns, ocolumn = o % kBoardColumns;
+    ForEachTarget(d.kind, c.states[static_cast<std::size_t>(cell)], ol, ocolumn, [&](int tl, int tr, const FireTarget& t) {
         int ml = 0, mr = 0;
-        if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(c.board, c.hazards, ml, mr)) return;
+        if (MiddleCell(ol, ocolumn, tl, tr, t.two, ml, mr) && StoneBlocks(c.board, c.hazards, ml, mr)) return;
         if (!OnBoard(tl, tr)) return;
         const int tc = CellIndex(tl, tr);
         if (c.board.child[static_cast<std::size_t>(tc)] < 0) return;
@@ -75,7 +75,7 @@ bool LaneBlocked(const Board& b, const Hazards& h)
 {
     if (!b.hard) return false;
     for (int line = kBoardLines - 1; line > b.firstLine; --line)
-        if (h.stonesShown & Bit(CellIndex(line, kLaunchRow))) return true;
+        if (h.stonesShown & Bit(CellIndex(line, kLaunchColumn))) return true;
     return false;
 }
 
@@ -111,9 +111,9 @@ Board MakeBoard(const LevelGrid& grid, bool hard, int firstLine)
     b.cellOfChild.fill(-1);
     b.origin.fill(-1);
     for (int line = 0; line < kBoardLines; ++line) {
-        for (int row = 0; row < kBoardRows; ++row) {
-            const int cell = CellIndex(line, row);
-            const DecodedCell d = DecodeCell(grid[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)]);
+        for (int column = 0; column < kBoardColumns; ++column) {
+            const int cell = CellIndex(line, column);
+            const DecodedCell d = DecodeCell(grid[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)]);
             b.cells[static_cast<std::size_t>(cell)] = d;
             if (!d.hasUnit) continue;
             b.child[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(b.unitCount);
@@ -125,18 +125,18 @@ Board MakeBoard(const LevelGrid& grid, bool hard, int firstLine)
             }
             if (d.teleportColour >= 1) {
                 b.teleports.line[static_cast<std::size_t>(d.teleportColour)] = line;
-                b.teleports.row[static_cast<std::size_t>(d.teleportColour)] = row;
+                b.teleports.column[static_cast<std::size_t>(d.teleportColour)] = column;
             }
         }
     }
     for (int cell = 0; cell < kBoardCells; ++cell) {
         if (b.child[static_cast<std::size_t>(cell)] < 0) continue;
-        int ol = 0, orow = 0;
-        FireOrigin(b.cells[static_cast<std::size_t>(cell)], cell / kBoardRows, cell % kBoardRows, b.teleports, ol, orow);
-        b.origin[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(CellIndex(ol, orow));
+        int ol = 0, ocolumn = 0;
+        FireOrigin(b.cells[static_cast<std::size_t>(cell)], cell / kBoardColumns, cell % kBoardColumns, b.teleports, ol, ocolumn);
+        b.origin[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(CellIndex(ol, ocolumn));
     }
     if (firstLine >= 0 && firstLine < kBoardLines) {
-        const int fc = CellIndex(firstLine, kLaunchRow);
+        const int fc = CellIndex(firstLine, kLaunchColumn);
         if (b.child[static_cast<std::size_t>(fc)] >= 0) b.firstCell = fc;
     }
     return b;
@@ -237,7 +237,7 @@ RunResult Run(const Board& board, const BoardStates& states, const PlanResult& p
 
     // The launch shot takes the lowest shown unit of the launch column.
     for (int line = kBoardLines - 1; line >= 0; --line) {
-        const int cell = CellIndex(line, kLaunchRow);
+        const int cell = CellIndex(line, kLaunchColumn);
         if (board.child[static_cast<std::size_t>(cell)] < 0) continue;
         const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
         if (d.teleportColour != 0) continue;
@@ -257,10 +257,10 @@ RunResult Run(const Board& board, const BoardStates& states, const PlanResult& p
             const int cell = fireCell[static_cast<std::size_t>(fireHead++)];
             const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
             const int o = board.origin[static_cast<std::size_t>(cell)];
-            const int ol = o / kBoardRows, orow = o % kBoardRows;
-            ForEachTarget(d.kind, states[static_cast<std::size_t>(cell)], ol, orow, [&](int tl, int tr, const FireTarget& t) {
+            const int ol = o / kBoardColumns, ocolumn = o % kBoardColumns;
+            ForEachTarget(d.kind, states[static_cast<std::size_t>(cell)], ol, ocolumn, [&](int tl, int tr, const FireTarget& t) {
                 int ml = 0, mr = 0;
-                if (MiddleCell(ol, orow, tl, tr, t.two, ml, mr) && StoneBlocks(board, hazards, ml, mr)) return;
+                if (MiddleCell(ol, ocolumn, tl, tr, t.two, ml, mr) && StoneBlocks(board, hazards, ml, mr)) return;
                 if (!OnBoard(tl, tr)) return;
                 const int tc = CellIndex(tl, tr);
                 if (board.child[static_cast<std::size_t>(tc)] < 0) return;
@@ -293,7 +293,7 @@ std::uint64_t TargetMask(const Board& board, int cell, int state)
     const int o = board.origin[static_cast<std::size_t>(cell)];
     if (o < 0) return 0;
     std::uint64_t m = 0;
-    ForEachTarget(d.kind, state, o / kBoardRows, o % kBoardRows, [&](int tl, int tr, const FireTarget&) {
+    ForEachTarget(d.kind, state, o / kBoardColumns, o % kBoardColumns, [&](int tl, int tr, const FireTarget&) {
         if (OnBoard(tl, tr)) m |= Bit(CellIndex(tl, tr));
     });
     return m;
