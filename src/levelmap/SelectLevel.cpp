@@ -11,6 +11,7 @@
 #include "board/GameController.h"
 #include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
+#include "kit/Palette.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectDrag.h"
 #include "levelmap/StartGamePanel.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr cl::Color White{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr cl::Color Red = cl::Color::Hex(0xff6b6b);
 // A milestone not yet reached: RGB (240, 223, 170).
 constexpr cl::Color Beige{240.0f / 255.0f, 223.0f / 255.0f, 170.0f / 255.0f, 1.0f};
 constexpr float HomePulseScale = 1.5f;
@@ -272,7 +272,7 @@ void SelectLevel::StarRequirement()
     std::string requirement = "/";
     requirement += std::to_string(need);
     SetText(*text0, requirement);
-    text1->color = owned < need ? Red : White;
+    text1->color = owned < need ? Palette::Coral : White;
 }
 
 void SelectLevel::BuildButtons(int page)

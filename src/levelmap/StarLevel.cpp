@@ -1,5 +1,6 @@
 #include "levelmap/StarLevel.h"
 
+#include "kit/Palette.h"
 #include "levelmap/SelectLevel.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -31,7 +32,7 @@ StarLevel& StarLevel::Create(cl::Node& parent, SelectLevel& map)
     p.burstCount = 10;
     p.endSizeFactor = 0.2f;
     p.startColor = cl::Color::Hex(0xffe9a8, 1.0f);
-    p.endColor = cl::Color::Hex(0xffc94d, 0.0f);
+    p.endColor = Palette::Alpha(Palette::Gold, 0.0f);
     p.playOnAwake = false;
     p.maxParticles = 48;
     star.par = &sparkle;

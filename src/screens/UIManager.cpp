@@ -5,7 +5,6 @@
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "bridges/AudioManager.h"
-#include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -27,7 +26,7 @@ void UIManager::CheckWiring(cl::WiringCheck& check) const {
         {startMenu, "startMenu"}, {exitPanel, "exitPanel"}, {selectLevel, "selectLevel"}, {game, "game"},
         {tipsPanel, "tipsPanel"}, {pausePanel, "pausePanel"}, {winPanel, "winPanel"}, {losePanel, "losePanel"},
         {shopPanel, "shopPanel"}, {viewHome, "viewHome"}, {map, "map"}, {board, "board"}, {tips, "tips"},
-        {win, "win"}, {lose, "lose"}, {hand, "hand"}, {panelCloud, "panelCloud"}, {cloud, "cloud"}, {aniCloud, "aniCloud"},
+        {win, "win"}, {lose, "lose"}, {hand, "hand"}, {panelCloud, "panelCloud"}, {cloud, "cloud"},
         {Logo, "Logo"}, {materialLogo, "materialLogo"}, {objTips, "objTips"}, {objClickNotRect, "objClickNotRect"}};
     for (const auto& [ref, name] : refs) check.Need(ref, name);
     for (std::size_t i = 0; i < textATP.size(); ++i) {
@@ -80,8 +79,6 @@ void UIManager::SetClickNotShow() {
 }
 
 void UIManager::ResetClick() { objClickNotRect->SetActive(false); }
-
-void UIManager::CloseCloud() { aniCloud->SetSpeed("JiaZaiZhong", -1.0f); }
 
 void UIManager::ShowCloud(float holdTime) {
     panelCloud->SetActive(true);

@@ -6,7 +6,6 @@
 #include "kit/ScreenFlow.h"
 
 namespace cl {
-class ClipPlayer;
 class Node;
 }
 class Game;
@@ -62,7 +61,6 @@ public:
 
     cl::Node* panelCloud = nullptr;   // carries the cloud transition
     PanelCloud* cloud = nullptr;
-    cl::ClipPlayer* aniCloud = nullptr;   // holds the clip "JiaZaiZhong"
     cl::Node* Logo = nullptr;          // the start-up logo
     cl::Node* materialLogo = nullptr;  // shows the logo picture
     cl::Node* objTips = nullptr;       // shown with the logo, hidden with it
@@ -92,8 +90,6 @@ public:
     // Raises the click blocker for timeClickNot (1 s); ResetClick lowers it.
     void SetClickNotShow() override;
     void ResetClick();
-    // Plays the "JiaZaiZhong" clip backwards.
-    void CloseCloud();
 
     // --- ScreenFlow ---
     // Shows or hides the screen of a step; showing initialises it and then records the step;
