@@ -155,8 +155,7 @@ void ButtonLevel::InitData(int _level)
         aniStar->GetNode().SetActive(true);
     }
     // The walk is about to arrive here: the level waits dark and still until it does.
-    const GameController& gc = GameController::GetInstance();
-    if (gc.hasNew && !gc.hasNewLast && map->playState == 0 && current) {
+    if (map->WalkPending() && current) {
         parCicle->SetActive(false);
         aniBlack->GetNode().SetActive(true);
         Tools::StopAnimation(aniBlack, "WJS-WXZ");

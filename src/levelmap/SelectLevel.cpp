@@ -163,7 +163,7 @@ void SelectLevel::InitData(int _type)
     }
     startPanelWaits_ = false;
     for (cl::Node* n : {objModelPar, mask0, mask1, mask2}) n->SetActive(false);
-    playState = 0;
+    playState = PlayState::Wait;
     isCanClick = true;
     isExit = true;
     isPlayMov = false;
@@ -183,7 +183,7 @@ void SelectLevel::InitData(int _type)
     btnDrag->ChangePositon2(static_cast<float>(currentPage) * 0.5f);
     Tweens().Kill(*bigBtnPanel);
     bigBtnPanel->SetLocalPosition({MapPages::StripX(currentPage, testNum), 0.0f, 0.0f});
-    if ((gc.hasNew || gc.hasWan) && playState == 0 && !imgR0->ActiveSelf()) LowerStripAtOnce();
+    if ((gc.hasNew || gc.hasWan) && playState == PlayState::Wait && !imgR0->ActiveSelf()) LowerStripAtOnce();
 
     InitBigBtnSprite();
     Refrush(0);
@@ -296,7 +296,22 @@ ButtonLevel* SelectLevel::PageButton(int index) const
     return buttons_[static_cast<std::size_t>(index)].Get();
 }
 
-bool SelectLevel::UnlockPending() const { return GameController::GetInstance().hasNewLast && playState == 0; }
+bool SelectLevel::UnlockPending() const
+{
+    return GameController::GetInstance().hasNewLast && playState == PlayState::Wait;
+}
+
+bool SelectLevel::WalkPending() const
+{
+    const GameController& gc = GameController::GetInstance();
+    return gc.hasNew && !gc.hasNewLast && playState == PlayState::Wait;
+}
+
+void SelectLevel::TakeTapsAgain()
+{
+    isCanClick = true;
+    isPlayMov = false;
+}
 
 void SelectLevel::PageEndMarker(int page)
 {
@@ -304,7 +319,7 @@ void SelectLevel::PageEndMarker(int page)
     big121->SetActive(false);
     const cl::Vec3 at = btnPosition[MapPages::MarkerEntry];
     const bool passed = 10 * page + 10 < curMaxLevel;
-    if ((!GameController::GetInstance().hasNewLast || playState != 0) && passed) {
+    if (!UnlockPending() && passed) {
         btnBigLevel->SetActive(false);
         objPanelBtnBig->SetActive(true);
         objPanelBtnBig->SetWorldPosition(at);
@@ -339,7 +354,7 @@ void SelectLevel::InitBigBtnSprite()
         SetSprite(*btnBig[static_cast<std::size_t>(k)], sprBig[static_cast<std::size_t>(k)][look]);
     }
     // The pending unlock sequence opens the next chapter itself.
-    if (gc.hasNewLast && playState == 0 && currentPage <= 13)
+    if (UnlockPending() && currentPage <= 13)
         SetSprite(*btnBig[static_cast<std::size_t>(currentPage + 1)], sprBig[static_cast<std::size_t>(currentPage + 1)][0]);
 }
 
@@ -451,7 +466,7 @@ void SelectLevel::ResetModelBtnScale()
         objBuff->SetActive(true);
         // Hard mode never played: its guide.
         if (ld.zhihuiNumHard[0] == 0 && ld.curLevelHard == 1) {
-            ShowGuid(2);
+            ShowGuid(MapGuid::HardMode);
             Invoke("Resetguid2Pos", 0.2f, [this] { Resetguid2Pos(); });
         }
     }
@@ -572,14 +587,14 @@ void SelectLevel::ClickZhihui()
 
 // ---------------------------------------------------------------- guides and delayed stages
 
-void SelectLevel::ShowGuid(int _id)
+void SelectLevel::ShowGuid(MapGuid _id)
 {
     ui->SetClickNotShow();
     Tools::PlayAnimation(textGuidClips, "GuidTextChu");
     isPlayMov = false;
     LocalData& ld = LocalData::GetInstance();
     switch (_id) {
-    case 0:
+    case MapGuid::Home:
         ld.GuidSelect0 = 1;
         objGuid->SetLocalPosition(btnHome->LocalPosition() + cl::Vec3{100.0f, -50.0f, 0.0f});
         objGuid->SetActive(true);
@@ -587,10 +602,10 @@ void SelectLevel::ShowGuid(int _id)
         textGuid->SetLocalPosition({0.0f, 200.0f, 0.0f});
         textGuid->SetActive(true);
         break;
-    case 1:
+    case MapGuid::ModeButton:
         Invoke("ShowModelButton", 1.0f, [this] { ShowModelButton(); });
         break;
-    case 2:
+    case MapGuid::HardMode:
         ld.GuidSelect2 = 1;
         objGuid->SetActive(true);
         if (guid2Pos.x == 0.0f && GameController::GetInstance().curModel == 1)
@@ -601,7 +616,6 @@ void SelectLevel::ShowGuid(int _id)
         textGuid->SetLocalPosition({0.0f, 0.0f, 0.0f});
         textGuid->SetActive(true);
         break;
-    default: break;
     }
 }
 

@@ -51,7 +51,7 @@ void StarLevel::InitData(cl::Vec3 _mubiao)
     mubiao = _mubiao;
     GetNode().SetLocalScale(0.1f);
     timeDelay = Delay;
-    map->isCanClick = false;
+    map->StarWaits();
 }
 
 void StarLevel::Update(float dt)
@@ -73,7 +73,7 @@ void StarLevel::Update(float dt)
     GetNode().SetLocalScale(1.0f);
     flying_ = true;
     Tweens().Move(GetNode(), mubiao, FlyTime).SetEase(cl::Ease::InQuad).OnComplete([this] { Arrive(); });
-    map->isCanClick = true;
+    map->StarFlies();
     isFly = false;
 }
 

@@ -183,10 +183,10 @@ TEST_F(StartPanel, ThePotionPulsesOnlyWhenEnergyIsShortAndFliesInForTwenty)
 TEST_F(StartPanel, ClosingGivesTheMapBackButNotToANewPlayer)
 {
     OpenPanel();
-    Map().isCanClick = false;
+    Map().StarWaits();   // the page's pieces hold their taps
     app.Tap(*Panel().btnClose);
     EXPECT_FALSE(PanelOpen());
-    EXPECT_TRUE(Map().isCanClick);
+    EXPECT_TRUE(Map().CanClick());
 
     // A new player's panel stays.
     LD().maxOpenLevel = 1;

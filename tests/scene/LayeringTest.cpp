@@ -210,7 +210,7 @@ TEST_F(Layering, EveryPanelIsDrawnWholeOverTheScreensItOpensOver) {
         {"the start panel over the home guide",
          [&] {
              Start([&] { LD().maxOpenLevel = 5; });
-             Map().ShowGuid(0);
+             Map().ShowGuid(SelectLevel::MapGuid::Home);
              app->RunFor(1.1f);
              EXPECT_TRUE(app->Tap(Map().PageButton(4)->GetNode()));
              app->RunFor(0.4f);

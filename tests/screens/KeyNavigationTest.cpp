@@ -108,7 +108,7 @@ protected:
 TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartPanel)
 {
     // Level 15 is the fifth button of page 1.
-    ASSERT_EQ(Map().currentPage, 1);
+    ASSERT_EQ(Map().CurrentPage(), 1);
     ExpectPointerOn(Level(4));
     // The mode switch is hidden until the page is finished: the focus passes over it.
     ASSERT_FALSE(Map().buttonModel->ActiveInHierarchy());
