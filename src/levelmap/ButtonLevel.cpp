@@ -193,7 +193,7 @@ void ButtonLevel::Play1()
 
 void ButtonLevel::ClickLevel()
 {
-    if (map->ui->currentUIStep != UIStep::SelectLevel) return;
+    if (map->ui->CurrentStep() != UIStep::SelectLevel) return;
     GameController& gc = GameController::GetInstance();
     // While the unlock walk plays, the map opens the next level's panel itself.
     if (gc.hasNew) return;

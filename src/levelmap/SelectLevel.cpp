@@ -479,9 +479,8 @@ template <class View>
 void SelectLevel::OpenOverlay(View& view, bool hideMap)
 {
     // The step stays the map's while a view is open.
-    if (hideMap) GetNode().SetActive(false);
-    view.GetNode().SetActive(true);
-    view.InitData();
+    if (hideMap) ui->ShowOrHideUI(UIStep::SelectLevel, false);
+    ui->ShowOrHideView(view.GetNode(), true, [&view] { view.InitData(); });
 }
 
 void SelectLevel::ShowHome()
@@ -567,7 +566,7 @@ void SelectLevel::Reset22() { Tweens().Scale(*big121, 120.0f, 0.1f); }
 
 void SelectLevel::ClickLevelButton(int _levelID)
 {
-    if (ui->currentUIStep != UIStep::SelectLevel) return;
+    if (ui->CurrentStep() != UIStep::SelectLevel) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (_levelID < 0 || _levelID >= LocalData::MAXLEVELNUM) return;
     if (_levelID >= curMaxLevel) {
@@ -650,7 +649,7 @@ void SelectLevel::StartGameLevel1()
     // A level already on its way under the cloud, or a map no longer shown, keeps its own course;
     // a tip on the screen is waited out.
     if (!GetNode().ActiveInHierarchy() || CloudShown()) return;
-    if (ui->currentUIStep != UIStep::SelectLevel) {
+    if (ui->CurrentStep() != UIStep::SelectLevel) {
         Invoke("StartGameLevel1", 0.5f, [this] { StartGameLevel1(); });
         return;
     }
@@ -689,16 +688,18 @@ void SelectLevel::Update(float dt)
 
 bool SelectLevel::PanelOpen() const
 {
-    const cl::Node* panels[] = {&panelStartGame->GetNode(), &panelSet->GetNode(), &winLast->GetNode(),
-                                &viewPin->GetNode(), &viewHome->GetNode(), &viewBook->GetNode(), panelZhihui};
+    const cl::Node* panels[] = {&panelStartGame->GetNode(), &panelSet->GetNode(), &winLast->GetNode(), panelZhihui};
     for (const cl::Node* n : panels)
         if (n->ActiveSelf()) return true;
+    // The views are screens: asked for, they are as good as open.
+    for (const cl::Node* view : {&viewPin->GetNode(), &viewHome->GetNode(), &viewBook->GetNode()})
+        if (ui->Shows(*view)) return true;
     return false;
 }
 
 bool SelectLevel::IsFree() const
 {
-    return GetNode().ActiveInHierarchy() && ui->currentUIStep == UIStep::SelectLevel && !CloudShown() &&
+    return ui->Shows(GetNode()) && ui->CurrentStep() == UIStep::SelectLevel && !CloudShown() &&
            !GameController::GetInstance().hasNew && !PanelOpen() && !objGuid->ActiveSelf();
 }
 

@@ -114,7 +114,7 @@ void StartGamePanel::PlayGame()
 void StartGamePanel::RewardStart()
 {
     // The bridge has added the energy. A reward that comes back after the panel closed keeps its energy and starts nothing.
-    if (GetNode().ActiveInHierarchy() && ui->currentUIStep == UIStep::SelectLevel && !IsInvoking("PlayGame"))
+    if (GetNode().ActiveInHierarchy() && ui->CurrentStep() == UIStep::SelectLevel && !IsInvoking("PlayGame"))
         ClickStart();
 }
 

@@ -50,6 +50,7 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
     root.sortOrder = Layers::Gallery;
     K::Picture(root, "Card", "gallery/card", {700.0f, 1250.0f});
     ViewPin& pin = root.AddBehaviour<ViewPin>();
+    pin.screens = &ui;
     ui.viewPin = &root;
     built.gallery = &pin;
     K::Label(root, "Title", "Gallery", 54.0f, {0.0f, 565.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {400.0f, 76.0f});

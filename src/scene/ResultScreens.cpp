@@ -143,12 +143,11 @@ WinPanel& BuildWin(cl::Node& canvas, UIManager& ui, Game& board) {
     return win;
 }
 
-LosePanel& BuildLose(cl::Node& canvas, UIManager& ui, Game& board) {
+LosePanel& BuildLose(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = K::Overlay(canvas, "LosePanel");
     root.sortOrder = Layers::Results;
     LosePanel& lose = root.AddBehaviour<LosePanel>();
     lose.screens = &ui;
-    lose.board = &board;
     K::Picture(root, "Card", "panels/card_lose", {600.0f, 520.0f}, {0.0f, -20.0f, 0.0f});
     lose.ani = &Banner(root, "ani", "panels/ribbon_coral", "OUT OF LIGHT", {0.0f, 300.0f, 0.0f});
     K::Label(root, "LevelCaption", "LEVEL", 26.0f, {0.0f, 168.0f, 0.0f}, Palette::SecondaryText);
@@ -196,6 +195,6 @@ WinLastPanel& BuildWinLast(cl::Node& canvas) {
 
 WinLastPanel& ResultScreens::Build(cl::Node& canvas, UIManager& ui, Game& board) {
     BuildWin(canvas, ui, board);
-    BuildLose(canvas, ui, board);
+    BuildLose(canvas, ui);
     return BuildWinLast(canvas);
 }

@@ -81,7 +81,7 @@ TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
             Launch();
         }
         EXPECT_TRUE(RunToDecision()) << "state " << static_cast<int>(G().currentGameState) << " step "
-                                     << static_cast<int>(app.Screens()->currentUIStep) << " wait " << G().shootWaitTime;
+                                     << static_cast<int>(app.Screens()->CurrentStep()) << " wait " << G().shootWaitTime;
         played += app.GetScene().PreciseTime() - runStart;
         // A player who runs short of items finds more at home.
         for (int id = 2; id <= 6; ++id)

@@ -204,6 +204,7 @@ TEST_F(MapScreenTest, TheWisdomMeterShowsTheTotalAgainstItsMilestonesAndCountsUp
     // The wisdom of the last run counts up one a frame.
     GC().zhihuiAdd = 30;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     EXPECT_FALSE(map.panelZhihui->ActiveSelf());
     EXPECT_EQ(map.textZhihui->GetText()->String(), "370");
     app.Step(10);
@@ -239,6 +240,7 @@ TEST_F(MapScreenTest, EntryPointsWaitForTheSecondLevelAndTheHomeExplainsItself)
     LD().maxOpenLevel = 3;
     LD().ATP = 200;
     map.ClickAD();
+    app.Step(1);
     EXPECT_EQ(TipText(), "Physical strength has reached its limit");
     LD().ATP = 150;
     map.ClickAD();
@@ -319,6 +321,7 @@ TEST_F(MapScreenTest, TheStripDragIsClampedAtBothEndsAndFlings)
         SCOPED_TRACE(page);
         GC().playPage = page;
         UI().ShowOrHideUI(UIStep::SelectLevel, true);
+        app.Step(1);
         const float x = map.imgChoose[static_cast<std::size_t>(page)]->CanvasPosition().x;
         EXPECT_GT(x, -cl::CanvasWidth / 2.0f);
         EXPECT_LT(x, cl::CanvasWidth / 2.0f);
@@ -378,6 +381,7 @@ TEST_F(MapScreenTest, AFirstPerfectClearSendsAStarThatWaitsForTheCloud)
     GC().hasWan = true;
     UI().ShowCloud(1.0f);
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     StarLevel* star = map.panelStar->GetBehaviourInChildren<StarLevel>();
     ASSERT_NE(star, nullptr);
     EXPECT_FALSE(GC().hasWan);
@@ -435,6 +439,7 @@ TEST_F(MapScreenTest, APageFullyPerfectShowsItsMarkAndTheWinThatCompletesItPlays
     GC().currentLevel = 9;
     GC().hasWan = true;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     ASSERT_EQ(map.CurrentPage(), 0);
     EXPECT_FALSE(map.aniClear[0]->GetNode().ActiveSelf());
     app.RunFor(0.95f);
@@ -452,6 +457,7 @@ TEST_F(MapScreenTest, ALongFrameStillLightsEveryFootprintOfTheWalk)
     GC().hasNew = true;
     GC().playPage = 0;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     ASSERT_EQ(map.LitBeforeWalk(), 3);
     ASSERT_EQ(map.StepsToWalk(), 6);
     app.Step(15);   // past T0

@@ -72,7 +72,7 @@ protected:
     ViewPin& Gallery() { return *UI().viewPin->GetBehaviour<ViewPin>(); }
     LocalData& LD() { return LocalData::GetInstance(); }
     GameController& GC() { return GameController::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
     bool Cloud() { return UI().panelCloud->ActiveSelf(); }
     bool Shown(const cl::Node& n) { return n.ActiveInHierarchy(); }
     bool Hard() { return GC().curModel == 1; }

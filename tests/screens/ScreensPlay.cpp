@@ -18,6 +18,7 @@ void ScreensPlay::OpenLevel(int level, bool hard, const Grid7x5& grid)
     G().customGrid = grid;
     UI().ShowOrHideUI(UIStep::SelectLevel, false);
     UI().ShowOrHideUI(UIStep::Game, true);
+    app.Step(1);
     ASSERT_EQ(G().currentGameState, GameState::GameWait);
     app.RunFor(1.05f);
 }
