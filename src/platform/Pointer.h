@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -42,14 +44,25 @@ struct Trigger {
     bool enabled = true;
 };
 
-// The keys the game listens to. Touch and mouse are the pointer, not keys.
-enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Count };
+// The keys the game listens to. Touch and mouse are the pointer, not keys. A game controller's
+// buttons are keys of their own (Pad…): the d-pad and the left stick's four directions, A, B,
+// Start and a shoulder button (either); a plain joystick's first button is JoyButton0.
+enum class Key {
+    Left, Right, Up, Down, Enter, Escape, P, JoyButton0,
+    PadLeft, PadRight, PadUp, PadDown, PadA, PadB, PadStart, PadShoulder,
+    Count
+};
 
-// The name of a key in recordings ("Left" … "JoyButton0"); "" for Count.
+// The name of a key in recordings ("Left" … "PadShoulder"); "" for Count.
 inline const char* KeyName(Key key) {
-    static constexpr const char* names[] = {"Left", "Right", "Up", "Down", "Enter", "Escape", "P", "JoyButton0", ""};
+    static constexpr const char* names[] = {"Left",    "Right",    "Up",     "Down", "Enter", "Escape",
+                                            "P",       "JoyButton0", "PadLeft", "PadRight", "PadUp", "PadDown",
+                                            "PadA",    "PadB",     "PadStart", "PadShoulder", ""};
+    static_assert(std::size(names) == static_cast<std::size_t>(Key::Count) + 1);
     return names[static_cast<int>(key)];
 }
+// A key of a game controller (or a joystick).
+inline bool IsControllerKey(Key key) { return key >= Key::JoyButton0 && key < Key::Count; }
 // The key of a name, Key::Count for a name that is none.
 inline Key KeyFromName(std::string_view name) {
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)

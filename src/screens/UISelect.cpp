@@ -1,145 +1,136 @@
 #include "screens/UISelect.h"
 
 #include <algorithm>
-#include <string>
+#include <cmath>
+#include <limits>
 
-#include "board/Game.h"
-#include "board/GameController.h"
 #include "platform/Node.h"
 #include "platform/Pointer.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/Wiring.h"
-#include "results/LosePanel.h"
-#include "results/WinPanel.h"
-#include "screens/ExitPanel.h"
-#include "screens/PausePanel.h"
-#include "screens/ShopPanel.h"
-#include "screens/StartMenu.h"
 #include "kit/ScreenFlow.h"
 
 namespace {
 
 constexpr float PulseScale = 1.1f;
 constexpr float PulseTime = 0.5f;
-// The pointer's fingertip rests this share of the button's size right of and below its centre.
+// The pointer's fingertip rests this share of the button's size beside and below its centre.
 constexpr float HandReach = 0.3f;
 
-// Where each arrow goes from each position (Up, Down, Left, Right); −1 outside every group.
-constexpr int Moves[UISelect::TableSize][4] = {
-    {3, 3, 2, 1}, {3, 3, 0, 2}, {3, 3, 1, 0}, {1, 1, 1, 1},                    // start menu
-    {5, 5, 5, 5}, {4, 4, 4, 4},                                                 // exit panel
-    {-1, -1, -1, -1}, {-1, -1, -1, -1},                                         // in no group
-    {11, 11, 10, 9}, {11, 11, 8, 10}, {11, 11, 9, 8}, {10, 10, 10, 8},          // win
-    {14, 13, 14, 13}, {12, 14, 12, 14}, {13, 12, 13, 12},                       // lose
-    {16, 16, 16, 16}, {15, 15, 15, 15},                                         // pause
-    {18, 18, 18, 18}, {17, 17, 20, 19}, {17, 17, 18, 20}, {17, 17, 19, 18},     // shop
-    // level map: the top buttons, then the grid's three rows
-    {34, 24, 22, 24}, {21, 21, 23, 24}, {21, 21, 33, 22},
-    {21, 29, 22, 25}, {21, 30, 24, 26}, {21, 31, 25, 27}, {21, 32, 26, 28}, {21, 33, 27, 23},
-    {24, 34, 22, 28}, {25, 35, 29, 29}, {26, 36, 30, 30}, {27, 37, 31, 31}, {28, 38, 32, 32},
-    {29, 21, 22, 35}, {30, 21, 34, 36}, {31, 21, 35, 37}, {32, 21, 36, 38}, {33, 21, 37, 23},
-};
+constexpr std::initializer_list<cl::Key> UpKeys{cl::Key::Up, cl::Key::PadUp};
+constexpr std::initializer_list<cl::Key> DownKeys{cl::Key::Down, cl::Key::PadDown};
+constexpr std::initializer_list<cl::Key> LeftKeys{cl::Key::Left, cl::Key::PadLeft};
+constexpr std::initializer_list<cl::Key> RightKeys{cl::Key::Right, cl::Key::PadRight};
+constexpr std::initializer_list<cl::Key> ConfirmKeys{cl::Key::Enter, cl::Key::P, cl::Key::JoyButton0, cl::Key::PadA};
+constexpr std::initializer_list<cl::Key> BackKeys{cl::Key::Escape, cl::Key::PadB};
 
-// The focus group of a step: its positions and where the focus starts; empty for the steps
-// without one (a tip, the board).
-struct Group {
-    int first = -1, last = -1, initial = -1;
-    bool Has(int p) const { return p >= first && p <= last; }
-};
-
-Group GroupOf(UIStep step) {
-    switch (step) {
-    case UIStep::StartMenu: return {0, 3, 1};
-    case UIStep::ExitPanel: return {4, 5, 4};
-    case UIStep::SelectLevel: return {UISelect::MapFirst, UISelect::TableSize - 1, 24};
-    case UIStep::Pause: return {15, 16, 15};
-    case UIStep::Win: return {8, 11, 9};
-    case UIStep::Lose: return {12, 14, 13};
-    case UIStep::Shop: return {17, 20, 18};
-    default: return {};
-    }
+int LayerOf(const cl::Node& node) {
+    for (const cl::Node* n = &node; n; n = n->Parent())
+        if (n->sortOrder) return *n->sortOrder;
+    return 0;
 }
 
 } // namespace
 
 void UISelect::CheckWiring(cl::WiringCheck& check) const {
     check.SetOwner("UISelect");
-    const std::pair<const void*, const char*> refs[] = {
-        {screens, "screens"}, {startMenu, "startMenu"}, {exitPanel, "exitPanel"}, {game, "game"},
-        {tipsPanel, "tipsPanel"}, {pausePanel, "pausePanel"}, {winPanel, "winPanel"}, {losePanel, "losePanel"},
-        {shopPanel, "shopPanel"}, {hand, "hand"}};
-    for (const auto& [ref, name] : refs) check.Need(ref, name);
-    check.Need(static_cast<bool>(selectLevel), "selectLevel");
+    check.Need(screens, "screens");
+    check.Need(hand, "hand");
+    check.Need(!groups.empty(), "groups");
+    for (const FocusGroup& g : groups) {
+        check.Need(g.root, "the root of group " + g.name);
+        check.Need(g.seeThrough || static_cast<bool>(g.fill), "the buttons of group " + g.name);
+        check.Need(g.moves.empty() || g.moves.size() == static_cast<std::size_t>(g.size), "the moves of group " + g.name);
+    }
 }
 
 void UISelect::Start() {
-    if (!On()) {
-        hand->SetActive(false);
-        return;
-    }
     Tweens().Scale(GetNode(), PulseScale, PulseTime).SetLoops(-1, cl::LoopType::Yoyo);
-    handShown_ = !GameController::PHONE_VERSION;
+    shown_ = handleType != 0;
+    pointerEvents_ = GetScene().PointerEventCount();
     InitHandIndex();
 }
 
+int UISelect::First(const FocusGroup& group) const {
+    int first = 0;
+    for (const FocusGroup& g : groups) {
+        if (&g == &group) return first;
+        first += g.size;
+    }
+    return -1;
+}
+
 void UISelect::InitAllButton() {
-    allButton.fill(cl::NodeRef{});
-    allButton[0] = startMenu->buttonSound;
-    allButton[1] = startMenu->buttonStart;
-    allButton[2] = startMenu->buttonExit;
-    allButton[4] = exitPanel->ButtonYes;
-    allButton[5] = exitPanel->ButtonNo;
-    allButton[9] = winPanel->btnOK;
-    allButton[12] = losePanel->btnGoon;
-    allButton[13] = losePanel->btnRestart;
-    allButton[15] = pausePanel->btnYse;
-    allButton[16] = pausePanel->btnNo;
-    allButton[17] = shopPanel->buttonBack;
-    allButton[18] = shopPanel->buttonGet0;
-    allButton[19] = shopPanel->buttonGet1;
-    allButton[20] = shopPanel->buttonGet2;
-    FillMapButtons();
+    int size = 0;
+    for (const FocusGroup& g : groups) size += g.size;
+    allButton.assign(static_cast<std::size_t>(size), cl::NodeRef{});
+    std::size_t at = 0;
+    for (const FocusGroup& g : groups) {
+        if (g.fill) g.fill(std::span<cl::NodeRef>(allButton).subspan(at, static_cast<std::size_t>(g.size)));
+        at += static_cast<std::size_t>(g.size);
+    }
 }
 
-void UISelect::FillMapButtons() {
-    const MapFocus map = selectLevel();
-    std::copy(map.buttons.begin(), map.buttons.end(), allButton.begin() + MapFirst);
+const UISelect::FocusGroup* UISelect::CurrentGroup() const {
+    const FocusGroup* top = nullptr;
+    int topLayer = std::numeric_limits<int>::min();
+    for (const FocusGroup& g : groups) {
+        if (g.seeThrough || !g.root->ActiveInHierarchy()) continue;
+        const int layer = LayerOf(*g.root);
+        if (layer >= topLayer) {
+            top = &g;
+            topLayer = layer;
+        }
+    }
+    return top;
 }
 
-void UISelect::RefreshMapButtons() {
-    const auto gone = [](const cl::NodeRef& button) {
-        return !(button == cl::NodeRef{}) && (!button || button->IsDestroyPending());
-    };
-    if (std::any_of(allButton.begin() + MapFirst, allButton.end(), gone)) FillMapButtons();
+cl::Node* UISelect::ButtonOf(const std::string& group, int position) const {
+    for (const FocusGroup& g : groups)
+        if (g.name == group && position >= 0 && position < g.size) {
+            const std::size_t at = static_cast<std::size_t>(First(g) + position);
+            return at < allButton.size() ? allButton[at].Get() : nullptr;
+        }
+    return nullptr;
 }
 
 void UISelect::InitHandIndex() {
-    if (!On()) return;
     InitAllButton();
-    handShown_ = true;
-    const UIStep step = screens->CurrentStep();
-    const Group group = GroupOf(step);
-    if (group.initial < 0) {
-        handShown_ = false;   // a tip or the board: the focus stays where it was
-    } else if (step == UIStep::SelectLevel) {
-        const int frontier = selectLevel().frontier;
-        currentButtonIndex = group.Has(frontier) ? frontier : group.initial;
-    } else {
-        currentButtonIndex = group.initial;
+    const FocusGroup* group = CurrentGroup();
+    if (group == groupNow_) {
+        PlaceHand();
+        return;
     }
+    groupNow_ = group;
+    if (!group) {
+        PlaceHand();
+        return;
+    }
+    const int first = First(*group);
+    int initial = group->initialOf ? group->initialOf() : group->initial;
+    if (initial < 0 || initial >= group->size || !Present(first + initial)) {
+        // The first button shown, else the position as given (nothing to point at yet).
+        for (int p = 0; p < group->size; ++p)
+            if (Present(first + p)) {
+                initial = p;
+                break;
+            }
+        initial = std::clamp(initial, 0, std::max(0, group->size - 1));
+    }
+    currentButtonIndex = first + initial;
     PlaceHand();
 }
 
 cl::Node* UISelect::Focused() const {
-    if (currentButtonIndex < 0 || currentButtonIndex >= TableSize) return nullptr;
+    if (currentButtonIndex < 0 || currentButtonIndex >= static_cast<int>(allButton.size())) return nullptr;
     return allButton[static_cast<std::size_t>(currentButtonIndex)].Get();
 }
 
 bool UISelect::Present(int position) const {
-    if (position < 0 || position >= TableSize) return false;
+    if (position < 0 || position >= static_cast<int>(allButton.size())) return false;
     const cl::Node* button = allButton[static_cast<std::size_t>(position)].Get();
-    return button && button->ActiveInHierarchy();
+    return button && button->ActiveInHierarchy() && !button->IsDestroyPending();
 }
 
 cl::Vec2 UISelect::TapPoint(const cl::Node& btn) {
@@ -154,78 +145,101 @@ cl::Node* UISelect::Reachable(cl::Node* btn) const {
     return hit && (hit == btn || hit->IsDescendantOf(*btn)) ? hit : nullptr;
 }
 
+std::array<float, 4> UISelect::PointerRect() const {
+    // The picture's rectangle around the fingertip (the node), at the pulse's largest scale.
+    const cl::Vec3 at = hand->LocalPosition();
+    const cl::Sprite* sprite = hand->GetSprite();
+    const cl::Vec2 size = sprite ? sprite->size : cl::Vec2{0.0f, 0.0f};
+    const cl::Vec2 tip = GetNode().CanvasPosition();
+    return {tip.x + (at.x - size.x * 0.5f) * PulseScale, tip.y + (at.y - size.y * 0.5f) * PulseScale,
+            tip.x + (at.x + size.x * 0.5f) * PulseScale, tip.y + (at.y + size.y * 0.5f) * PulseScale};
+}
+
 void UISelect::PlaceHand() {
     cl::Node* button = Focused();
+    const FocusGroup* group = groupNow_;
     // A button under the logo, the cloud or a panel over its screen shows no pointer.
-    const bool shown = handShown_ && Reachable(button);
+    const bool shown = shown_ && group && group->focus && Reachable(button) &&
+                       group->Has(currentButtonIndex - First(*group));
     hand->SetActive(shown);
     if (!shown) return;
-    cl::Vec2 at = button->CanvasPosition();
+    // The picture lies right of and below the fingertip; near the right edge it is mirrored to the
+    // left, and it is kept inside the canvas, the fingertip on the button where the button allows.
+    const cl::Vec2 centre = TapPoint(*button);
+    cl::Vec2 reach{0.0f, 0.0f};
     if (const cl::PointerTarget* t = button->GetPointerTarget()) {
-        const cl::Affine2 m = button->CanvasTransform();
-        at = m.Apply({(0.5f - t->pivot.x + HandReach) * t->size.x, (0.5f - t->pivot.y - HandReach) * t->size.y});
+        const cl::Vec2 scale = {std::abs(button->CanvasTransform().Apply({1, 0}).x - button->CanvasTransform().Apply({0, 0}).x),
+                                std::abs(button->CanvasTransform().Apply({0, 1}).y - button->CanvasTransform().Apply({0, 0}).y)};
+        reach = {t->size.x * scale.x * HandReach, t->size.y * scale.y * HandReach};
     }
-    GetNode().SetWorldPosition({at.x / 100.0f, at.y / 100.0f, 0.0f});
+    cl::Vec3 local = hand->LocalPosition();
+    const cl::Sprite* sprite = hand->GetSprite();
+    const float width = sprite ? sprite->size.x : 0.0f;
+    const float height = sprite ? sprite->size.y : 0.0f;
+    const float right = (std::abs(local.x) + width * 0.5f) * PulseScale;
+    const bool mirror = centre.x + reach.x + right > cl::CanvasWidth * 0.5f;
+    if (mirror != mirrored_) {
+        mirrored_ = mirror;
+        local.x = -local.x;
+        hand->SetLocalPosition(local);
+        if (cl::Sprite* s = hand->GetSprite()) s->flipX = mirror;
+    }
+    cl::Vec2 tip{centre.x + (mirror ? -reach.x : reach.x), centre.y - reach.y};
+    const float left = (local.x - width * 0.5f) * PulseScale, rightEdge = (local.x + width * 0.5f) * PulseScale;
+    const float bottom = (local.y - height * 0.5f) * PulseScale, top = (local.y + height * 0.5f) * PulseScale;
+    const float halfW = cl::CanvasWidth * 0.5f, halfH = cl::CanvasHeight * 0.5f;
+    tip.x = std::clamp(tip.x, -halfW - left, halfW - rightEdge);
+    tip.y = std::clamp(tip.y, -halfH - bottom, halfH - top);
+    GetNode().SetWorldPosition({tip.x / 100.0f, tip.y / 100.0f, 0.0f});
 }
 
-bool UISelect::KeyDown(int key) const { return GetScene().KeyDown(static_cast<cl::Key>(key)); }
+bool UISelect::AnyKey(std::initializer_list<cl::Key> keys) const {
+    return std::any_of(keys.begin(), keys.end(), [this](cl::Key k) { return GetScene().KeyDown(k); });
+}
 
-void UISelect::Move(Direction direction) {
-    const Group group = GroupOf(screens->CurrentStep());
-    if (group.initial < 0) return;
-    if (!group.Has(currentButtonIndex)) {
-        currentButtonIndex = group.initial;
-        return;
-    }
-    // Positions with no button of ours (or a hidden one) are passed over in the same direction.
-    int p = currentButtonIndex;
-    for (int n = 0; n < TableSize; ++n) {
-        p = Moves[p][direction];
-        if (p < 0 || p == currentButtonIndex) return;
-        if (Present(p)) {
-            currentButtonIndex = p;
-            return;
+int UISelect::ByPlace(const FocusGroup& group, int from, Direction direction) const {
+    const int first = First(group);
+    const cl::Vec2 at = TapPoint(*allButton[static_cast<std::size_t>(from)].Get());
+    int best = from;
+    float bestCost = std::numeric_limits<float>::max();
+    for (int p = first; p < first + group.size; ++p) {
+        if (p == from || !Present(p)) continue;
+        const cl::Vec2 d = TapPoint(*allButton[static_cast<std::size_t>(p)].Get()) - at;
+        const float along = direction == Up ? d.y : direction == Down ? -d.y : direction == Left ? -d.x : d.x;
+        const float across = direction == Up || direction == Down ? std::abs(d.x) : std::abs(d.y);
+        // Only what lies that way (within 60 degrees of it); the nearer and the straighter first.
+        if (along <= 1.0f || across > along * 1.8f) continue;
+        const float cost = along + 2.0f * across;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = p;
         }
     }
+    return best;
 }
 
-void UISelect::ClickUp() {
-    if (KeyDown(static_cast<int>(cl::Key::Up))) Move(Up);
-}
-
-void UISelect::ClickDown() {
-    if (KeyDown(static_cast<int>(cl::Key::Down))) Move(Down);
-}
-
-void UISelect::ClickLeft() {
-    if (KeyDown(static_cast<int>(cl::Key::Left))) Move(Left);
-}
-
-void UISelect::ClickRight() {
-    if (KeyDown(static_cast<int>(cl::Key::Right))) Move(Right);
-}
-
-void UISelect::ClickSureDown() {
-    for (cl::Key k : {cl::Key::P, cl::Key::JoyButton0, cl::Key::Enter})
-        if (GetScene().KeyDown(k)) isHaveClick = true;
-}
-
-void UISelect::ClickSureUp() {
-    // Keys arrive as presses: a confirm is pressed and released within its frame.
-    if (!isHaveClick) return;
-    // The board is never pressed through the focus.
-    if (screens->CurrentStep() == UIStep::Game) return;
-    if (GroupOf(screens->CurrentStep()).Has(currentButtonIndex)) ClickBack(Focused());
-}
-
-void UISelect::ClickReturn() {
-    if (!GetScene().KeyDown(cl::Key::Escape)) return;
-    switch (screens->CurrentStep()) {
-    case UIStep::StartMenu: ClickBack(startMenu->buttonExit); break;
-    case UIStep::ExitPanel: ClickBack(exitPanel->ButtonNo); break;
-    case UIStep::Pause: ClickBack(pausePanel->btnYse); break;
-    case UIStep::Shop: ClickBack(shopPanel->buttonBack); break;
-    default: break;
+void UISelect::Move(Direction direction) {
+    const FocusGroup* group = groupNow_;
+    if (!group || !group->focus) return;
+    const int first = First(*group);
+    if (!Present(currentButtonIndex) || !group->Has(currentButtonIndex - first)) {
+        groupNow_ = nullptr;   // start the group again at its first focus
+        InitHandIndex();
+        return;
+    }
+    if (group->moves.empty()) {
+        currentButtonIndex = ByPlace(*group, currentButtonIndex, direction);
+        return;
+    }
+    // Positions with no button (or a hidden one) are passed over in the same direction.
+    int p = currentButtonIndex - first;
+    for (int n = 0; n < group->size; ++n) {
+        p = group->moves[static_cast<std::size_t>(p)][static_cast<std::size_t>(direction)];
+        if (p < 0 || p == currentButtonIndex - first) return;
+        if (Present(first + p)) {
+            currentButtonIndex = first + p;
+            return;
+        }
     }
 }
 
@@ -247,18 +261,76 @@ void UISelect::ClickBack(cl::Node* btn) {
     }
 }
 
+void UISelect::DragBack(cl::Node* btn, const cl::Node& to) {
+    // The gesture a finger makes: press on the button, drag to the drop node, release there.
+    cl::Node* hit = Reachable(btn);
+    if (!hit) return;
+    cl::PointerTarget* t = nullptr;
+    for (cl::Node* n = hit; n && !t; n = n->Parent())
+        if (n->GetPointerTarget() && (n->GetPointerTarget()->onPointerDown || n->GetPointerTarget()->onBeginDrag))
+            t = n->GetPointerTarget();
+    if (!t) return;
+    const cl::Vec2 from = TapPoint(*btn), target = TapPoint(to);
+    cl::PointerEvent ev;
+    ev.pressPosition = from;
+    const auto at = [&ev](cl::Vec2 p, cl::Vec2 delta) {
+        ev.canvasPosition = p;
+        ev.worldPosition = p * 0.01f;
+        ev.delta = delta;
+    };
+    at(from, {});
+    if (t->onPointerDown) t->onPointerDown(ev);
+    if (t->onBeginDrag) t->onBeginDrag(ev);
+    at(target, target - from);
+    if (t->onDrag) t->onDrag(ev);
+    if (t->onEndDrag) t->onEndDrag(ev);
+    at(target, {});
+    if (t->onPointerUp) t->onPointerUp(ev);
+}
+
 void UISelect::Update(float dt) {
-    if (!On()) return;
     timer += dt;
-    RefreshMapButtons();
-    ClickUp();
-    ClickDown();
-    ClickLeft();
-    ClickRight();
-    PlaceHand();
-    ClickSureDown();
-    ClickSureUp();
-    ClickReturn();
+    // A pointer used hides the focus until the next key.
+    if (GetScene().PointerEventCount() != pointerEvents_) {
+        pointerEvents_ = GetScene().PointerEventCount();
+        shown_ = false;
+    }
+    InitHandIndex();
+    const bool moves[4] = {AnyKey(UpKeys), AnyKey(DownKeys), AnyKey(LeftKeys), AnyKey(RightKeys)};
+    const bool confirm = AnyKey(ConfirmKeys);
+    const bool back = AnyKey(BackKeys);
+    const bool start = GetScene().KeyDown(cl::Key::PadStart);
+    const bool any = confirm || back || start || std::find(std::begin(moves), std::end(moves), true) != std::end(moves);
+    // A key is a press: a tip closes at it, and the key goes on to the screen under it.
+    if (any) {
+        const bool tip = std::any_of(groups.begin(), groups.end(),
+                                     [](const FocusGroup& g) { return g.seeThrough && g.root->ActiveInHierarchy(); });
+        if (tip) GetScene().NotifyKeyPress();
+    }
+    const FocusGroup* group = groupNow_;
+    const int first = group ? First(*group) : 0;
+    const auto press = [&](int position) {
+        if (!group || position < 0 || position >= group->size) return;
+        ClickBack(allButton[static_cast<std::size_t>(first + position)].Get());
+    };
+    // Start pauses where the screen has a pause; elsewhere it confirms.
+    const bool pause = start && group && group->pause >= 0;
+    isHaveClick = confirm || (start && !pause);
+    if (pause) {
+        press(group->pause);
+    } else if (back && group) {
+        if (group->back >= 0) press(group->back);
+        else if (group->backAction) group->backAction();
+    } else if (!shown_ && (isHaveClick || any)) {
+        shown_ = true;   // the first key shows the focus; the next one acts
+    } else if (group && group->focus) {
+        for (int d = 0; d < 4; ++d)
+            if (moves[d]) Move(static_cast<Direction>(d));
+        if (isHaveClick && Present(currentButtonIndex) && group->Has(currentButtonIndex - first)) {
+            if (currentButtonIndex - first == group->dragFrom && group->dragTo) DragBack(Focused(), *group->dragTo);
+            else ClickBack(Focused());
+        }
+    }
     isHaveClick = false;
     PlaceHand();
 }

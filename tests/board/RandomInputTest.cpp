@@ -92,6 +92,9 @@ TEST_P(RandomInput, CarelessPlayNeverBreaksTheBoard)
             if (onBoard && Step() == UIStep::Pause && r.Range(0, 4) != 0) {
                 ASSERT_TRUE(TapWhenShown(app, r.Range(0, 3) == 0 ? "Canvas/PausePanel/btnYse" : "Canvas/PausePanel/btnNo"));
             }
+            // A key (back twice) may have left the board through the pause panel: the runner
+            // hears of it in the next frame.
+            if (!G().GetNode().ActiveSelf()) app.Step(1);
             // A launch among the gestures may end the run (and clear the board) within a later one.
             const GameState state = G().CurrentGameState();
             if (state == GameState::GameWin || state == GameState::GameLose || runner->decided) break;
