@@ -170,9 +170,9 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
                  .moves = StartMenuMoves});
     g.push_back({.name = "pause", .root = ui.pausePanel, .size = 2, .fill = Buttons({pause.btnYse, pause.btnNo}),
                  .initial = 0, .back = 0, .moves = TwoMoves});
-    g.push_back({.name = "settings", .root = &settings.GetNode(), .size = 4,
-                 .fill = Buttons({settings.btn0, settings.btn1, settings.btn2, settings.btn3}), .initial = 0,
-                 .back = 3});
+    g.push_back({.name = "settings", .root = &settings.GetNode(), .size = 5,
+                 .fill = Buttons({settings.btn0, settings.btn1, settings.btn2, settings.btn3, settings.btnClose}),
+                 .initial = 0, .back = 3});
     g.push_back({.name = "shop", .root = ui.shopPanel, .size = 4,
                  .fill = Buttons({shop.buttonBack, shop.buttonGet0, shop.buttonGet1, shop.buttonGet2}), .initial = 1,
                  .back = 0, .moves = ShopMoves});

@@ -5,14 +5,15 @@
 #include <string>
 
 
-// What the page asks for (from its address: ?level=N&hard&seed=N&mute).
+// What the page asks for (from its address: ?level=N&hard&seed=N&mute&keys).
 struct WebOptions {
     std::optional<int> level;   // play this level index straight away, without progress changes
     bool hard = false;
     std::optional<std::uint64_t> seed;
     bool mute = false;
+    bool keys = false;   // the key pointer shown from the start
 
-    // Reads "--level N", "--hard", "--seed N", "--mute"; anything else is ignored with a line.
+    // Reads "--level N", "--hard", "--seed N", "--mute", "--keys"; anything else is ignored with a line.
     static WebOptions Parse(int argc, char** argv);
 };
 
