@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
+#include "screens/UISelect.h"
 #include "store/LocalData.h"
 
 #include <SDL.h>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -228,3 +230,58 @@ TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
     const cl::Sprite* next = map.btnBig[1]->GetSprite();
     EXPECT_EQ(next ? next->texture : "", map.sprBig[1][1]) << "chapter 2 is open on the strip";
 }
+
+namespace {
+
+// The key pointer on each screen's focus group: wholly on the screen wherever the arrows take it
+// (the top bar's gear at the right edge, the bottom row), drawn over the button it marks.
+TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
+    Start([&] {
+        LD().maxOpenLevel = 15;
+        LD().starNum = 20;
+    });
+    UISelect& nav = *UI().hand;
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {"map", [] {}},
+        {"start-panel", [&] { app->Press(cl::Key::Enter); }},
+        {"settings", [&] { app->Tap(*Map().btnSet); }},
+        {"home", [&] { app->Tap(*Map().btnHome); }},
+        {"book", [&] { app->Tap(*Map().btnBook); }},
+        {"gallery", [&] { app->Tap(*Map().btnPin); }},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        s.open();
+        app->RunFor(1.6f);
+        app->Press(cl::Key::Down);   // shows the pointer
+        ASSERT_TRUE(nav.hand->ActiveInHierarchy());
+        int seen = 0;
+        for (cl::Key k : {cl::Key::Right, cl::Key::Right, cl::Key::Up, cl::Key::Right, cl::Key::Up, cl::Key::Left,
+                          cl::Key::Down, cl::Key::Down, cl::Key::Down, cl::Key::Left, cl::Key::Down, cl::Key::Right}) {
+            app->Press(k);
+            if (!nav.hand->ActiveInHierarchy()) continue;
+            ++seen;
+            const std::array<float, 4> r = nav.PointerRect();
+            EXPECT_GE(r[0], -cl::CanvasWidth / 2 - 0.5f) << nav.Focused()->Name();
+            EXPECT_GE(r[1], -cl::CanvasHeight / 2 - 0.5f) << nav.Focused()->Name();
+            EXPECT_LE(r[2], cl::CanvasWidth / 2 + 0.5f) << nav.Focused()->Name();
+            EXPECT_LE(r[3], cl::CanvasHeight / 2 + 0.5f) << nav.Focused()->Name();
+        }
+        EXPECT_GT(seen, 6);
+        app->RunFor(0.6f);   // a pulse's end, the same in every picture
+        Write(Draw(), std::string("keys-") + s.name);
+        // Back to the map by its way back.
+        app->Press(cl::Key::Escape);
+        app->RunFor(2.0f);
+        if (UI().CurrentStep() != UIStep::SelectLevel || Map().panelStartGame->GetNode().ActiveInHierarchy()) {
+            app->Press(cl::Key::Escape);
+            app->RunFor(2.0f);
+        }
+    }
+}
+
+} // namespace
