@@ -138,6 +138,17 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
                  .fill = [&map](std::span<cl::NodeRef> out) { MapButtons(map, out); },
                  .initialOf = [&map] { return MapFrontier(map); },
                  .backAction = [&ui] { ui.ShowOrHideUI(UIStep::ExitPanel, true); }, .moves = MapMoves});
+    // The lowered chapter strip: its cards (the focused one slides into sight), and the tab that
+    // raises it again, its way back. It lies over the map's levels: lowered, it takes the keys.
+    g.push_back({.name = "chapters", .root = map.imgR0, .size = SelectLevel::PageCount + 1,
+                 .fill = [&map](std::span<cl::NodeRef> out) {
+                     for (std::size_t i = 0; i < map.btnBig.size(); ++i) out[i] = map.btnBig[i];
+                     out[map.btnBig.size()] = map.buttonPage;
+                 },
+                 .initialOf = [&map] { return map.CurrentPage(); }, .back = SelectLevel::PageCount,
+                 .onFocus = [&map](cl::Node& card) {
+                     if (&card != map.buttonPage) map.BringCardIntoView(card);
+                 }});
     g.push_back({.name = "start panel", .root = &start.GetNode(), .size = 3,
                  .fill = Buttons({start.btn1, start.buttonApt, start.btnClose}), .initial = 0, .back = 2});
     g.push_back({.name = "wisdom meter", .root = map.panelZhihui, .size = 1, .fill = Buttons({meterClose}), .back = 0});

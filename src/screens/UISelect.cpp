@@ -332,5 +332,10 @@ void UISelect::Update(float dt) {
         }
     }
     isHaveClick = false;
+    if (cl::Node* focused = Focused(); group && group == groupNow_ && group->onFocus && focused &&
+                                       focused != focusTold_.Get()) {
+        focusTold_ = focused;
+        group->onFocus(*focused);
+    }
     PlaceHand();
 }

@@ -131,6 +131,19 @@ protected:
             ADD_FAILURE() << watch.step << ": no screen takes keys for " << n.Name();
             return false;
         }
+        // A button of the screen under this one (the map under its lowered chapter strip): back first.
+        const auto inGroup = [&] {
+            for (int p = 0; p < group->size; ++p)
+                if (nav.ButtonOf(group->name, p) == &n) return true;
+            return false;
+        };
+        for (int i = 0; i < 2 && !inGroup() && group->back >= 0; ++i) {
+            Key(K::Escape, K::PadB);
+            ++backsPressed;
+            app.RunFor(0.5f);
+            group = nav.CurrentGroup();
+            if (!group) return false;
+        }
         if (group->back >= 0 && nav.ButtonOf(group->name, group->back) == &n) {
             Key(K::Escape, K::PadB);
             ++backsPressed;
@@ -226,6 +239,13 @@ protected:
             app.RunFor(0.3f);
         }
         cl::Node& card = *map.btnBig[static_cast<std::size_t>(page)];
+        if (by != Hands::Taps) {
+            // The focus on a card slides it into sight.
+            if (!Press(card)) return false;
+            app.RunFor(0.4f);
+            EXPECT_EQ(map.CurrentPage(), page) << watch.step << ": the chapter card did not open its chapter";
+            return map.CurrentPage() == page;
+        }
         for (int i = 0; i < 8 && std::abs(TestApp::TapPoint(card).x) > 200.0f; ++i) {
             const cl::Vec2 at = TestApp::TapPoint(card);
             const float dx = at.x > 0.0f ? -300.0f : 300.0f;
@@ -610,29 +630,42 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
 }
 
 // The same new player by keys, then by a game controller: every screen but the board (played by
-// taps) driven by the arrows, confirm and back alone: the logo, chapter 1's ten levels through
-// their start panels and win panels, the home guide and the home (feeding, collecting), the
-// gallery's reveal, chapter 1's end and the home after it, the pause, the settings, the book, the
-// exit question.
+// taps) driven by the arrows, confirm and back alone: the logo, levels 1 to 12 through their
+// start panels and win panels, the home guide and the home (feeding, collecting), the gallery's
+// reveal, chapter 1's end and the home after it, the chapter strip to chapter 2, the pause, the
+// settings, the book, the exit question.
 class WholeGameByKeys : public WholeGame, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(WholeGameByKeys, ChapterOneWithEveryScreenButTheBoardByKeys)
+TEST_P(WholeGameByKeys, TwelveLevelsWithEveryScreenButTheBoardByKeys)
 {
     by = GetParam() ? Hands::Controller : Hands::Keys;
+    // Pointer events anywhere but on the board are counted: there must be none.
+    int offBoard = 0;
+    std::uint64_t pointerEvents = 0;
+    app.afterFrame = [&] {
+        watch.Frame();
+        const std::uint64_t now = app.GetScene().PointerEventCount();
+        if (now != pointerEvents && !Shown(*UI().game)) ++offBoard;
+        pointerEvents = now;
+    };
     Doing("the logo");
     app.Step(1);
     ASSERT_TRUE(Await([&] { return !Shown(*UI().Logo); }, 4.0f, "the logo to go"));
     ASSERT_TRUE(OnBoard(0));
     ASSERT_TRUE(PlayBoard(0) && AfterRun(0));
-    for (int level = 1; level < 10; ++level) {
+    for (int level = 1; level < 12; ++level) {
         ASSERT_TRUE(PlayLevel(level)) << "stopped at level " << level + 1;
         if (level % 10 == 9) ChapterEnd(level);
         ASSERT_FALSE(HasFatalFailure());
     }
-    EXPECT_EQ(LD().maxOpenLevel, 11);
+    EXPECT_EQ(LD().maxOpenLevel, 13);
 
     // The book by keys: an entry's page and back, back to the map.
     Doing("the book");
+    // Level 13's start panel, opened by the walk, is closed by its way back.
+    ASSERT_TRUE(Await([&] { return Shown(Panel().GetNode()) && !Cloud(); }, 6.0f, "level 13's start panel"));
+    app.RunFor(0.5f);
+    ASSERT_TRUE(Press(*Panel().btnClose));
     ASSERT_TRUE(Await([&] { return MapIdle(); }, 6.0f, "the map to be free"));
     ASSERT_TRUE(Press(*Map().btnBook));
     ASSERT_TRUE(Await([&] { return Shown(*UI().viewBook); }, 2.0f, "the book"));
@@ -647,9 +680,15 @@ TEST_P(WholeGameByKeys, ChapterOneWithEveryScreenButTheBoardByKeys)
     ASSERT_TRUE(Press(*book.btnBack));
     ASSERT_TRUE(Await([&] { return Shown(*UI().selectLevel) && !Shown(*UI().viewBook); }, 3.0f, "the map again"));
 
-    // The map's way back asks whether to quit; its no keeps the game.
+    // The map's way back asks whether to quit (the lowered strip's raises it first); its no
+    // keeps the game.
     Doing("the exit question");
     app.RunFor(0.5f);
+    if (Shown(*Map().imgR0)) {
+        Key(cl::Key::Escape, cl::Key::PadB);
+        ASSERT_TRUE(Await([&] { return !Shown(*Map().imgR0); }, 1.0f, "the strip to rise"));
+        app.RunFor(0.5f);
+    }
     Key(cl::Key::Escape, cl::Key::PadB);
     ASSERT_TRUE(Await([&] { return Step() == UIStep::ExitPanel; }, 1.0f, "the exit question"));
     Key(cl::Key::Escape, cl::Key::PadB);
@@ -662,6 +701,7 @@ TEST_P(WholeGameByKeys, ChapterOneWithEveryScreenButTheBoardByKeys)
     EXPECT_EQ(chapterEnds, 1);
     EXPECT_GT(pauses, 0);
     EXPECT_GT(backsPressed, 3);
+    EXPECT_EQ(offBoard, 0) << "a pointer was used off the board";
     std::printf("%s: %d keys, %llu frames\n", GetParam() ? "controller" : "keys", keysPressed,
                 static_cast<unsigned long long>(app.FramesRun()));
 }
