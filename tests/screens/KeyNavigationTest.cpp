@@ -153,6 +153,13 @@ TEST_F(KeyNavigation, TheFocusFollowsTheLevelButtonsTheModeSwitchRebuilds)
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
     app.RunFor(0.5f);
     ASSERT_TRUE(Map().buttonModel->ActiveInHierarchy()) << "a finished page offers the switch";
+    if (Map().imgR0->ActiveInHierarchy()) {
+        // The lowered chapter strip takes the keys; its way back raises it.
+        EXPECT_EQ(Nav().CurrentGroup()->name, "chapters");
+        app.Press(Key::Escape);
+        app.RunFor(0.5f);
+    }
+    ASSERT_EQ(Nav().CurrentGroup()->name, "map");
     const int first = Nav().First(*Nav().CurrentGroup()) + 3;   // the map's first level
     const int position = Nav().currentButtonIndex;
     ASSERT_GE(position, first);
