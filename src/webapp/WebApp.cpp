@@ -193,4 +193,6 @@ double WebApp::DrawStat(int which) const {
 
 int WebApp::Step() const { return impl_->session ? impl_->session->CurrentStep() : -1; }
 
+int WebApp::PlayedLevel() const { return impl_->session ? impl_->session->PlayedLevel() : 0; }
+
 int WebApp::OpenLevel() const { return impl_->session ? impl_->session->OpenLevel() : -1; }

@@ -36,6 +36,8 @@ public:
     int Step() const;
     // The highest open level of the loaded progress (1 for a new player), -1 before it is loaded.
     int OpenLevel() const;
+    // The level of the board shown or last played (1 …), 0 before any.
+    int PlayedLevel() const;
     // What the last frame drew (see chainlight_draw_stat).
     double DrawStat(int which) const;
     std::int64_t Frames() const { return frame_; }

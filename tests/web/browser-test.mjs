@@ -2,7 +2,8 @@
 // on a 20 Mbit/s line: the page's loading screen and its bar show while the files arrive, the
 // data file is fetched once, the map comes up; level 1 is played with pointer events at the
 // canvas points the headless game proved winning, the win and the progress stored in the browser
-// are checked, the page is reloaded from the cache and finds level 2 open, and starts once more
+// are checked, the keys alone lead from its win panel through the map to level 2's board, the
+// page is reloaded from the cache and finds level 2 open, and starts once more
 // with the network gone. A ?level run ends on its result with a way to the map, a level that does
 // not exist and a browser without WebGL are each said on the page. The files are served gzipped,
 // as a static host serves them. With --shots DIR it saves the loading screen, the map, a board and
@@ -191,6 +192,26 @@ try {
     if (requests.get(file) !== 1) fail(`${file} was requested ${requests.get(file)} times on the first visit`);
   figures.firstVisitMB = bytesSent / 1e6;
   console.log(`first visit: each data file requested once, ${figures.firstVisitMB.toFixed(2)} MB sent`);
+
+  // From here by keys alone: the win panel's Continue, then level 2's start panel (the walk opens
+  // it; Enter on the map's level 2 opens it too) and its Start. The first key only shows the
+  // pointer the taps hid.
+  await page.keyboard.press('ArrowUp');
+  for (let i = 0; i < 15 && (await step()) !== UIStep.SelectLevel; ++i) {
+    await sleep(1);   // Continue shows once the results have been counted
+    await page.keyboard.press('Enter');
+  }
+  await waitFor('the map after the win panel, by keys', async () => (await step()) === UIStep.SelectLevel, 5);
+  await sleep(2);
+  for (let i = 0; i < 8 && (await step()) !== UIStep.Game; ++i) {
+    await page.keyboard.press('Enter');
+    await sleep(1.5);
+  }
+  await waitFor('level 2\'s board by keys', async () => (await step()) === UIStep.Game, 5);
+  const played = await page.evaluate(() => Module._chainlight_played_level());
+  if (played !== 2) fail(`the keys opened level ${played}, not level 2`);
+  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-keys-level2.png') });
+  console.log('by keys: the win panel, the map and level 2\'s start panel to level 2\'s board');
 
   const stored = await page.evaluate(() => localStorage.getItem('chainlight/max level'));
   if (stored !== 'i:2') fail(`the stored open level is ${stored}, not i:2`);
