@@ -9,7 +9,7 @@ struct InputEvent {
     std::int64_t frame = 0;   // frame number the event is fed before
     Type type = Type::PointerDown;
     float x = 0, y = 0;       // canvas units, origin at the centre, y up
-    std::string key;          // for KeyDown: "Left", "Right", "Up", "Down", "Enter", "Escape", "P", "JoyButton0"
+    std::string key;          // for KeyDown: "Left" … "JoyButton0", a controller's "PadUp" … "PadShoulder" (cl::KeyName)
 
     bool operator==(const InputEvent&) const = default;
 };

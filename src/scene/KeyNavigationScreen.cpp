@@ -168,7 +168,11 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
                      out[pictures.size() + 1] = gallery.btnClose2;
                      out[pictures.size() + 2] = gallery.btnClose;
                  },
-                 .initial = ViewPin::PictureCount + 1, .back = ViewPin::PictureCount + 1});
+                 .initial = ViewPin::PictureCount + 2,
+                 // Its way back is the close button shown: the round one, or Close beside the wallpaper.
+                 .backAction = [&select, &gallery] {
+                     select.ClickBack(gallery.btnClose2->ActiveInHierarchy() ? gallery.btnClose2 : gallery.btnClose);
+                 }});
     g.push_back({.name = "win", .root = ui.winPanel, .size = 4, .fill = Buttons({nullptr, ui.win->btnOK}),
                  .initial = 1, .back = 1, .moves = WinMoves});
     g.push_back({.name = "lose", .root = ui.losePanel, .size = 3,

@@ -239,6 +239,8 @@ TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
     Start([&] {
         LD().maxOpenLevel = 15;
         LD().starNum = 20;
+        LD().ATP = 100;
+        app->Host().UseStandIn(true);
     });
     UISelect& nav = *UI().hand;
     struct Screen {
@@ -252,6 +254,9 @@ TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
         {"home", [&] { app->Tap(*Map().btnHome); }},
         {"book", [&] { app->Tap(*Map().btnBook); }},
         {"gallery", [&] { app->Tap(*Map().btnPin); }},
+        {"wisdom-meter", [&] { app->Tap(*Map().GetNode().FindDeep("btnZhihui")); }},
+        {"exit-panel", [&] { app->Press(cl::Key::Escape); }},
+        {"advert", [&] { app->Tap(*Map().buttonAD); }},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
@@ -274,13 +279,15 @@ TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
         EXPECT_GT(seen, 6);
         app->RunFor(0.6f);   // a pulse's end, the same in every picture
         Write(Draw(), std::string("keys-") + s.name);
-        // Back to the map by its way back.
-        app->Press(cl::Key::Escape);
-        app->RunFor(2.0f);
-        if (UI().CurrentStep() != UIStep::SelectLevel || Map().panelStartGame->GetNode().ActiveInHierarchy()) {
+        // Back to the map by its way back (the map's own asks whether to quit; a chapter strip
+        // lowered on the way back to the map is raised by its own).
+        if (std::string(s.name) == "map") continue;
+        for (int i = 0; i < 2 && nav.CurrentGroup() && nav.CurrentGroup()->name != "map"; ++i) {
             app->Press(cl::Key::Escape);
             app->RunFor(2.0f);
         }
+        ASSERT_NE(nav.CurrentGroup(), nullptr);
+        EXPECT_EQ(nav.CurrentGroup()->name, "map") << "back leaves the " << s.name;
     }
 }
 
