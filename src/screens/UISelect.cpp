@@ -145,14 +145,18 @@ cl::Node* UISelect::Reachable(cl::Node* btn) const {
     return hit && (hit == btn || hit->IsDescendantOf(*btn)) ? hit : nullptr;
 }
 
-std::array<float, 4> UISelect::PointerRect() const {
-    // The picture's rectangle around the fingertip (the node), at the pulse's largest scale.
+std::array<float, 4> UISelect::PictureExtent() const {
     const cl::Vec3 at = hand->LocalPosition();
     const cl::Sprite* sprite = hand->GetSprite();
-    const cl::Vec2 size = sprite ? sprite->size : cl::Vec2{0.0f, 0.0f};
+    const cl::Vec2 half = sprite ? sprite->size * 0.5f : cl::Vec2{0.0f, 0.0f};
+    return {(at.x - half.x) * PulseScale, (at.y - half.y) * PulseScale, (at.x + half.x) * PulseScale,
+            (at.y + half.y) * PulseScale};
+}
+
+std::array<float, 4> UISelect::PointerRect() const {
+    const std::array<float, 4> e = PictureExtent();
     const cl::Vec2 tip = GetNode().CanvasPosition();
-    return {tip.x + (at.x - size.x * 0.5f) * PulseScale, tip.y + (at.y - size.y * 0.5f) * PulseScale,
-            tip.x + (at.x + size.x * 0.5f) * PulseScale, tip.y + (at.y + size.y * 0.5f) * PulseScale};
+    return {tip.x + e[0], tip.y + e[1], tip.x + e[2], tip.y + e[3]};
 }
 
 void UISelect::PlaceHand() {
@@ -168,28 +172,25 @@ void UISelect::PlaceHand() {
     const cl::Vec2 centre = TapPoint(*button);
     cl::Vec2 reach{0.0f, 0.0f};
     if (const cl::PointerTarget* t = button->GetPointerTarget()) {
-        const cl::Vec2 scale = {std::abs(button->CanvasTransform().Apply({1, 0}).x - button->CanvasTransform().Apply({0, 0}).x),
-                                std::abs(button->CanvasTransform().Apply({0, 1}).y - button->CanvasTransform().Apply({0, 0}).y)};
-        reach = {t->size.x * scale.x * HandReach, t->size.y * scale.y * HandReach};
+        const cl::Affine2 m = button->CanvasTransform();
+        const cl::Vec2 o = m.Apply({0, 0});
+        reach = {std::abs(m.Apply({1, 0}).x - o.x) * t->size.x * HandReach,
+                 std::abs(m.Apply({0, 1}).y - o.y) * t->size.y * HandReach};
     }
-    cl::Vec3 local = hand->LocalPosition();
-    const cl::Sprite* sprite = hand->GetSprite();
-    const float width = sprite ? sprite->size.x : 0.0f;
-    const float height = sprite ? sprite->size.y : 0.0f;
-    const float right = (std::abs(local.x) + width * 0.5f) * PulseScale;
-    const bool mirror = centre.x + reach.x + right > cl::CanvasWidth * 0.5f;
+    const float halfW = cl::CanvasWidth * 0.5f, halfH = cl::CanvasHeight * 0.5f;
+    const std::array<float, 4> unmirrored = PictureExtent();
+    const float reachRight = mirrored_ ? -unmirrored[0] : unmirrored[2];
+    const bool mirror = centre.x + reach.x + reachRight > halfW;
     if (mirror != mirrored_) {
         mirrored_ = mirror;
+        cl::Vec3 local = hand->LocalPosition();
         local.x = -local.x;
         hand->SetLocalPosition(local);
         if (cl::Sprite* s = hand->GetSprite()) s->flipX = mirror;
     }
-    cl::Vec2 tip{centre.x + (mirror ? -reach.x : reach.x), centre.y - reach.y};
-    const float left = (local.x - width * 0.5f) * PulseScale, rightEdge = (local.x + width * 0.5f) * PulseScale;
-    const float bottom = (local.y - height * 0.5f) * PulseScale, top = (local.y + height * 0.5f) * PulseScale;
-    const float halfW = cl::CanvasWidth * 0.5f, halfH = cl::CanvasHeight * 0.5f;
-    tip.x = std::clamp(tip.x, -halfW - left, halfW - rightEdge);
-    tip.y = std::clamp(tip.y, -halfH - bottom, halfH - top);
+    const std::array<float, 4> e = PictureExtent();
+    const cl::Vec2 tip{std::clamp(centre.x + (mirror ? -reach.x : reach.x), -halfW - e[0], halfW - e[2]),
+                       std::clamp(centre.y - reach.y, -halfH - e[1], halfH - e[3])};
     GetNode().SetWorldPosition({tip.x / 100.0f, tip.y / 100.0f, 0.0f});
 }
 

@@ -115,6 +115,9 @@ private:
     // The confirm on a dragged position: press, drag and release on the drop node.
     void DragBack(cl::Node* btn, const cl::Node& to);
     bool AnyKey(std::initializer_list<cl::Key> keys) const;
+    // The picture's rectangle around the fingertip at the pulse's largest scale (min x, min y,
+    // max x, max y).
+    std::array<float, 4> PictureExtent() const;
     const FocusGroup* groupNow_ = nullptr;
     std::uint64_t pointerEvents_ = 0;
     bool shown_ = false;

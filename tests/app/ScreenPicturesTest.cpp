@@ -243,6 +243,7 @@ TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
         app->Host().UseStandIn(true);
     });
     UISelect& nav = *UI().hand;
+    bool sawGear = false;   // the settings' gear in the map's top right corner
     struct Screen {
         const char* name;
         std::function<void()> open;
@@ -270,6 +271,7 @@ TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
             app->Press(k);
             if (!nav.hand->ActiveInHierarchy()) continue;
             ++seen;
+            sawGear = sawGear || nav.Focused() == Map().btnSet;
             const std::array<float, 4> r = nav.PointerRect();
             EXPECT_GE(r[0], -cl::CanvasWidth / 2 - 0.5f) << nav.Focused()->Name();
             EXPECT_GE(r[1], -cl::CanvasHeight / 2 - 0.5f) << nav.Focused()->Name();
@@ -277,6 +279,9 @@ TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
             EXPECT_LE(r[3], cl::CanvasHeight / 2 + 0.5f) << nav.Focused()->Name();
         }
         EXPECT_GT(seen, 6);
+        if (std::string(s.name) == "map") {
+            EXPECT_TRUE(sawGear);
+        }
         app->RunFor(0.6f);   // a pulse's end, the same in every picture
         Write(Draw(), std::string("keys-") + s.name);
         // Back to the map by its way back (the map's own asks whether to quit; a chapter strip
