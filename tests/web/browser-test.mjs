@@ -3,7 +3,8 @@
 // data file is fetched once, the map comes up; level 1 is played with pointer events at the
 // canvas points the headless game proved winning, the win and the progress stored in the browser
 // are checked, the keys alone lead from its win panel through the map to level 2's board, the
-// page is reloaded from the cache and finds level 2 open, and starts once more
+// page is reloaded from the cache and finds level 2 open (a game controller through the Gamepad
+// API opens and closes the exit question), and starts once more
 // with the network gone. A ?level run ends on its result with a way to the map, a level that does
 // not exist and a browser without WebGL are each said on the page. The files are served gzipped,
 // as a static host serves them. With --shots DIR it saves the loading screen, the map, a board and
@@ -228,6 +229,27 @@ try {
   if ((await step()) === UIStep.Game) fail('after the reload level 1 started again as for a new player');
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-map.png') });
   console.log('after the reload level 2 is open and level 1 does not start again');
+
+  // A game controller through the browser's Gamepad API (a stand-in pad, standard mapping): B on
+  // the map asks whether to quit, B again answers no.
+  await page.evaluate(() => {
+    const pad = { id: 'stand-in pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.standInPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
+  const padPress = async (button) => {
+    await page.evaluate((b) => { window.standInPad.buttons[b] = { pressed: true, value: 1 }; }, button);
+    await sleep(0.2);
+    await page.evaluate((b) => { window.standInPad.buttons[b] = { pressed: false, value: 0 }; }, button);
+    await sleep(0.2);
+  };
+  const ExitPanel = 1;
+  await padPress(1);
+  await waitFor('the exit question by the controller\'s B', async () => (await step()) === ExitPanel, 3);
+  await padPress(1);
+  await waitFor('the map again by the controller\'s B', async () => (await step()) === UIStep.SelectLevel, 3);
+  console.log('a controller through the Gamepad API: B asks whether to quit, B again goes back to the map');
 
   // After one visit the service worker keeps every file: with the network gone the game starts.
   await waitFor('the service worker', () => page.evaluate(async () => {
