@@ -289,6 +289,58 @@ void UISelect::DragBack(cl::Node* btn, const cl::Node& to) {
     if (t->onPointerUp) t->onPointerUp(ev);
 }
 
+bool UISelect::PadStartPauses() const {
+    return GetScene().KeyDown(cl::Key::PadStart) && groupNow_ && groupNow_->pause >= 0;
+}
+
+void UISelect::PressAt(int position) {
+    const FocusGroup* group = groupNow_;
+    if (!group || !group->Has(position)) return;
+    ClickBack(allButton[static_cast<std::size_t>(First(*group) + position)].Get());
+}
+
+void UISelect::ClickUp() {
+    if (AnyKey(UpKeys)) Move(Up);
+}
+
+void UISelect::ClickDown() {
+    if (AnyKey(DownKeys)) Move(Down);
+}
+
+void UISelect::ClickLeft() {
+    if (AnyKey(LeftKeys)) Move(Left);
+}
+
+void UISelect::ClickRight() {
+    if (AnyKey(RightKeys)) Move(Right);
+}
+
+void UISelect::ClickSureDown() {
+    // Start confirms where the screen has no pause.
+    if (AnyKey(ConfirmKeys) || (GetScene().KeyDown(cl::Key::PadStart) && !PadStartPauses())) isHaveClick = true;
+}
+
+void UISelect::ClickSureUp() {
+    // Keys arrive as presses: a confirm is pressed and released within its frame.
+    const FocusGroup* group = groupNow_;
+    if (!isHaveClick || !group || !group->focus) return;
+    const int position = currentButtonIndex - First(*group);
+    if (!group->Has(position) || !Present(currentButtonIndex)) return;
+    if (position == group->dragFrom && group->dragTo) DragBack(Focused(), *group->dragTo);
+    else ClickBack(Focused());
+}
+
+void UISelect::ClickReturn() {
+    const FocusGroup* group = groupNow_;
+    if (!group) return;
+    if (PadStartPauses()) {
+        PressAt(group->pause);
+    } else if (AnyKey(BackKeys)) {
+        if (group->back >= 0) PressAt(group->back);
+        else if (group->backAction) group->backAction();
+    }
+}
+
 void UISelect::Update(float dt) {
     timer += dt;
     // A pointer used hides the focus until the next key.
@@ -297,40 +349,27 @@ void UISelect::Update(float dt) {
         shown_ = false;
     }
     InitHandIndex();
-    const bool moves[4] = {AnyKey(UpKeys), AnyKey(DownKeys), AnyKey(LeftKeys), AnyKey(RightKeys)};
-    const bool confirm = AnyKey(ConfirmKeys);
-    const bool back = AnyKey(BackKeys);
-    const bool start = GetScene().KeyDown(cl::Key::PadStart);
-    const bool any = confirm || back || start || std::find(std::begin(moves), std::end(moves), true) != std::end(moves);
+    const bool moveOrConfirm = AnyKey(UpKeys) || AnyKey(DownKeys) || AnyKey(LeftKeys) || AnyKey(RightKeys) ||
+                               AnyKey(ConfirmKeys) || (GetScene().KeyDown(cl::Key::PadStart) && !PadStartPauses());
     // A key is a press: a tip closes at it, and the key goes on to the screen under it.
-    if (any) {
+    if (moveOrConfirm || AnyKey(BackKeys) || PadStartPauses()) {
         const bool tip = std::any_of(groups.begin(), groups.end(),
                                      [](const FocusGroup& g) { return g.seeThrough && g.root->ActiveInHierarchy(); });
         if (tip) GetScene().NotifyKeyPress();
     }
     const FocusGroup* group = groupNow_;
-    const int first = group ? First(*group) : 0;
-    const auto press = [&](int position) {
-        if (!group || position < 0 || position >= group->size) return;
-        ClickBack(allButton[static_cast<std::size_t>(first + position)].Get());
-    };
-    // Start pauses where the screen has a pause; elsewhere it confirms.
-    const bool pause = start && group && group->pause >= 0;
-    isHaveClick = confirm || (start && !pause);
-    if (pause) {
-        press(group->pause);
-    } else if (back && group) {
-        if (group->back >= 0) press(group->back);
-        else if (group->backAction) group->backAction();
-    } else if (!shown_ && (isHaveClick || any)) {
-        shown_ = true;   // the first key shows the focus; the next one acts
+    // The way back and the pause act at once; the first move or confirm only shows the focus.
+    if (AnyKey(BackKeys) || PadStartPauses()) {
+        ClickReturn();
+    } else if (!shown_) {
+        shown_ = moveOrConfirm;
     } else if (group && group->focus) {
-        for (int d = 0; d < 4; ++d)
-            if (moves[d]) Move(static_cast<Direction>(d));
-        if (isHaveClick && Present(currentButtonIndex) && group->Has(currentButtonIndex - first)) {
-            if (currentButtonIndex - first == group->dragFrom && group->dragTo) DragBack(Focused(), *group->dragTo);
-            else ClickBack(Focused());
-        }
+        ClickUp();
+        ClickDown();
+        ClickLeft();
+        ClickRight();
+        ClickSureDown();
+        ClickSureUp();
     }
     isHaveClick = false;
     if (cl::Node* focused = Focused(); group && group == groupNow_ && group->onFocus && focused &&

@@ -81,10 +81,20 @@ public:
     // The navigation answers keys (always); the pointer shows while Active().
     bool On() const { return true; }
     bool Active() const { return shown_; }
-    // Rebuilds the table and puts the focus on the current group's first button.
+    // Rebuilds the table; when another group has come to take the keys, puts the focus on its
+    // first button.
     void InitHandIndex();
     void InitAllButton();
     void RefurshSelectLevelButton() { InitAllButton(); }
+    // The per-frame key checks, in this order once the focus shows: the arrows move it, confirm
+    // latches and presses; back (and Start where the screen pauses) act whether it shows or not.
+    void ClickUp();
+    void ClickDown();
+    void ClickLeft();
+    void ClickRight();
+    void ClickSureDown();
+    void ClickSureUp();
+    void ClickReturn();
     // Presses a button as a tap on it would: nothing when something covers it.
     void ClickBack(cl::Node* btn);
 
@@ -115,6 +125,9 @@ private:
     // The confirm on a dragged position: press, drag and release on the drop node.
     void DragBack(cl::Node* btn, const cl::Node& to);
     bool AnyKey(std::initializer_list<cl::Key> keys) const;
+    bool PadStartPauses() const;
+    // Presses the button at a position of the current group.
+    void PressAt(int position);
     // The picture's rectangle around the fingertip at the pulse's largest scale (min x, min y,
     // max x, max y).
     std::array<float, 4> PictureExtent() const;
