@@ -4,8 +4,10 @@
 //   CHAINLIGHT_PICTURES=docs build/dev/tests/tests_app --gtest_filter='ScreenPictures.*'
 #include "PngFiles.h"
 #include "TestApp.h"
+#include "TestBoards.h"
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/UnitCicle.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
@@ -294,6 +296,69 @@ TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
         ASSERT_NE(nav.CurrentGroup(), nullptr);
         EXPECT_EQ(nav.CurrentGroup()->name, "map") << "back leaves the " << s.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The key pointer over the board's panels: the pause (Escape on the board), the win panel and the
+// lose panel (reached by a launch tapped on the board), and the lowered chapter strip.
+TEST_F(ScreenPictures, TheKeyPointerOnTheBoardsPanelsAndTheChapterStrip) {
+    Start([&] { LD().maxOpenLevel = 15; });
+    UISelect& nav = *UI().hand;
+    const auto open = [&](const LevelGrid& grid) {
+        GameController::GetInstance().currentLevel = 6;
+        GameController::GetInstance().curModel = 0;
+        Board().UseCustomBoard(grid);
+        UI().ShowOrHideUI(UIStep::SelectLevel, false);
+        UI().ShowOrHideUI(UIStep::Game, true);
+        app->RunFor(1.2f);
+    };
+    const auto launch = [&] {
+        app->TapCanvas(TestApp::TapPoint(*Board().buttonShoot));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Win || UI().CurrentStep() == UIStep::Lose; },
+                                  20.0f));
+        app->RunFor(4.0f);   // the results counted, the buttons in
+    };
+    const auto picture = [&](const char* name, const char* group) {
+        if (!nav.Active()) app->Press(cl::Key::Down);   // shows the pointer
+        app->RunFor(0.6f);
+        ASSERT_NE(nav.CurrentGroup(), nullptr) << name;
+        EXPECT_EQ(nav.CurrentGroup()->name, group);
+        EXPECT_TRUE(nav.hand->ActiveInHierarchy()) << name;
+        Write(Draw(), std::string("keys-") + name);
+    };
+
+    open(PerfectBoard());
+    app->Press(cl::Key::Escape);
+    app->RunFor(0.5f);
+    picture("pause", "pause");
+    app->Press(cl::Key::Right);   // resume
+    app->Press(cl::Key::Enter);
+    app->RunFor(0.5f);
+    ASSERT_EQ(UI().CurrentStep(), UIStep::Game);
+    const int target = Board().MapDataArrayWinIndex()[4][2];
+    for (int i = 0; i < 4 && Board().UnitAt(4, 2)->RotateState() != target; ++i) {
+        app->TapCanvas(TestApp::TapPoint(Board().UnitAt(4, 2)->GetNode()));
+        app->RunFor(0.3f);
+    }
+    launch();
+    picture("win", "win");
+    app->Press(cl::Key::Enter);
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel; }, 4.0f));
+    app->RunFor(4.0f);
+
+    open(MakeGrid({{0, 0, 61}, {4, 2, 1}}));
+    launch();
+    picture("lose", "lose");
+    app->Press(cl::Key::Escape);
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel; }, 4.0f));
+    app->RunFor(4.0f);
+
+    if (!Map().imgR0->ActiveInHierarchy()) Map().ShowPage();
+    app->RunFor(1.0f);
+    picture("chapters", "chapters");
 }
 
 } // namespace
