@@ -7,11 +7,14 @@
 #include "board/Guides.h"
 #include "bridges/AudioManager.h"
 #include "levelmap/ButtonLevel.h"
+#include "levelmap/MapPages.h"
+#include "levelmap/SelectDrag.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StarLevel.h"
 #include "levelmap/StartGamePanel.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
+#include "platform/Tween.h"
 #include "results/WinLastPanel.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
@@ -147,6 +150,15 @@ void SelectLevel::LaunchStar()
     star.InitData(imgStarUp->WorldPosition());
 }
 
+bool SelectLevel::StarOnItsWay() const
+{
+    for (std::size_t i = 0; i < panelStar->ChildCount(); ++i)
+        if (!panelStar->GetChild(i).IsDestroyPending()) return true;
+    return false;
+}
+
+bool SelectLevel::SequencePlays() const { return GameController::GetInstance().hasNew || StarOnItsWay(); }
+
 void SelectLevel::StarArrived()
 {
     LocalData& ld = LocalData::GetInstance();
@@ -199,7 +211,8 @@ void SelectLevel::StepSequence(float dt)
         }
         break;
     case PlayState::Arrive:
-        if (timePlay > t2) ChangeState(PlayState::OpenNext);
+        // Inside a page what the walk opens waits for a flying star to land.
+        if (timePlay > t2 && (GameController::GetInstance().hasNewLast || !StarOnItsWay())) ChangeState(PlayState::OpenNext);
         break;
     case PlayState::OpenNext:
         if (timePlay > t3) ChangeState(PlayState::MarkerOpens);
@@ -226,6 +239,7 @@ void SelectLevel::ChangeState(PlayState _state)
     case PlayState::Walk: break;
     case PlayState::Arrive:
         if (!pageEnd) LightNewLevel();
+        else if (currentPage + 1 < PageCount && NextChapterOpens()) ShowStripAtPageEnd(false);
         break;
     case PlayState::OpenNext:
         if (pageEnd) SparkleAtPageEnd();
@@ -243,10 +257,9 @@ void SelectLevel::ChangeState(PlayState _state)
     }
 }
 
-// In hard mode the next chapter opens only where normal play has passed it.
 bool SelectLevel::NextChapterOpens() const
 {
-    return GameController::GetInstance().curModel != 1 || 10 * currentPage + 20 < LocalData::GetInstance().maxOpenLevel;
+    return GameController::GetInstance().curModel != 1 || HardChapterOpen(currentPage + 1);
 }
 
 void SelectLevel::LightNewLevel()
@@ -286,8 +299,25 @@ void SelectLevel::SparkleAtPageEnd()
         mask1->SetWorldPosition(big120->WorldPosition());
         Tools::PlayParticleSystem(mask1);
     }
+    if (p + 1 < PageCount && NextChapterOpens()) ShowStripAtPageEnd(true);
     mask2->SetWorldPosition(p + 1 < PageCount ? btnBig[static_cast<std::size_t>(p + 1)]->WorldPosition() : cl::Vec3{});
     Tools::PlayParticleSystem(mask2);
+}
+
+void SelectLevel::ShowStripAtPageEnd(bool atOnce)
+{
+    const int p = currentPage;
+    // Half way between the strip's places of the two chapters.
+    const cl::Vec3 at{(MapPages::StripX(p, testNum) + MapPages::StripX(p + 1, testNum)) * 0.5f, 0.0f, 0.0f};
+    Tweens().Kill(*bigBtnPanel);
+    if (atOnce) {
+        bigBtnPanel->SetLocalPosition(at);
+        LowerStripAtOnce();
+    } else {
+        Tweens().LocalMove(*bigBtnPanel, at, StripMoveTime);
+        if (!imgR0->ActiveSelf()) RefureshPosition();
+    }
+    btnDrag->ChangePositon2((static_cast<float>(p) + 0.5f) * 0.5f);
 }
 
 void SelectLevel::OpenMarkerAndChapter()
@@ -321,8 +351,15 @@ void SelectLevel::ShowClosingPanel()
 void SelectLevel::EndPageEnd()
 {
     GameController& gc = GameController::GetInstance();
+    const bool moveOn = currentPage + 1 < PageCount && NextChapterOpens();
     gc.hasNew = false;
     gc.hasNewLast = false;
     gc.currentLevel += 1;
+    isPlayMov = false;
     isCanClick = true;
+    if (!moveOn) return;
+    // The map moves on to the chapter just opened, where the next level waits, and stays there
+    // when it is shown again.
+    gc.playPage = currentPage + 1;
+    InitCicleImage(currentPage + 1, 0);
 }
