@@ -371,6 +371,30 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     EXPECT_EQ(map.CurrentPage(), 1) << "the map stays on its page";
 }
 
+// Hard mode's last chapter opens once normal play has reached level 150: the end of hard chapter
+// 14 opens it on the strip, and the map moves on to it.
+TEST_F(MapFlow, TheEndOfHardChapterFourteenOpensTheLastChapter)
+{
+    Start([this] {
+        LD().maxOpenLevel = 150;
+        LD().curLevelHard = 140;
+    });
+    SelectLevel& map = Map();
+    ASSERT_EQ(GC().curModel, 1);
+    ASSERT_EQ(map.CurrentPage(), 13);
+    const LevelGrid board = HardBoard(ImperfectBoard());
+    StartFromMap(139, &board);
+    WinBoard();
+    BackToMap();
+    float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return map.objPanelBtnBig->ActiveSelf(); }, 4.0f, t));
+    EXPECT_TRUE(map.mask2->ActiveSelf());
+    EXPECT_EQ(SpriteOf(*map.btnBig[14]), map.sprBig[14][2]) << "chapter 15 opens in hard mode";
+    ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
+    EXPECT_EQ(map.CurrentPage(), 14);
+    EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "hard level 141 is the current level";
+}
+
 TEST_F(MapFlow, TheSecondLevelWonFirstShowsTheHomeGuideInsteadOfAPanel)
 {
     // As the win panel leaves it after level 2 opened level 3.
