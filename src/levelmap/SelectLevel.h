@@ -148,16 +148,16 @@ public:
 
     // The unlock sequence after a win, state by state (playState): it waits, the footprints walk,
     // the new level lights, then inside a page its start panel opens (after a flying star has
-    // landed) and the sequence ends; at a page's end the strip drops, the marker sparkles, opens
-    // with the next chapter, the map moves on to it, and on the last page the closing panel
-    // follows.
+    // landed) and the sequence ends; at a page's end the marker sparkles and opens, the strip
+    // drops and the next chapter opens on it, and the map moves on to it; on the last page the
+    // closing panel follows the marker.
     enum class PlayState {
         Wait = 0,           // the walk is still to start
         Walk = 1,           // footprints light one by one
         Arrive = 2,         // the walk has arrived: the new level lights
         OpenNext = 3,       // its start panel opens (or the home guide); at a page end, sparkles
-        MarkerOpens = 4,    // a page end: the marker and the next chapter open
-        ClosingPanel = 5,   // the last page's end: the closing panel
+        MarkerOpens = 4,    // a page end: the marker opens
+        ClosingPanel = 5,   // the next chapter opens on the strip; after the last page, the closing panel
         PageDone = 6,       // a page end is over: on to the next chapter's page
     };
     // The map's guides (ShowGuid).
@@ -337,9 +337,8 @@ private:
     // Hard chapters open only on pages normal play has passed (the last once it has reached the
     // last level).
     static bool HardChapterOpen(int chapter);
-    // A page's end opening the next chapter: the strip drops into sight with both chapters on it
-    // (at once, or over the strip's move time).
-    void ShowStripAtPageEnd(bool atOnce);
+    // A page's end: the next chapter opens on the strip, dropped into sight.
+    void OpenNextChapter();
     void LaunchStar();
     bool StarOnItsWay() const;
     cl::Node& ShownMarker() const;

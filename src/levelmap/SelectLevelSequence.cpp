@@ -239,7 +239,6 @@ void SelectLevel::ChangeState(PlayState _state)
     case PlayState::Walk: break;
     case PlayState::Arrive:
         if (!pageEnd) LightNewLevel();
-        else if (currentPage + 1 < PageCount && NextChapterOpens()) ShowStripAtPageEnd(false);
         break;
     case PlayState::OpenNext:
         if (pageEnd) SparkleAtPageEnd();
@@ -250,6 +249,7 @@ void SelectLevel::ChangeState(PlayState _state)
         break;
     case PlayState::ClosingPanel:
         if (pageEnd && currentPage == PageCount - 1) ShowClosingPanel();
+        else if (pageEnd && NextChapterOpens()) OpenNextChapter();
         break;
     case PlayState::PageDone:
         if (pageEnd) EndPageEnd();
@@ -282,9 +282,12 @@ void SelectLevel::EndWalkAtNextLevel()
 void SelectLevel::SparkleAtPageEnd()
 {
     const int p = currentPage;
+    // The next chapter's sparkles come with its opening on the strip; the last page's play in
+    // the middle of the screen.
+    const bool last = p == PageCount - 1;
     mask0->SetActive(true);
     mask1->SetActive(false);
-    mask2->SetActive(NextChapterOpens());
+    mask2->SetActive(last && NextChapterOpens());
     mask0->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
     Tools::PlayParticleSystem(mask0);
     // The first chapter's end reveals the mode button.
@@ -299,25 +302,10 @@ void SelectLevel::SparkleAtPageEnd()
         mask1->SetWorldPosition(big120->WorldPosition());
         Tools::PlayParticleSystem(mask1);
     }
-    if (p + 1 < PageCount && NextChapterOpens()) ShowStripAtPageEnd(true);
-    mask2->SetWorldPosition(p + 1 < PageCount ? btnBig[static_cast<std::size_t>(p + 1)]->WorldPosition() : cl::Vec3{});
-    Tools::PlayParticleSystem(mask2);
-}
-
-void SelectLevel::ShowStripAtPageEnd(bool atOnce)
-{
-    const int p = currentPage;
-    // Half way between the strip's places of the two chapters.
-    const cl::Vec3 at{(MapPages::StripX(p, testNum) + MapPages::StripX(p + 1, testNum)) * 0.5f, 0.0f, 0.0f};
-    Tweens().Kill(*bigBtnPanel);
-    if (atOnce) {
-        bigBtnPanel->SetLocalPosition(at);
-        LowerStripAtOnce();
-    } else {
-        Tweens().LocalMove(*bigBtnPanel, at, StripMoveTime);
-        if (!imgR0->ActiveSelf()) RefureshPosition();
+    if (last) {
+        mask2->SetWorldPosition({});
+        Tools::PlayParticleSystem(mask2);
     }
-    btnDrag->ChangePositon2((static_cast<float>(p) + 0.5f) * 0.5f);
 }
 
 void SelectLevel::OpenMarkerAndChapter()
@@ -330,12 +318,23 @@ void SelectLevel::OpenMarkerAndChapter()
     for (int i = 0; i < PageCount; ++i) aniBtnBig[static_cast<std::size_t>(i)]->SetActive(i == p);
     objPanelBtnBig->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
     if (p == 9) big121->SetActive(true);
-    if (p + 1 < PageCount && NextChapterOpens()) {
-        const auto next = static_cast<std::size_t>(p + 1);
-        const auto look = static_cast<std::size_t>(GameController::GetInstance().curModel + 1);
-        SetSprite(*btnBig[next], sprBig[next][look]);
-    }
     AudioManager::PlayEffect(AudioManager::SoundBigLevel);
+}
+
+void SelectLevel::OpenNextChapter()
+{
+    const int p = currentPage;
+    const auto next = static_cast<std::size_t>(p + 1);
+    // Once the marker has opened in sight, the strip drops (it would cover a marker at the top of
+    // the page) with the page's chapter and the next one on it, half way between their places.
+    Tweens().Kill(*bigBtnPanel);
+    bigBtnPanel->SetLocalPosition({(MapPages::StripX(p, testNum) + MapPages::StripX(p + 1, testNum)) * 0.5f, 0.0f, 0.0f});
+    btnDrag->ChangePositon2((static_cast<float>(p) + 0.5f) * 0.5f);
+    LowerStripAtOnce();
+    SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(GameController::GetInstance().curModel + 1)]);
+    mask2->SetActive(true);
+    mask2->SetWorldPosition(btnBig[next]->WorldPosition());
+    Tools::PlayParticleSystem(mask2);
 }
 
 void SelectLevel::ShowClosingPanel()

@@ -215,7 +215,6 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_NEAR(t, 1.1f, 0.035f) << "T2: the page-end particles";
     EXPECT_EQ(Lit(), MapPages::StepCount(0)) << "the walk reached the marker";
     EXPECT_TRUE(map.mask0->GetBehaviour<cl::Particles>()->IsPlaying());
-    EXPECT_TRUE(map.mask2->ActiveSelf());
     EXPECT_TRUE(map.objModelPar->ActiveSelf());
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundSmallLevel"), 0) << "no level button lights";
     ASSERT_TRUE(RunCounting([&] { return map.buttonModel->ActiveSelf(); }, 3.0f, t));
@@ -226,14 +225,17 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_NEAR(t, 2.6f, 0.035f) << "T3: the marker opens";
     EXPECT_FALSE(map.btnBigLevel->ActiveSelf());
     EXPECT_TRUE(map.aniBtnBig[0]->ActiveSelf());
-    EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][1]) << "chapter 2 opens";
+    EXPECT_FALSE(map.imgR0->ActiveSelf()) << "the strip stays up while the marker opens";
+    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundBigLevel"), 1);
+    ASSERT_TRUE(RunCounting([&] { return SpriteOf(*map.btnBig[1]) == map.sprBig[1][1]; }, 5.0f, t));
+    EXPECT_NEAR(t, 4.1f, 0.035f) << "T4: chapter 2 opens";
     // In sight: the strip has dropped under the top bar with chapter 2's card whole on the screen.
     EXPECT_TRUE(map.imgR0->ActiveSelf()) << "the strip is lowered";
     const cl::Vec2 card = TestApp::TapPoint(*map.btnBig[1]);
     EXPECT_LT(std::abs(card.x), 360.0f - 0.82f * 175.0f);
     EXPECT_LT(card.y, 640.0f - 100.0f);
+    EXPECT_TRUE(map.mask2->ActiveSelf());
     EXPECT_EQ(map.mask2->WorldPosition(), map.btnBig[1]->WorldPosition()) << "its sparkles on the card";
-    EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundBigLevel"), 1);
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
     EXPECT_NEAR(t, 5.3f, 0.035f) << "T5: the sequence ends";
     EXPECT_FALSE(GC().hasNewLast);
@@ -365,9 +367,10 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     float t = 0.0f;
     ASSERT_TRUE(RunCounting([&] { return map.objPanelBtnBig->ActiveSelf(); }, 4.0f, t));
     EXPECT_NEAR(t, 2.6f, 0.035f) << "the hard marker opens";
+    ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
     EXPECT_FALSE(map.mask2->ActiveSelf()) << "no particles at chapter 3";
     EXPECT_EQ(SpriteOf(*map.btnBig[2]), map.sprBig[2][0]) << "chapter 3 stays closed";
-    ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
+    EXPECT_FALSE(map.imgR0->ActiveSelf()) << "the strip stays up";
     EXPECT_EQ(map.CurrentPage(), 1) << "the map stays on its page";
 }
 
@@ -387,9 +390,9 @@ TEST_F(MapFlow, TheEndOfHardChapterFourteenOpensTheLastChapter)
     WinBoard();
     BackToMap();
     float t = 0.0f;
-    ASSERT_TRUE(RunCounting([&] { return map.objPanelBtnBig->ActiveSelf(); }, 4.0f, t));
+    ASSERT_TRUE(RunCounting([&] { return SpriteOf(*map.btnBig[14]) == map.sprBig[14][2]; }, 5.0f, t))
+        << "chapter 15 opens in hard mode";
     EXPECT_TRUE(map.mask2->ActiveSelf());
-    EXPECT_EQ(SpriteOf(*map.btnBig[14]), map.sprBig[14][2]) << "chapter 15 opens in hard mode";
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
     EXPECT_EQ(map.CurrentPage(), 14);
     EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "hard level 141 is the current level";
