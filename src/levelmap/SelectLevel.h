@@ -330,7 +330,7 @@ private:
     void LightNewLevel();
     void EndWalkAtNextLevel();
     void SparkleAtPageEnd();
-    void OpenMarkerAndChapter();
+    void OpenMarker();
     void ShowClosingPanel();
     void EndPageEnd();
     bool NextChapterOpens() const;

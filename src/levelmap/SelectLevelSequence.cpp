@@ -245,7 +245,7 @@ void SelectLevel::ChangeState(PlayState _state)
         else EndWalkAtNextLevel();
         break;
     case PlayState::MarkerOpens:
-        if (pageEnd) OpenMarkerAndChapter();
+        if (pageEnd) OpenMarker();
         break;
     case PlayState::ClosingPanel:
         if (pageEnd && currentPage == PageCount - 1) ShowClosingPanel();
@@ -308,7 +308,7 @@ void SelectLevel::SparkleAtPageEnd()
     }
 }
 
-void SelectLevel::OpenMarkerAndChapter()
+void SelectLevel::OpenMarker()
 {
     const int p = currentPage;
     big120->SetActive(false);
