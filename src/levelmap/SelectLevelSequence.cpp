@@ -326,9 +326,9 @@ void SelectLevel::OpenNextChapter()
     const int p = currentPage;
     const auto next = static_cast<std::size_t>(p + 1);
     // Once the marker has opened in sight, the strip drops (it would cover a marker at the top of
-    // the page) with the page's chapter and the next one on it, half way between their places.
+    // the page) with the page's chapter and the next one on it.
     Tweens().Kill(*bigBtnPanel);
-    bigBtnPanel->SetLocalPosition({(MapPages::StripX(p, testNum) + MapPages::StripX(p + 1, testNum)) * 0.5f, 0.0f, 0.0f});
+    bigBtnPanel->SetLocalPosition({MapPages::StripXBetween(p, testNum), 0.0f, 0.0f});
     btnDrag->ChangePositon2((static_cast<float>(p) + 0.5f) * 0.5f);
     LowerStripAtOnce();
     SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(GameController::GetInstance().curModel + 1)]);
