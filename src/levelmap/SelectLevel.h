@@ -34,7 +34,7 @@ class WinLastPanel;
 // the book, the gallery, the settings and the energy advert. After a win it plays the unlock
 // sequence: footprints walk to the next level, which lights and opens its start panel once a
 // flying star has landed, or at the end of a page the marker and the next chapter open on the
-// lowered strip and the map moves on to that chapter (SelectLevelSequence.cpp). The strip and its
+// lowered strip, where the player goes on with it (SelectLevelSequence.cpp). The strip and its
 // handle are dragged sideways (SelectLevelStrip.cpp).
 class SelectLevel : public cl::Behaviour, public MapScreen {
 public:
@@ -149,7 +149,7 @@ public:
     // The unlock sequence after a win, state by state (playState): it waits, the footprints walk,
     // the new level lights, then inside a page its start panel opens (after a flying star has
     // landed) and the sequence ends; at a page's end the marker sparkles and opens, the strip
-    // drops and the next chapter opens on it, and the map moves on to it; on the last page the
+    // drops and the next chapter opens on it, in sight for the player to go on; on the last page the
     // closing panel follows the marker.
     enum class PlayState {
         Wait = 0,           // the walk is still to start

@@ -350,15 +350,10 @@ void SelectLevel::ShowClosingPanel()
 void SelectLevel::EndPageEnd()
 {
     GameController& gc = GameController::GetInstance();
-    const bool moveOn = currentPage + 1 < PageCount && NextChapterOpens();
     gc.hasNew = false;
     gc.hasNewLast = false;
     gc.currentLevel += 1;
     isPlayMov = false;
+    // The map stays on its page: the player goes on with the chapter just opened on the strip.
     isCanClick = true;
-    if (!moveOn) return;
-    // The map moves on to the chapter just opened, where the next level waits, and stays there
-    // when it is shown again.
-    gc.playPage = currentPage + 1;
-    InitCicleImage(currentPage + 1, 0);
 }

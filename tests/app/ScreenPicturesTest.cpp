@@ -195,7 +195,7 @@ protected:
 // What the map plays after a win, one screen at a time: after level 5 passes the first wisdom
 // milestone the walk opens level 6, then the gallery reveals its first picture (the start panel
 // waits for it); after level 10 the chapter's marker opens, then the next chapter on the lowered
-// strip, and the map moves on to that chapter.
+// strip, in sight for the player to go on with.
 TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
     // Levels passed with the scores a good player has, and the milestones they passed paid.
     const auto passed = [&](int levels, int score) {
@@ -229,7 +229,5 @@ TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
     EXPECT_TRUE(map.imgR0->ActiveSelf()) << "on the strip, dropped into sight";
     Write(Draw(), "chapter-end-3-next-chapter");
     ASSERT_TRUE(app->RunUntil([&] { return !GameController::GetInstance().hasNew; }, 4.0f));
-    app->RunFor(0.5f);
-    Write(Draw(), "chapter-end-4-moved-on");
-    EXPECT_EQ(map.CurrentPage(), 1) << "and the map has moved on to it";
+    EXPECT_EQ(map.CurrentPage(), 0) << "the map stays on its page";
 }

@@ -241,21 +241,16 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_FALSE(GC().hasNewLast);
     EXPECT_TRUE(map.CanClick());
     EXPECT_EQ(GC().currentLevel, 10);
-    // The map moves on to the next chapter's page, chosen on the strip: level 11 waits there. The
-    // page-2 attention goes once it is shown.
+    // The map stays on its page and no start panel opens: the player goes on with chapter 2's card,
+    // in sight on the lowered strip, where level 11 waits.
+    app.RunFor(0.5f);
+    EXPECT_EQ(map.CurrentPage(), 0);
+    EXPECT_FALSE(PanelOpen()) << "no start panel at a page end";
+    app.Tap(*map.btnBig[1]);
+    app.RunFor(0.5f);
     EXPECT_EQ(map.CurrentPage(), 1);
     EXPECT_TRUE(map.imgChoose[1]->ActiveSelf());
     EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "level 11 is the current level";
-    EXPECT_FALSE(map.objGuidPar2->ActiveSelf());
-    app.RunFor(0.5f);
-    EXPECT_FALSE(PanelOpen()) << "no start panel at a page end";
-
-    // The map shows that page again after a visit home.
-    app.Tap(*map.btnHome);
-    app.RunFor(1.0f);
-    app.Tap("Canvas/ViewHome/btnBack");
-    ASSERT_TRUE(app.RunUntil([&] { return UI().selectLevel->ActiveSelf() && !CloudShown(); }, 2.0f));
-    EXPECT_EQ(map.CurrentPage(), 1);
 }
 
 // The chapter's last level won perfectly completes its rosette; once the page end has played, the
@@ -281,8 +276,9 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 7.0f, t));
     ASSERT_NE(map.SequenceState(), SelectLevel::PlayState::Wait) << "the page end has played";
 
-    // The map moved on to chapter 2, which does not offer hard mode yet: the button goes, and its
-    // sparkles with it.
+    // Chapter 2 does not offer hard mode yet: the button goes, and its sparkles with it.
+    EXPECT_TRUE(rosette.ActiveInHierarchy());
+    map.ClickBig(1);
     ASSERT_EQ(map.CurrentPage(), 1);
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
     EXPECT_FALSE(map.objGuidParModel->ActiveSelf());
@@ -375,7 +371,7 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
 }
 
 // Hard mode's last chapter opens once normal play has reached level 150: the end of hard chapter
-// 14 opens it on the strip, and the map moves on to it.
+// 14 opens it on the strip.
 TEST_F(MapFlow, TheEndOfHardChapterFourteenOpensTheLastChapter)
 {
     Start([this] {
@@ -394,6 +390,9 @@ TEST_F(MapFlow, TheEndOfHardChapterFourteenOpensTheLastChapter)
         << "chapter 15 opens in hard mode";
     EXPECT_TRUE(map.mask2->ActiveSelf());
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
+    EXPECT_EQ(map.CurrentPage(), 13) << "the map stays on its page";
+    app.Tap(*map.btnBig[14]);
+    app.RunFor(0.5f);
     EXPECT_EQ(map.CurrentPage(), 14);
     EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "hard level 141 is the current level";
 }
@@ -528,5 +527,5 @@ TEST_F(MapFlow, AtAChaptersEndTheGalleryOpensOnceTheSequenceHasPlayed)
     EXPECT_NEAR(t, 5.3f + SelectLevel::GalleryRevealDelay, 0.05f) << "after the sequence's end";
     EXPECT_TRUE(markerOpened) << "the marker opened in sight";
     EXPECT_TRUE(modeCame) << "and the mode switch came";
-    EXPECT_EQ(Map().CurrentPage(), 1) << "over the next chapter's page";
+    EXPECT_EQ(Map().CurrentPage(), 0) << "over the chapter's own page";
 }

@@ -439,7 +439,7 @@ protected:
         Await([&] { return !GC().hasNew; }, 6.0f, "the chapter-end sequence to finish");
         ++chapterEnds;
         if (level == 149) return;
-        EXPECT_EQ(map.CurrentPage(), level / 10 + 1) << watch.step << ": the map did not move on to the next chapter";
+        EXPECT_EQ(map.CurrentPage(), level / 10) << watch.step << ": the map left its page by itself";
         // Nothing opens over the sequence while it plays: the gallery (if it waits) comes after.
         Await([&] { return (MapIdle() && !Map().GalleryWaits()) || Shown(Gallery().GetNode()); }, 3.0f,
               "the map after the chapter's end");
