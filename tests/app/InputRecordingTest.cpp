@@ -27,6 +27,8 @@ InputRecording Sample() {
         {3, InputEvent::Type::PointerMove, 1.0f / 3.0f, 1e-7f, ""},
         {17, InputEvent::Type::PointerUp, -359.5f, 640.0f, ""},
         {20, InputEvent::Type::KeyDown, 0, 0, "Enter"},
+        {30, InputEvent::Type::KeyDown, 0, 0, "L"},
+        {95, InputEvent::Type::KeyUp, 0, 0, "L"},
         {400, InputEvent::Type::KeyDown, 0, 0, "JoyButton0"},
     };
     return rec;
