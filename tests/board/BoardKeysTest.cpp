@@ -205,3 +205,24 @@ TEST_F(BoardKeys, TheCursorShowsForKeysAndHidesForThePointer)
     app.Step(1);
     EXPECT_FALSE(cursor.Shown());
 }
+
+// Hard level 11's hammer guide brings the cursor to its stone; the hammer's key (5) takes the
+// hammer out and drops it there, and the stone is smashed as by the drag.
+TEST_F(BoardKeys, TheHammersKeyDropsItOnTheStoneTheGuideBroughtTheCursorTo)
+{
+    LocalData::GetInstance().GuidItemStep1 = 0;
+    LocalData::GetInstance().ItemCount(Item::Hammer) = 1;
+    Open(10, true);
+    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 4.0f)) << "the hammer's guide";
+    ASSERT_EQ(hands.ShownStones(), std::vector<int>{17});
+    ASSERT_EQ(G().GuidedUnit(), 17);
+    app.RunFor(1.05f);   // the guide's first second
+    app.Press(cl::Key::Left);   // shows the cursor where the guide put it
+    const UnitCicle& stone = *G().UnitAtChild(17);
+    EXPECT_EQ(hands.Cursor().Cell(), stone.Line() * kBoardColumns + stone.Row());
+    app.Press(cl::Key::Digit5);
+    app.RunFor(1.0f);
+    EXPECT_TRUE(hands.ShownStones().empty()) << "the stone is smashed";
+    EXPECT_EQ(LocalData::GetInstance().ItemCount(Item::Hammer), 0);
+    EXPECT_EQ(pointerPresses, 0);
+}
