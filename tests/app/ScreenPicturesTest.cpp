@@ -164,6 +164,21 @@ TEST_F(ScreenPictures, APanelShowsWholeOverWhatItsScreenShows) {
     }
 }
 
+// The key cursor: a gold ring round the elf the keys act on, over a busy board.
+TEST_F(ScreenPictures, TheKeyCursorRingsTheElfTheKeysActOn) {
+    app.reset();
+    app = std::make_unique<TestApp>(TestApp::OnLevel(106));
+    app->RunFor(2.0f);
+    for (cl::Key key : {cl::Key::Up, cl::Key::Up, cl::Key::Up, cl::Key::Left}) app->Press(key);
+    app->RunFor(0.25f);
+    cl::Node& ring = *app->Find("Canvas/Game/boardFit/boardPanel/keyCursor/ring");
+    ASSERT_TRUE(ring.ActiveInHierarchy());
+    const std::vector<Uint32> shown = Draw();
+    Write(shown, "board-cursor");
+    ring.SetActive(false);
+    EXPECT_GT(GapInside(shown, Draw(), ring), 100) << "the ring shows over the elf";
+}
+
 } // namespace
 
 namespace {
