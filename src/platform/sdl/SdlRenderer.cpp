@@ -552,7 +552,7 @@ void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
 void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     if (t.Runs().empty()) return;
     const float pixelScale = m.UniformScale();
-    const SdlText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, t.wrap ? t.box.x : 0.0f);
+    const SdlText::Rendered* r = text_.Render(t, pixelScale);
     if (!r) return;
     Vec2 q[4];
     const Affine2 mm = DrawGeometry::TextQuad(t, r->width, r->height, pixelScale, m, q);
