@@ -523,7 +523,7 @@ StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
     panel.btn1 = &K::Button(body, "btn1", "ui/button_gold", {250.0f, 100.0f}, {90.0f, -90.0f, 0.0f}, "Start",
                             [&panel] { panel.ClickStartGame(); }, 44.0f);
 
-    cl::Node& close = K::Button(body, "btnClose", "ui/button_round", {80.0f, 80.0f}, {236.0f, 206.0f, 0.0f}, "",
+    cl::Node& close = K::Button(body, "btnClose", "ui/button_round", {80.0f, 80.0f}, {230.0f, 200.0f, 0.0f}, "",
                                 [&panel] { panel.Click2(); });
     close.SetSprite(cl::Sprite{"", {80.0f, 80.0f}});
     cl::Node& closeLook = K::Picture(close, "btn2", "ui/button_round", {80.0f, 80.0f});

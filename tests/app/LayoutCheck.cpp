@@ -16,6 +16,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -153,10 +154,24 @@ const Art::Uv& Art::Visible(const std::string& texture) {
                         x1 = std::max(x1, x);
                         y1 = std::max(y1, y);
                     }
-            if (x1 < 0) uv = {1.0f, 1.0f, 0.0f, 0.0f};   // nothing visible
-            else
+            const auto alpha = [&](int x, int y) {
+                return pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u + 3u];
+            };
+            if (x1 < 0) {
+                uv = {1.0f, 1.0f, 0.0f, 0.0f, 0.0f};   // nothing visible
+            } else {
                 uv = {static_cast<float>(x0) / static_cast<float>(w), static_cast<float>(y0) / static_cast<float>(h),
-                      static_cast<float>(x1 + 1) / static_cast<float>(w), static_cast<float>(y1 + 1) / static_cast<float>(h)};
+                      static_cast<float>(x1 + 1) / static_cast<float>(w), static_cast<float>(y1 + 1) / static_cast<float>(h), 0.5f};
+                // A corner rounded by r first shows ink r (1 - 1/√2) in along its diagonal.
+                const int side = std::min(x1 - x0, y1 - y0) + 1;
+                for (const auto [cx, cy, sx, sy] : {std::array{x0, y0, 1, 1}, std::array{x1, y0, -1, 1},
+                                                    std::array{x0, y1, 1, -1}, std::array{x1, y1, -1, -1}}) {
+                    int d = 0;
+                    while (d < side / 2 && alpha(cx + sx * d, cy + sy * d) < VisibleAlpha) ++d;
+                    uv.corner = std::min(uv.corner, static_cast<float>(d) / 0.2929f / static_cast<float>(side));
+                }
+                uv.corner = std::min(uv.corner, 0.5f);
+            }
         }
     }
     return visible_.emplace(texture, uv).first->second;
@@ -198,6 +213,7 @@ struct Checker::Element {
     Rect extent;          // what it shows, canvas units
     Rect inner;           // a picture's or shape's frame: the inner edge of its rim
     float radius = 0.0f;  // of the inner edge's corners
+    float corner = 0.0f;  // of its own corners
     const cl::Text* text = nullptr;
     bool unread = false;  // a shadow of the text over it
     SDL_Rect pixels{0, 0, 0, 0};     // a text's laid-out box at 540 × 960
@@ -207,14 +223,19 @@ struct Checker::Element {
 
 namespace {
 
-// Lies within the room, the corners of the room rounded by `radius`.
-bool WithinRounded(const Rect& r, const Rect& room, float radius) {
+// A rectangle with corners rounded by `corner` lies within the room, the room's corners rounded by
+// `radius`: inside its rectangle, and where a corner of it lies in a corner of the room, its
+// rounding inside the room's.
+bool WithinRounded(const Rect& r, float corner, const Rect& room, float radius) {
     if (!r.Within(room, 0.25f)) return false;
-    if (radius <= 0.0f) return true;
-    for (const cl::Vec2 p : {cl::Vec2{r.x0, r.y0}, cl::Vec2{r.x1, r.y0}, cl::Vec2{r.x0, r.y1}, cl::Vec2{r.x1, r.y1}}) {
+    corner = std::min(corner, std::min(r.Width(), r.Height()) / 2.0f);
+    if (radius <= 0.0f || corner >= radius) return true;
+    const Rect centres = r.Inset(corner);
+    for (const cl::Vec2 p : {cl::Vec2{centres.x0, centres.y0}, cl::Vec2{centres.x1, centres.y0},
+                             cl::Vec2{centres.x0, centres.y1}, cl::Vec2{centres.x1, centres.y1}}) {
         const float cx = std::clamp(p.x, room.x0 + radius, room.x1 - radius);
         const float cy = std::clamp(p.y, room.y0 + radius, room.y1 - radius);
-        if (std::hypot(p.x - cx, p.y - cy) > radius + 0.25f) return false;
+        if (std::hypot(p.x - cx, p.y - cy) + corner > radius + 0.25f) return false;
     }
     return true;
 }
@@ -299,6 +320,7 @@ std::vector<Checker::Element> Checker::Elements(const cl::DrawList& list, const 
             if (uv.u1 <= uv.u0) continue;
             e.extent = Bounds(item.transform, cl::DrawGeometry::SpriteLocal(*s, uv.u0, uv.v1),
                               cl::DrawGeometry::SpriteLocal(*s, uv.u1, uv.v0));
+            e.corner = uv.corner * std::min(e.extent.Width(), e.extent.Height());
             if (const std::optional<Art::FrameRect>& f = art_.Frame(s->texture)) {
                 e.inner = Bounds(item.transform, cl::DrawGeometry::SpriteLocal(*s, f->uv.u0, f->uv.v1),
                                  cl::DrawGeometry::SpriteLocal(*s, f->uv.u1, f->uv.v0));
@@ -315,6 +337,8 @@ std::vector<Checker::Element> Checker::Elements(const cl::DrawList& list, const 
             const float scale = item.transform.UniformScale();
             if (shape->kind == cl::ShapeKind::RoundedRect) e.radius = std::max(0.0f, shape->cornerRadius - rim) * scale;
             if (shape->kind == cl::ShapeKind::Circle) e.radius = e.inner.Width() / 2.0f;
+            e.corner = shape->kind == cl::ShapeKind::Circle ? e.extent.Width() / 2.0f
+                       : shape->kind == cl::ShapeKind::RoundedRect ? shape->cornerRadius * scale : 0.0f;
         } else if (const auto* text = std::get_if<cl::Text>(item.drawable)) {
             if (text->Runs().empty()) continue;
             const float scale = ppu * item.transform.UniformScale();
@@ -373,9 +397,10 @@ void Checker::CheckFrames(const std::vector<Element>& elements, const cl::Node& 
         // What is drawn under its frame lies behind it, not on it; so does a halo around the
         // whole frame and what lies wholly outside it.
         if (!frame || frame->index > e.index) continue;
-        if (frame->extent.Within(e.extent, 0.5f) || e.extent.Overlap(frame->extent) <= 0.0f) continue;
+        if (frame->extent.Within(e.extent, 0.5f) || e.extent.Overlap(frame->inner) <= 0.0f) continue;
         const Rect room = frame->inner.Inset(FrameGap);
-        if (WithinRounded(Clip(e.extent, CanvasRect), room, std::max(0.0f, frame->radius - FrameGap))) continue;
+        const float roomRadius = std::max(0.0f, frame->radius - FrameGap);
+        if (WithinRounded(Clip(e.extent, CanvasRect), e.corner, room, roomRadius)) continue;
         const float past = std::max({room.x0 - e.extent.x0, e.extent.x1 - room.x1, room.y0 - e.extent.y0, e.extent.y1 - room.y1});
         const float beyond = std::max({frame->inner.x0 - e.extent.x0, e.extent.x1 - frame->inner.x1,
                                        frame->inner.y0 - e.extent.y0, e.extent.y1 - frame->inner.y1});
@@ -388,13 +413,30 @@ void Checker::CheckFrames(const std::vector<Element>& elements, const cl::Node& 
 struct Checker::Piece {
     const cl::Node* node = nullptr;
     Rect extent;               // all it shows
-    std::vector<Rect> parts;   // each thing it shows
+    std::vector<std::pair<Rect, float>> parts;   // each thing it shows, with its corners' rounding
 };
+
+namespace {
+
+// How far two rounded rectangles overlap: 0 when they are apart, rounded corners that miss each
+// other included.
+float RoundedOverlap(const Rect& a, float ra, const Rect& b, float rb) {
+    const float plain = a.Overlap(b);
+    if (plain <= 0.0f) return 0.0f;
+    ra = std::min(ra, std::min(a.Width(), a.Height()) / 2.0f);
+    rb = std::min(rb, std::min(b.Width(), b.Height()) / 2.0f);
+    const Rect ia = a.Inset(ra), ib = b.Inset(rb);
+    const float gx = std::max({0.0f, ia.x0 - ib.x1, ib.x0 - ia.x1});
+    const float gy = std::max({0.0f, ia.y0 - ib.y1, ib.y0 - ia.y1});
+    return std::min(plain, ra + rb - std::hypot(gx, gy));
+}
+
+} // namespace
 
 void Checker::CheckApart(const std::vector<Element>& elements, const cl::Node& subject, const Exemptions& exempt,
                          std::vector<Fault>& out) {
     std::map<const cl::Node*, Rect> shown;   // by node: what it and what lies under it show on the canvas
-    std::map<const cl::Node*, std::vector<Rect>> parts;
+    std::map<const cl::Node*, std::vector<std::pair<Rect, float>>> parts;
     std::map<const cl::Node*, bool> draws;
     for (const Element& e : elements) {
         // Effects and shadows are no pieces.
@@ -404,7 +446,7 @@ void Checker::CheckApart(const std::vector<Element>& elements, const cl::Node& s
         if (seen.Empty()) continue;
         for (const cl::Node* n = e.node; n; n = n->Parent()) {
             shown[n].Add(seen);
-            parts[n].push_back(seen);
+            parts[n].push_back({seen, e.corner});
             if (n == &subject) break;
         }
     }
@@ -434,12 +476,14 @@ void Checker::CheckApart(const std::vector<Element>& elements, const cl::Node& s
                 if (p.extent.Within(q.extent, 1.0f) || q.extent.Within(p.extent, 1.0f)) continue;   // a layer of the other
                 // Apart unless something one shows covers something the other shows.
                 float most = 0.0f;
-                for (const Rect& a : p.parts)
-                    for (const Rect& b : q.parts) most = std::max(most, a.Overlap(b));
+                for (const auto& [a, ra] : p.parts)
+                    for (const auto& [b, rb] : q.parts) most = std::max(most, RoundedOverlap(a, ra, b, rb));
                 if (most <= 1.0f) continue;
-                if (IsFrameName(p.node->Name()) || IsFrameName(q.node->Name())) continue;          // the frame rule's
+                if (IsFrameName(p.node->Name()) || IsFrameName(q.node->Name()) || Matches(p.node, exempt.frames) ||
+                    Matches(q.node, exempt.frames))
+                    continue;   // the frame rule's
                 if (Matches(p.node, exempt.overlaps) || Matches(q.node, exempt.overlaps)) continue;
-                if (Overlay(p.node, exempt) != Overlay(q.node, exempt)) continue;
+                if ((Overlay(p.node, exempt) == nullptr) != (Overlay(q.node, exempt) == nullptr)) continue;
                 out.push_back({Path(*p.node), "overlaps " + Path(*q.node) + " (" + p.extent.Describe() + " and " +
                                                   q.extent.Describe() + ")"});
             }

@@ -55,6 +55,9 @@ public:
     // The part of a picture (0 … 1 across, 0 … 1 down) its visible pixels cover.
     struct Uv {
         float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+        // How round the visible part's corners are: their radius as a share of its smaller side
+        // (0.5 for a disc), read along the diagonals from its corners.
+        float corner = 0.0f;
     };
     const Uv& Visible(const std::string& texture);
     // The inner edge of the frame its SVG declares (a rect of id="frame", its corners rounded by

@@ -75,13 +75,29 @@ layout::Exemptions MapStripLowered() {
     e.overlays.push_back("buttonPage");
     return e;
 }
+// The win panel's glow and stars behind its banner; its milestone ticks mark the bar.
+const layout::Exemptions kWin{.overlaps = {"tick*"}, .effects = {"aniYellow", "parStar"}};
+// The book: an entry's silhouette lies under its live elf; the hand points at the first entry; a
+// page's stage plate frames its elves, the cells they stand on are the ground.
+const layout::Exemptions kBook{
+    .overlaps = {"Icon"}, .effects = {"Cell"}, .overlays = {"objZhiYin"}, .frames = {"imgDark"}};
+// The home: the stars heap up over the pan's rim, the Z's of his sleep float by the king's head;
+// the level boxes, an item's description and the guides pop up over the home.
+const layout::Exemptions kHome{
+    .straddle = {"Heap*"},
+    .overlaps = {"Zzz"},
+    .overlays = {"objTips*", "objItemInfo", "objGuid", "textGuid"}};
 // The board: its cells are the ground the units stand on, the layers of a unit lie on each other
-// and the units keep to their cells; the front picture, the fog and the tools' effects are art
-// and effects; guides, the banner, the perfect display and the flying notes lie over the board.
+// and the units keep to their cells; the note bar ends in its note icon with two notes flying off
+// it; a guide's tap marker lies under its hand's fingertip; the front picture, the fog, the guide's
+// mask and its text's shade, the perfect display and the tools' effects are art and effects;
+// guides, the banner and the flying notes lie over the board.
 const layout::Exemptions kBoard{
-    .overlaps = {"Unit"},
-    .effects = {"cells", "imgMapUp", "buffMimu", "hazardLayer", "winHelpMask", "black"},
-    .overlays = {"guides", "buffText", "ObjItemInfoIcon", "objWanMeiMov", "RewardPanel"},
+    .straddle = {"noteBar/img0", "noteBar/img1", "noteBar/img2"},
+    .overlaps = {"Unit", "noteBar/img0", "noteBar/img1", "noteBar/img2", "handGuid1"},
+    .effects = {"cells", "imgMapUp", "buffMimu", "hazardLayer", "winHelpMask", "black", "ZheZhao", "objWanMeiMov",
+                "textZhiYinShade"},
+    .overlays = {"guides", "buffText", "ObjItemInfoIcon", "RewardPanel"},
 };
 
 class Layout : public ::testing::Test {
@@ -276,7 +292,7 @@ TEST_F(Layout, TheKeyNavigationsHand) {
             select.currentButtonIndex = at;
             app->Step(1);
             if (!select.hand->ActiveInHierarchy()) continue;
-            Look(select.GetNode(), "");
+            Look(select.GetNode(), "hand-" + button->Name());
         }
     }
 }
@@ -300,14 +316,14 @@ TEST_F(Layout, TheBoards) {
     cl::Node* ok = app->Find("Canvas/WinPanel/btnOK");
     ASSERT_TRUE(app->RunUntil([&] { return ok->ActiveInHierarchy(); }, 8.0f));
     app->RunFor(1.5f);
-    Look(*UI().winPanel, "win");
+    Look(*UI().winPanel, "win", kWin);
     // Lost.
     StartWellOn(30);
     Play(20);
     Board().ClickShoot();
     ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Lose; }, 20.0f));
     app->RunFor(1.0f);
-    Look(*UI().losePanel, "lose");
+    Look(*UI().losePanel, "lose", {.straddle = {"LosePanel/ani"}});   // the ribbon across the card's top
 }
 
 TEST_F(Layout, TheHardBoardsAndGuides) {
@@ -393,7 +409,7 @@ TEST_F(Layout, TheHome) {
         StartWellOn(30, at);
         ASSERT_TRUE(app->Tap(*Map().btnHome));
         app->RunFor(1.0f);
-        Look(*UI().viewHome, hour < ViewHome::WakeHour ? "home-asleep" : "home-awake");
+        Look(*UI().viewHome, hour < ViewHome::WakeHour ? "home-asleep" : "home-awake", kHome);
     }
     // The king's level boxes at each level, and what each item is.
     ViewHome& home = Home();
@@ -406,13 +422,13 @@ TEST_F(Layout, TheHome) {
             ASSERT_TRUE(app->Tap(*home.btnLevelNext));
         }
         app->RunFor(0.6f);
-        Look(*UI().viewHome, "home-king" + std::to_string(fed));
+        Look(*UI().viewHome, "home-king" + std::to_string(fed), kHome);
     }
     app->RunFor(3.5f);
     for (HomeItem* item : home.items) {
         item->ClickItem();
         app->RunFor(0.6f);
-        Look(*UI().viewHome, "home-item" + std::to_string(item->ID));
+        Look(*UI().viewHome, "home-item" + std::to_string(item->ID), kHome);
     }
     // The first visit's guides.
     Start([](LocalData& ld) {
@@ -421,19 +437,19 @@ TEST_F(Layout, TheHome) {
     });
     ASSERT_TRUE(app->Tap(*Map().btnHome));
     app->RunFor(1.5f);
-    Look(*UI().viewHome, "home-guide");
+    Look(*UI().viewHome, "home-guide", kHome);
 }
 
 TEST_F(Layout, TheBook) {
     StartWellOn(150);
     ASSERT_TRUE(app->Tap(*Map().btnBook));
     app->RunFor(1.0f);
-    Look(*UI().viewBook, "book");
+    Look(*UI().viewBook, "book", kBook);
     ViewBook& book = *UI().viewBook->GetBehaviour<ViewBook>();
     for (int entry = 0; entry < ViewBook::EntryCount; ++entry) {
         book.ShowBookMov(entry);
         app->RunFor(1.0f);
-        Look(*UI().viewBook, "book-page" + std::to_string(entry));
+        Look(*UI().viewBook, "book-page" + std::to_string(entry), kBook);
         book.show->ClickBack();
         app->RunFor(0.6f);
     }
