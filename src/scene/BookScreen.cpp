@@ -28,7 +28,7 @@ constexpr cl::Vec3 StageAt{0.0f, -130.0f, 0.0f};
 constexpr float StageScale = 0.8f;
 constexpr float WideStageScale = 0.7f;   // the stages five cells across, and the random arrow's fan
 constexpr float ArrowAreaScale = 1.7f;
-// The grid (1050 × 1240 units as the book lays it out) inside the page's inner rim, a margin to
+// The grid (1050 × 1520 units as the book lays it out) inside the page's inner rim, a margin to
 // spare on both sides, in the middle of the page.
 constexpr float GridScale = 0.59f;
 constexpr cl::Vec3 GridAt{-3.0f, -45.0f, 0.0f};
@@ -330,7 +330,7 @@ ViewBook& BookScreen::Build(cl::Node& canvas, UIManager& ui) {
     K::Picture(*book.btnBack, "Icon", "ui/back", {40.0f, 40.0f});
     // Points at the first entry until an entry is pressed.
     cl::Node& zhiYin = K::Picture(grid, "objZhiYin", "ui/hint_hand", {90.0f, 90.0f},
-                                  GridAt + cl::Vec3{-400.0f * GridScale + 50.0f, 500.0f * GridScale - 22.0f, 0.0f});
+                                  GridAt + cl::Vec3{ViewBook::FirstX * GridScale + 50.0f, ViewBook::FirstY * GridScale - 22.0f, 0.0f});
     zhiYin.sortOrder = Layers::BookGuide;
     zhiYin.AddBehaviour<cl::ClipPlayer>().Play("Book-ZhiYin");
     book.objZhiYin = &zhiYin;

@@ -490,7 +490,7 @@ void BuildMeter(cl::Node& root, SelectLevel& map)
     map.textCurrentZhihui = &K::Label(marker, "textCurrentZhihui", "0", 34.0f, {14.0f, 2.0f, 0.0f}, K::DarkText,
                                       cl::TextAlign::Center, {160.0f, 50.0f});
     map.objRectZH = &meter;
-    K::Button(panel, "Close", "ui/button_mint", {240.0f, 90.0f}, {0.0f, -300.0f, 0.0f}, "Close",
+    K::Button(panel, "Close", "ui/button_mint", {240.0f, 84.0f}, {0.0f, -314.0f, 0.0f}, "Close",
               [&map] { map.ClickZhihui(); }, 36.0f);
     map.panelZhihui = &panel;
 }

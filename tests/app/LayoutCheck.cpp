@@ -25,6 +25,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <variant>
 
 namespace layout {
@@ -43,28 +44,43 @@ bool IsFrameName(const std::string& name) {
     return std::any_of(std::begin(FrameNames), std::end(FrameNames), [&](const char* f) { return name == f; });
 }
 
-// The node or one above it ends its path with one of the patterns; a pattern ending in '*' takes
-// any ending of its last name ("tick*": "tick0", "tick1" …).
-bool Matches(const cl::Node* node, const std::vector<std::string>& patterns) {
-    for (const cl::Node* n = node; n; n = n->Parent()) {
-        const std::string path = Path(*n);
-        for (const std::string& p : patterns) {
-            const bool prefix = !p.empty() && p.back() == '*';
-            const std::string want = prefix ? p.substr(0, p.size() - 1) : p;
-            const std::size_t slash = path.rfind('/');
-            const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-            const std::size_t cut = want.rfind('/');
-            const std::string head = cut == std::string::npos ? "" : want.substr(0, cut + 1);
-            const std::string tail = cut == std::string::npos ? want : want.substr(cut + 1);
-            const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-            const bool lastFits = prefix ? last.compare(0, tail.size(), tail) == 0 : last == tail;
-            const bool headFits = head.empty() || (parent.size() >= head.size() &&
-                                                   parent.compare(parent.size() - head.size(), head.size(), head) == 0 &&
-                                                   (parent.size() == head.size() || parent[parent.size() - head.size() - 1] == '/'));
-            if (lastFits && headFits) return true;
+// Whether the node's path ends with the pattern, name by name; a pattern's last name ending in '*'
+// takes any ending ("tick*": "tick0", "tick1" …).
+bool Ends(const cl::Node& node, const std::string& pattern) {
+    const cl::Node* n = &node;
+    std::size_t end = pattern.size();
+    bool last = true;
+    while (true) {
+        const std::size_t slash = pattern.rfind('/', end == 0 ? 0 : end - 1);
+        const std::size_t begin = slash == std::string::npos || slash >= end ? 0 : slash + 1;
+        std::string_view want(pattern.data() + begin, end - begin);
+        if (!n) return false;
+        const std::string& name = n->Name();
+        if (last && !want.empty() && want.back() == '*') {
+            want.remove_suffix(1);
+            if (name.compare(0, want.size(), want) != 0) return false;
+        } else if (name != want) {
+            return false;
         }
+        if (begin == 0) return true;
+        end = begin - 1;
+        n = n->Parent();
+        last = false;
     }
-    return false;
+}
+
+// Answers asked of one check's draw list, kept for its nodes.
+std::map<std::pair<const cl::Node*, const std::vector<std::string>*>, bool> matched;
+
+// The node or one above it ends its path with one of the patterns.
+bool Matches(const cl::Node* node, const std::vector<std::string>& patterns) {
+    if (!node || patterns.empty()) return false;
+    const auto key = std::make_pair(node, &patterns);
+    if (auto it = matched.find(key); it != matched.end()) return it->second;
+    bool is = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return Ends(*node, p); }) ||
+              Matches(node->Parent(), patterns);
+    matched.emplace(key, is);
+    return is;
 }
 
 // The overlay a node lies in, null when none.
@@ -535,16 +551,30 @@ void Checker::CheckContrast(const cl::DrawList& list, const std::vector<Element>
     // What lies under each: the frame drawn up to the text.
     window_->BeginFrame();
     std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.e->index < b.e->index; });
+    const char* folder = std::getenv("CHAINLIGHT_PICTURES");
+    const bool whole = folder && *folder && !picture.empty();
+    // Only what lies under a letter still to be read back needs drawing (all of it for a picture).
+    const auto needed = [&](std::size_t from, std::size_t to, std::size_t firstInk) {
+        cl::DrawList part;
+        for (std::size_t i = from; i < to; ++i) {
+            const draworder::Box b = draworder::Bounds(list[i]);
+            const bool under = whole || std::any_of(inks.begin() + static_cast<std::ptrdiff_t>(firstInk), inks.end(), [&](const Ink& ink) {
+                return b.x1 >= ink.e->extent.x0 && b.x0 <= ink.e->extent.x1 && b.y1 >= ink.e->extent.y0 && b.y0 <= ink.e->extent.y1;
+            });
+            if (under) part.push_back(list[i]);
+        }
+        return part;
+    };
     std::size_t drawnTo = 0;
-    for (Ink& ink : inks) {
-        renderer_->Draw(cl::DrawList(list.begin() + static_cast<std::ptrdiff_t>(drawnTo),
-                                     list.begin() + static_cast<std::ptrdiff_t>(ink.e->index)));
+    for (std::size_t k = 0; k < inks.size(); ++k) {
+        Ink& ink = inks[k];
+        renderer_->Draw(needed(drawnTo, ink.e->index, k));
         drawnTo = ink.e->index;
         ink.under.resize(ink.e->coverage.size());
         SDL_RenderReadPixels(r, &ink.rect, SDL_PIXELFORMAT_ARGB8888, ink.under.data(), ink.rect.w * 4);
     }
-    renderer_->Draw(cl::DrawList(list.begin() + static_cast<std::ptrdiff_t>(drawnTo), list.end()));
-    if (const char* folder = std::getenv("CHAINLIGHT_PICTURES"); folder && *folder && !picture.empty()) {
+    if (whole) {
+        renderer_->Draw(cl::DrawList(list.begin() + static_cast<std::ptrdiff_t>(drawnTo), list.end()));
         std::vector<Uint32> px(static_cast<std::size_t>(Width) * Height);
         SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), Width * 4);
         if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), Width, Height, 32, Width * 4, SDL_PIXELFORMAT_RGB888)) {
@@ -578,6 +608,7 @@ std::vector<Fault> Checker::Check(const cl::DrawList& list, const cl::Node& subj
                                   const std::string& picture) {
     std::vector<Fault> faults;
     if (!ready_) return {{"", "no renderer: " + problem_}};
+    matched.clear();   // the nodes of another draw list
     auto t0 = std::chrono::steady_clock::now();
     auto lap = [&](const char* what) { auto t1 = std::chrono::steady_clock::now(); if (std::getenv("LAYOUT_TIMES")) std::fprintf(stderr, "%s %s %.1f ms\n", picture.c_str(), what, std::chrono::duration<double, std::milli>(t1 - t0).count()); t0 = t1; };
     const std::vector<Element> elements = Elements(list, subject);

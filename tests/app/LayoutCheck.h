@@ -94,7 +94,7 @@ struct Fault {
 // The check, on an offscreen window of the real renderer.
 class Checker {
 public:
-    static constexpr int Width = 540, Height = 960;
+    static constexpr int Width = 720, Height = 1280;
     static constexpr float MarginShare = 0.06f;   // of a text box's height, on every side
     static constexpr float FrameGap = 3.0f;       // canvas units between a frame's inner edge and what lies on it
     static constexpr float MinContrast = 4.5f;

@@ -60,14 +60,15 @@ const layout::Exemptions kEveryScreen{
 // The level map: the chapter strip scrolls its cards past the canvas's sides, and raised it waits
 // above the top edge behind the top bar; its handle rides on its track; the front picture and the
 // hard mode's frame are the page's art, and the footprints the trail drawn under the level
-// buttons; the guides lie over the page; a level button's disc frames its number.
+// buttons; the guides lie over the page; a level button's disc frames its number, the star
+// display's plaque its counts.
 const layout::Exemptions kMap{
     .straddle = {"bigBtnPanel"},
     .offCanvas = {"bigBtnPanel", "buttonPage/Chapters"},
     .overlaps = {"btnDrag"},
     .effects = {"imgBackUp", "objBuff", "steps", "mask0", "mask1", "mask2"},
     .overlays = {"objGuid", "textGuid"},
-    .frames = {"aniYellow", "imgRed", "aniBlack"},
+    .frames = {"aniYellow", "imgRed", "aniBlack", "StarNeed/imgStar"},
 };
 // The map with its chapter strip lowered over the page, from under the top bar.
 layout::Exemptions MapStripLowered() {
@@ -219,17 +220,23 @@ std::vector<std::string> GameTips() {
 
 TEST_F(Layout, TheMapsPagesAndPanels) {
     StartWellOn(150);
-    // Every page in both modes.
-    for (int mode = 0; mode < 2; ++mode) {
-        if (mode == 1) {
-            Map().ClickModel();
-            app->RunFor(0.6f);
-        }
-        for (int page = 0; page < SelectLevel::PageCount; ++page) {
-            Map().ClickBig(page);
-            app->RunFor(0.6f);
-            Look(Map().GetNode(), "map-" + std::string(mode ? "hard-" : "") + std::to_string(page + 1), kMap);
-        }
+    // Every page in normal mode; hard mode draws the same pages in its own colours, seen on pages
+    // of each of its kinds of night.
+    if (GameController::GetInstance().curModel == 1) {
+        Map().ClickModel();
+        app->RunFor(0.5f);
+    }
+    for (int page = 0; page < SelectLevel::PageCount; ++page) {
+        Map().ClickBig(page);
+        app->RunFor(0.4f);
+        Look(Map().GetNode(), "map-" + std::to_string(page + 1), kMap);
+    }
+    Map().ClickModel();
+    app->RunFor(0.5f);
+    for (int page : {0, 4, 10, 14}) {
+        Map().ClickBig(page);
+        app->RunFor(0.4f);
+        Look(Map().GetNode(), "map-hard-" + std::to_string(page + 1), kMap);
     }
     // The chapter strip lowered, the wisdom meter, the start panel.
     ASSERT_TRUE(app->Tap(*Map().buttonPage));
@@ -364,14 +371,19 @@ TEST_F(Layout, TheSmallPanels) {
     ASSERT_TRUE(app->Tap(*Map().btnSet));
     app->RunFor(0.6f);
     Look(*app->Find("Canvas/SettingPanel"), "settings");
+    ASSERT_TRUE(app->Tap(*app->Find("Canvas/SettingPanel/btn3")));
+    app->RunFor(0.6f);
+    ASSERT_FALSE(app->Find("Canvas/SettingPanel")->ActiveInHierarchy());
     UI().ShowOrHideUI(UIStep::ExitPanel, true);
     app->RunFor(0.6f);
     Look(*UI().exitPanel, "exit");
     UI().ShowOrHideUI(UIStep::ExitPanel, false);
+    app->RunFor(0.3f);
     UI().ShowOrHideUI(UIStep::StartMenu, true);
     app->RunFor(0.6f);
     Look(*UI().startMenu, "start-menu");
     UI().ShowOrHideUI(UIStep::StartMenu, false);
+    app->RunFor(0.3f);
     UI().ShowOrHideUI(UIStep::Shop, true);
     app->RunFor(0.6f);
     Look(*UI().shopPanel, "shop");
