@@ -309,6 +309,14 @@ TEST_F(Layout, TheBoards) {
     StartWellOn(30);
     Play(20);
     Look(Board().GetNode(), "board", kBoard);
+    // The top row and the item bar over every page's pictures, as the board sets them for a level.
+    Game& game = Board();
+    for (std::size_t m = 0; m < game.spriteMapBack.size(); ++m) {
+        game.imgMapBack->GetSprite()->texture = game.spriteMapBack[m];
+        game.imgMapUp->GetSprite()->texture = game.spriteMapUp[m];
+        app->Step(1);
+        Look(game.GetNode(), "board-back" + std::to_string(m), kBoard);
+    }
     app->TurnBoardToWin();
     app->RunFor(1.0f);
     Look(Board().GetNode(), "board-perfect", kBoard);
