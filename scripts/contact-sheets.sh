@@ -7,6 +7,7 @@
 #   scripts/contact-sheets.sh              the sheets from the recordings as they are
 #   scripts/contact-sheets.sh --sessions   first play the sessions again (look_sessions) and
 #                                          write new recordings, for a changed flow of screens
+# With CHAINLIGHT_CAPTURES set to a folder, the captures are kept there at full size (SIZE/NAME.png).
 # A recording's comments say what it needs: "# store TYPE VALUE KEY" the progress, "# clock" the
 # local time the program starts at (through faketime), "# args" more of the program's options,
 # "# capture SECONDS NAME" the moments to capture.
@@ -94,4 +95,8 @@ for size in 540x960 1080x1920 1280x720; do
     -background '#0b0f24' \
     -geometry "$thumb+8+8" -tile "$tile" "${pictures[@]}" "$root/docs/contact-$size.png"
   echo "docs/contact-$size.png"
+  if [ -n "${CHAINLIGHT_CAPTURES:-}" ]; then
+    mkdir -p "$CHAINLIGHT_CAPTURES/$size"
+    cp "${pictures[@]}" "$CHAINLIGHT_CAPTURES/$size/"
+  fi
 done

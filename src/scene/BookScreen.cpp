@@ -33,8 +33,8 @@ constexpr float ArrowAreaScale = 1.7f;
 constexpr float GridScale = 0.59f;
 constexpr cl::Vec3 GridAt{-3.0f, -45.0f, 0.0f};
 // On an entry's card: its elf above its name.
-constexpr cl::Vec3 SignElfAt{0.0f, 12.0f, 0.0f};
-constexpr float SignElf = 130.0f;
+constexpr cl::Vec3 SignElfAt{0.0f, 14.0f, 0.0f};
+constexpr float SignElf = 122.0f;
 
 // What an entry shows: its picture, the idle clip of its live elf, how the picture is turned.
 struct Look {
@@ -114,7 +114,7 @@ ButtonBookSign& MakeSign(cl::Node& parent, int id) {
     cl::Node& root = K::Picture(parent, "Sign" + std::to_string(id), "book/card", {200.0f, 200.0f});
     ButtonBookSign& sign = root.AddBehaviour<ButtonBookSign>();
     root.AddPointerTarget({200.0f, 200.0f}).onClick = [&sign](const cl::PointerEvent&) { sign.ClickSign(); };
-    sign.imgDark = &K::Picture(root, "Dark", "book/dark", {SignElf + 16.0f, SignElf + 16.0f}, SignElfAt);
+    sign.imgDark = &K::Picture(root, "Dark", "book/dark", {SignElf + 14.0f, SignElf + 14.0f}, SignElfAt);
     cl::Node& icon = K::Picture(root, "Icon", kLook[id].picture, {SignElf, SignElf}, SignElfAt);
     icon.color = cl::Color::Hex(0x2a3158, 0.95f);   // a silhouette until the live elf covers it
     sign.imgIcon = &icon;

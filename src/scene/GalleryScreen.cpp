@@ -58,8 +58,9 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
                              {640.0f, 44.0f});
     pin.textShow1 = &K::Label(root, "textShow1", "Gather wisdom in the levels to uncover every picture", 23.0f,
                               {0.0f, -484.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {640.0f, 36.0f});
+    // Narrow enough that the code keeps its line and how to redeem it takes the next.
     cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -444.0f, 0.0f}, K::Mint, cl::TextAlign::Center,
-                              {600.0f, 70.0f});
+                              {500.0f, 70.0f});
     code.GetText()->wrap = true;
     pin.textDuihuan = &code;
     pin.textDuihuan1 = &K::Label(root, "textDuihuan1", "Every picture is yours: keep this code", 22.0f,

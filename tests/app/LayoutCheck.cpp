@@ -414,8 +414,9 @@ void Checker::CheckFrames(const std::vector<Element>& elements, const cl::Node& 
         // whole frame and what lies wholly outside it.
         if (!frame || frame->index > e.index) continue;
         if (frame->extent.Within(e.extent, 0.5f) || e.extent.Overlap(frame->inner) <= 0.0f) continue;
-        const Rect room = frame->inner.Inset(FrameGap);
-        const float roomRadius = std::max(0.0f, frame->radius - FrameGap);
+        const float gap = std::clamp(FrameGapShare * std::min(frame->inner.Width(), frame->inner.Height()), MinFrameGap, MaxFrameGap);
+        const Rect room = frame->inner.Inset(gap);
+        const float roomRadius = std::max(0.0f, frame->radius - gap);
         if (WithinRounded(Clip(e.extent, CanvasRect), e.corner, room, roomRadius)) continue;
         const float past = std::max({room.x0 - e.extent.x0, e.extent.x1 - room.x1, room.y0 - e.extent.y0, e.extent.y1 - room.y1});
         const float beyond = std::max({frame->inner.x0 - e.extent.x0, e.extent.x1 - frame->inner.x1,

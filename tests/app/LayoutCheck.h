@@ -3,7 +3,7 @@
 // each fault named by the node it lies in:
 // - on the canvas: nothing shows partly off the 720 × 1280 canvas;
 // - in its frame: what lies on a card, a plate, a button or a picture with a rim keeps inside the
-//   frame's inner edge with a gap, the frame being the nearest picture or shape it lies on, or
+//   frame's inner edge by a gap (3 % of the frame's smaller side, 2 to 6 units), the frame being the nearest picture or shape it lies on, or
 //   the card ("Card", "Back", "Frame", "Plate", "back") beside it; a picture's art says where its
 //   inner edge is with an element of id "frame" in its SVG, else its visible pixels are the frame;
 // - apart: of the pieces one frame holds (a picture, shape, text or button and what lies on it,
@@ -96,7 +96,9 @@ class Checker {
 public:
     static constexpr int Width = 720, Height = 1280;
     static constexpr float MarginShare = 0.06f;   // of a text box's height, on every side
-    static constexpr float FrameGap = 3.0f;       // canvas units between a frame's inner edge and what lies on it
+    // Between a frame's inner edge and what lies on it: this share of the frame's smaller side,
+    // within these canvas units.
+    static constexpr float FrameGapShare = 0.03f, MinFrameGap = 2.0f, MaxFrameGap = 6.0f;
     static constexpr float MinContrast = 4.5f;
     static constexpr float MinTextShare = 0.6f;
 
