@@ -93,7 +93,9 @@ for size in 540x960 1080x1920 1280x720; do
   esac
   montage -label '%t' -font "$root/build/release/assets/fonts/latin.ttf" -pointsize 18 -fill '#fff7e6' \
     -background '#0b0f24' \
-    -geometry "$thumb+8+8" -tile "$tile" "${pictures[@]}" "$root/docs/contact-$size.png"
+    -geometry "$thumb+8+8" -tile "$tile" "${pictures[@]}" "$work/contact-$size.png"
+  # Fewer colours, as the eye sees no difference: a tenth of the bytes.
+  pngquant --quality 60-98 --speed 1 --force --output "$root/docs/contact-$size.png" "$work/contact-$size.png"
   echo "docs/contact-$size.png"
   if [ -n "${CHAINLIGHT_CAPTURES:-}" ]; then
     mkdir -p "$CHAINLIGHT_CAPTURES/$size"

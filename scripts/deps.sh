@@ -3,7 +3,7 @@
 # With --fuzz, also what scripts/fuzz.sh needs; with --web, what the browser build and its test
 # need (emscripten, stb, the asset converters: WebP, pngquant, Vorbis, the font subsetter; node
 # with npm, Chromium); with --sheets, what scripts/contact-sheets.sh needs (ImageMagick's montage,
-# faketime).
+# faketime, pngquant).
 set -euo pipefail
 
 packages=(
@@ -19,7 +19,7 @@ if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = "--sheets" ]; then
-  packages+=(imagemagick faketime)
+  packages+=(imagemagick faketime pngquant)
 fi
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten node-acorn libstb-dev webp pngquant vorbis-tools fonttools python3 chromium)

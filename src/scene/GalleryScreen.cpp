@@ -60,7 +60,7 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
                               {0.0f, -484.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {640.0f, 36.0f});
     // Narrow enough that the code keeps its line and how to redeem it takes the next.
     cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -444.0f, 0.0f}, K::Mint, cl::TextAlign::Center,
-                              {500.0f, 70.0f});
+                              {556.0f, 76.0f});
     code.GetText()->wrap = true;
     pin.textDuihuan = &code;
     pin.textDuihuan1 = &K::Label(root, "textDuihuan1", "Every picture is yours: keep this code", 22.0f,
