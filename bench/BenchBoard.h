@@ -38,14 +38,14 @@ struct BenchBoard {
     }
 
     // Hard level index `level`, its catalogue board or `grid` in its place.
-    explicit BenchBoard(int level, const std::optional<Grid7x5>& grid = std::nullopt)
+    explicit BenchBoard(int level, const std::optional<LevelGrid>& grid = std::nullopt)
     {
         GameSceneOptions opening;
         opening.level = level;
         opening.hard = true;
         SceneBuilder::Build("Game", game.NewScene(), opening, &built);
         LocalData::GetInstance().maxOpenLevel = 150;
-        if (grid) built.game->customGrid = *grid;
+        if (grid) built.game->UseCustomBoard(*grid);
         runner = built.runner;
         Frames(80);   // opened, past the first second
     }
@@ -63,8 +63,8 @@ struct BenchBoard {
     {
         for (int child = 0; child < G().UnitCount(); ++child) {
             UnitCicle& u = *G().UnitAtChild(child);
-            const int want = G().mapDataArrayWinIndex[u.line][u.row];
-            for (int i = 0; i < 4 && u.rotateState != want && IsTurnableKind(u.imageID); ++i) u.RandomRotateState();
+            const int want = G().MapDataArrayWinIndex()[u.Line()][u.Row()];
+            for (int i = 0; i < 4 && u.RotateState() != want && IsTurnableKind(u.ImageID()); ++i) u.RandomRotateState();
         }
         G().ResetJH();
         G().ResetJHFirst(1);

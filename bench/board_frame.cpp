@@ -16,9 +16,9 @@ using Board = bench::BenchBoard;
 // The busiest board: all 35 cells hold a counted unit, every one lights and fires. Four-way units
 // (not scrambled in hard mode) fan out from the first unit at the foot of the launch column to the
 // core at the top.
-Grid7x5 FullBoard()
+LevelGrid FullBoard()
 {
-    Grid7x5 g;
+    LevelGrid g;
     for (auto& line : g) line.fill(57);
     g[0][2] = 61;
     return g;
@@ -27,9 +27,9 @@ Grid7x5 FullBoard()
 // The busiest board with room for stones: three corners are stone cells, the other 32 units
 // fire as above.
 constexpr int kStoneCells[] = {0, 4, 30};
-Grid7x5 FullBoardWithStones()
+LevelGrid FullBoardWithStones()
 {
-    Grid7x5 g = FullBoard();
+    LevelGrid g = FullBoard();
     for (int cell : kStoneCells) g[static_cast<std::size_t>(cell / 5)][static_cast<std::size_t>(cell % 5)] = 0;
     return g;
 }
@@ -40,18 +40,15 @@ void AllHazards(Board& b)
 {
     Game& g = b.G();
     for (int cell : kStoneCells) {
-        g.curIndexStone = cell;
-        g.StoneChu();
+        g.PlaceStone(cell);
     }
     b.Frames(40);   // risen
     g.hardMode->MiwuInitData();
-    g.curIndexLeiji = 17;
-    g.hardMode->LeijiInitData(g.UnitAtChild(17)->GetNode().LocalPosition());
-    g.Invoke("UnitLeiji", 0.6f, [&g] { g.UnitLeiji(); });
+    g.StrikeAt(17);
     if (!g.BileizhenStands()) g.hardMode->CreateBileizhen();
-    if (!g.ChuiziOut()) g.UseItem(6);
-    g.UseItem(2);
-    g.UseItem(4);
+    if (!g.ChuiziOut()) g.UseItem(Item::Hammer);
+    g.UseItem(Item::Fan);
+    g.UseItem(Item::StepPotion);
 }
 
 void BM_BoardFramePlanning(benchmark::State& state)

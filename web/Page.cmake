@@ -7,9 +7,11 @@ foreach(f IN ITEMS js wasm data)
   string(TOUPPER ${f} upper)
   set(${upper}_SIZE ${size})
 endforeach()
+file(SIZE ${PAGE_DIR}/chainlight-sounds.data SOUNDS_SIZE)
 configure_file(${SOURCE_DIR}/index.html.in ${PAGE_DIR}/index.html @ONLY)
 
-set(files index.html chainlight.js chainlight.wasm chainlight.data manifest.webmanifest icon-192.png icon-512.png)
+set(files index.html chainlight.js chainlight.wasm chainlight.data chainlight-sounds.data manifest.webmanifest icon-192.png
+    icon-512.png)
 set(all "")
 foreach(f IN LISTS files)
   file(SHA256 ${PAGE_DIR}/${f} sum)

@@ -56,6 +56,9 @@ std::atomic<int> signalsSeen{0};
 std::atomic<int> signalsAllowed{0};
 void OnSignal(int) { signalsSeen.fetch_add(1); }
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free counter");
+// Read at every stage of a frame, so a long frame (a flood of replayed events, many captures at
+// one moment, a slow draw) ends at the next stage.
+bool QuitSignalled() { return signalsSeen.load() > 0; }
 
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 
@@ -166,6 +169,10 @@ bool App::Start(std::string& error) {
     // the display's rate.
     const bool vsync = !fast && options_.recordFile.empty();
     if (!m.window.Open(options_.width, options_.height, options_.fullscreen, vsync, error)) return false;
+    // Played at 60 frames a second: no larger a picture than the renderer fills in time. Captures
+    // and hashes take their time and keep the window's full size.
+    if (!fast)
+        if (const std::string note = m.window.LimitForSoftware(); !note.empty()) std::fprintf(stderr, "chainlight: %s\n", note.c_str());
     m.input = std::make_unique<cl::SdlInput>(m.window);
 
     m.resources = std::make_unique<cl::SdlResources>(m.assetsDir, m.window.Renderer());
@@ -374,9 +381,9 @@ void App::HandleEvent(const SDL_Event& e) {
 void App::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (signalsSeen.load() > 0) quit_ = true;
-    while (replayCursor_ < replay_.events.size() && replay_.events[replayCursor_].frame <= frame_)
+    while (replayCursor_ < replay_.events.size() && replay_.events[replayCursor_].frame <= frame_ && !QuitSignalled())
         Feed(replay_.events[replayCursor_++]);
+    if (QuitSignalled()) quit_ = true;
 }
 
 void App::StepFrame(double dt) {
@@ -384,7 +391,7 @@ void App::StepFrame(double dt) {
     m.session->Step(static_cast<float>(dt));
     ++frame_;
     gameTime_ = fixedStep_ ? static_cast<double>(frame_) * FrameTime : gameTime_ + dt;
-    if (m.host.QuitRequested()) quit_ = true;
+    if (m.host.QuitRequested() || QuitSignalled()) quit_ = true;
     CheckLevelResult();
     m.session->LoadPendingScene();
 }
@@ -446,7 +453,8 @@ void App::CaptureIfDue() {
     if (options_.captureDir.empty()) return;
     constexpr double eps = 1e-9;
     if (!options_.captureAt.empty()) {
-        while (nextCaptureAt_ < options_.captureAt.size() && gameTime_ + eps >= options_.captureAt[nextCaptureAt_]) {
+        while (nextCaptureAt_ < options_.captureAt.size() && gameTime_ + eps >= options_.captureAt[nextCaptureAt_] &&
+               !QuitSignalled()) {
             // Several times inside one frame share its picture.
             SaveCapture(options_.captureAt[nextCaptureAt_]);
             ++nextCaptureAt_;
@@ -456,7 +464,8 @@ void App::CaptureIfDue() {
     const double every = options_.captureEvery > 0 ? options_.captureEvery : 1.0;
     if (gameTime_ + eps >= nextCaptureEvery_) {
         SaveCapture(nextCaptureEvery_);
-        while (nextCaptureEvery_ <= gameTime_ + eps) nextCaptureEvery_ += every;
+        // The first multiple of the period after this frame, in one step: no loop over periods.
+        nextCaptureEvery_ = (std::floor((gameTime_ + eps) / every) + 1.0) * every;
     }
 }
 
@@ -488,6 +497,7 @@ int App::Run() {
         StepFrame(firstFrame ? (fixedStep_ ? FrameTime : 0.0) : dt);
         if (quit_) break;
         Draw();
+        if (QuitSignalled()) break;
         CaptureIfDue();
         if (hashEvery_ > 0 && frame_ % hashEvery_ == 0) frameHashes_.push_back(HashPixels());
         m.window.Present();

@@ -87,6 +87,7 @@ CommandLineResult Fail(const std::string& line) {
 
 std::string CommandLine::Version() { return "chainlight 0.1.0"; }
 
+// The README's usage block is this text, line for line (a test compares them).
 std::string CommandLine::Usage() {
     return "usage: chainlight [options]\n"
            "  --help                 this text\n"
@@ -96,13 +97,16 @@ std::string CommandLine::Usage() {
            "  --seed N               seed of the game's random source\n"
            "  --mute                 start with the sound off (the settings switch turns it on)\n"
            "  --fullscreen           start full screen (F11 toggles)\n"
-           "  --size WxH             window size (default 540x960)\n"
+           "  --size WxH             window size (default 540x960); without a GPU, played frames are drawn\n"
+           "                         at most 540x960 and scaled, in a window lowered to show them at most 1280 pixels tall\n"
            "  --record FILE          record pointer and key input\n"
            "  --replay FILE          replay recorded input, frame-exact\n"
-           "  --capture DIR          write PNG screenshots to DIR (with --capture-at T1,T2,... or --capture-every S)\n"
+           "  --capture DIR          write PNG screenshots to DIR (with --capture-at T1,T2,... or --capture-every S,\n"
+           "                         S at least one frame, 1/60 s)\n"
            "  --quit-after S         quit after S seconds of game time\n"
-           "  --level N [--hard]     play level index N (0-149) straight away; prints the result,\n"
-           "                         exit status 0 for a win, 1 for a loss\n"
+           "  --level N [--hard]     play level index N (0-149) straight away, without results panels\n"
+           "                         or changes to progress; prints the result, exit status 0 for a\n"
+           "                         win, 1 for a loss (or a run quit through the pause panel)\n"
            "  --ads on|off           stand-in adverts (default on); off: no advert host, advert buttons do nothing\n"
            "  --keys                 drive the screens with the arrow keys, Enter and Escape\n"
            "exit status: 2 for a bad command line, 3 when the game cannot start or an output cannot be written\n";
@@ -159,6 +163,9 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
     if ((sawCaptureAt || o.captureEvery > 0) && o.captureDir.empty())
         return Fail(std::string(sawCaptureAt ? "--capture-at" : "--capture-every") + " needs --capture DIR");
     if (sawCaptureAt && o.captureEvery > 0) return Fail("--capture-at and --capture-every exclude each other");
+    // A period shorter than a frame would ask for more pictures than there are frames.
+    if (o.captureEvery > 0 && o.captureEvery < AppOptions::FrameTime - 1e-9)
+        return Fail("--capture-every needs at least one frame (1/60 s = 0.0167 s) between pictures");
     if (!o.recordFile.empty() && !o.replayFile.empty()) return Fail("--record and --replay exclude each other");
     return result;
 }

@@ -6,6 +6,7 @@
 // Everything the command line can ask of the program.
 struct AppOptions {
     static constexpr int MaxWindowSide = 8192;
+    static constexpr double FrameTime = 1.0 / 60.0;   // game time of one frame of a capture run
     std::string dataDir;              // "" = the per-user preference folder
     std::string assetsDir;            // "" = search beside the binary, then the install tree
     std::optional<unsigned long long> seed;
@@ -17,7 +18,7 @@ struct AppOptions {
     std::string replayFile;
     std::string captureDir;
     std::vector<double> captureAt;    // seconds of game time, ascending
-    double captureEvery = 0.0;        // 0 = off
+    double captureEvery = 0.0;        // 0 = off; else at least one frame
     std::optional<double> quitAfter;  // seconds of game time
     std::optional<int> level;         // 0-based level index
     bool hard = false;

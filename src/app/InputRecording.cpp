@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Pointer.h"
 
@@ -173,45 +176,74 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
 }
 
 bool InputRecording::Save(const std::string& path, std::string& error) const {
+    // Written whole to a temporary file, then renamed over the recording; a write that fails
+    // (a full disk, a file size limit) leaves neither a partial recording nor the temporary file.
     const std::string tmp = path + ".tmp";
+    bool wrote = false;
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) { error = "cannot write " + tmp; return false; }
+        if (!f) {
+            error = "cannot write " + tmp + ": " + std::strerror(errno);
+            return false;
+        }
         f << ToText();
         f.flush();
-        if (!f) { error = "cannot write " + tmp; return false; }
+        wrote = static_cast<bool>(f);
+        f.close();
+        wrote = wrote && static_cast<bool>(f);
+    }
+    if (!wrote) {
+        std::remove(tmp.c_str());
+        error = "cannot write " + tmp;
+        return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
         std::remove(tmp.c_str());
-        error = "cannot write " + path;
         return false;
     }
     return true;
 }
 
 bool InputRecording::Load(const std::string& path, InputRecording& out, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        error = path + " is a folder, not a recording";
-        return false;
-    }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    // Non-blocking, so a FIFO with no writer is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > MaxFileBytes) {
-        error = path + " is too large for a recording (" + std::to_string(size) + " bytes)";
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular) {
+        ::close(fd);
+        error = path + (S_ISDIR(st.st_mode) ? " is a folder, not a recording" : " is not a regular file, not a recording");
         return false;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    if (f.bad()) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
+    if (static_cast<std::uintmax_t>(st.st_size) > MaxFileBytes) {
+        ::close(fd);
+        error = path + " is too large for a recording (" + std::to_string(st.st_size) + " bytes)";
         return false;
     }
-    if (!FromText(text.str(), out, error)) { error = path + ": " + error; return false; }
+    // The cap holds whatever the size said: a file can grow while it is read, and some report none.
+    std::string text;
+    char buf[1 << 16];
+    int readError = 0;
+    while (text.size() <= MaxFileBytes) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = errno;
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (readError != 0) {
+        error = "cannot read " + path + ": " + std::strerror(readError);
+        return false;
+    }
+    if (text.size() > MaxFileBytes) {
+        error = path + " is too large for a recording (more than " + std::to_string(MaxFileBytes) + " bytes)";
+        return false;
+    }
+    if (!FromText(text, out, error)) { error = path + ": " + error; return false; }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/ShootSign.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
@@ -30,15 +31,15 @@ void Restart(cl::ClipPlayer* clips, const char* name)
 bool BoardWaits()
 {
     Game* g = Game::instance;
-    return g && g->currentGameState == GameState::GameWait;
+    return g && g->CurrentGameState() == GameState::GameWait;
 }
 
 // The board zoom scales the current background effect's particles (not on background 1).
 void ScaleBackgroundParticles(float factor)
 {
     Game* g = Game::instance;
-    if (!g || g->mapImdex == 1) return;
-    cl::Node* effect = g->effectBack[static_cast<std::size_t>(g->mapImdex)];
+    if (!g || g->MapImdex() == 1) return;
+    cl::Node* effect = g->effectBack[static_cast<std::size_t>(g->MapImdex())];
     if (!effect) return;
     std::vector<cl::Particles*> systems;
     effect->GetBehavioursInChildren<cl::Particles>(systems);
@@ -78,7 +79,7 @@ void ButtonStart::Start()
 
 bool ButtonStart::GetIsNewGuid() const
 {
-    return Game::FirstPlayTutorial() && LocalData::GetInstance().guidCurrentStep != 2;
+    return Game::FirstPlayTutorial() && !Guides::IsLaunchStep(LocalData::GetInstance().guidCurrentStep);
 }
 
 void ButtonStart::InitData()
@@ -104,7 +105,7 @@ void ButtonStart::OnClickDown(cl::Node* go)
     if (GetIsNewGuid() || !BoardWaits()) return;
     const GameController& gc = GameController::GetInstance();
     Game* g = Game::instance;
-    if (gc.winHelp && gc.winHelpCurStep < static_cast<int>(g->winArrary.size())) return;
+    if (gc.winHelp && gc.winHelpCurStep < static_cast<int>(g->WinArrary().size())) return;
 
     AudioManager::PlayEffect(AudioManager::SoundButtonStartHandler);
     isDown = true;
@@ -169,8 +170,8 @@ void ButtonStart::Launch()
 void ButtonStart::Shoot()
 {
     Game* g = Game::instance;
-    if (!g || g->currentGameState != GameState::GameWait) return;
-    if (LocalData::GetInstance().guidCurrentStep == 2) g->HideGuid();
+    if (!g || g->CurrentGameState() != GameState::GameWait) return;
+    if (Guides::IsLaunchStep(LocalData::GetInstance().guidCurrentStep)) g->HideGuid();
     ScaleReset();
     g->ResetAllBallPositionBase();
     StopSound(AudioManager::SoundButtonStartDowning);
@@ -178,15 +179,11 @@ void ButtonStart::Shoot()
     isUp = true;
     Restart(aniButtonStart, "KAISHI-BaoZha-1");
     parButtonStart->Restart();
-    if (g->currentGameState != GameState::GameShoot) {
-        g->currentGameState = GameState::GameShoot;
-        g->shootWaitTime = 0.0f;
-        g->isRondom = false;
-    }
+    g->SetGameState(GameState::GameShoot);
     if (g->shoot) g->shoot->StartMove();
     AudioManager::PlayEffect(AudioManager::SoundShoot);
     GameController& gc = GameController::GetInstance();
-    if (gc.winHelp && gc.winHelpCurStep >= static_cast<int>(g->winArrary.size())) {
+    if (gc.winHelp && gc.winHelpCurStep >= static_cast<int>(g->WinArrary().size())) {
         gc.SetWinHelp(false, 0);   // the launch ends a finished hint
     }
 }

@@ -4,22 +4,22 @@
 
 #include "board/Game.h"
 #include "board/UnitCicle.h"
+#include "board/rules/Rules.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
 
 namespace {
 
 // Speed in world units per second by kind 1 … 16 (doubled at set-up).
-constexpr float kSpeed[17] = {0.0f, 1.8f, 2.5f, 3.6f, 5.0f, 1.8f, 3.6f, 1.8f, 2.5f, 3.6f,
-                              5.0f, 1.8f, 2.5f, 3.6f, 5.0f, 1.8f, 1.8f};
+constexpr float kSpeed[kKindLauncher + 1] = {0.0f, 1.8f, 2.5f, 3.6f, 5.0f, 1.8f, 3.6f, 1.8f, 2.5f,
+                                             3.6f, 5.0f, 1.8f, 2.5f, 3.6f, 5.0f, 1.8f, 1.8f};
+// Shot type by kind 1 … 16: 1 for the kinds that reach their neighbours, 2 for those that reach
+// two cells away.
+constexpr int kType[kKindLauncher + 1] = {0, 1, 1, 2, 2, 1, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1};
 
-int TypeOf(int kind) {
-    switch (kind) {
-    case 1: case 2: case 5: case 7: case 8: case 11: case 12: case 15: case 16: return 1;
-    case 3: case 4: case 6: case 9: case 10: case 13: case 14: return 2;
-    default: return 0;
-    }
-}
+bool HasShot(int kind) { return kind >= 1 && kind <= kKindLauncher; }
+
+int TypeOf(int kind) { return HasShot(kind) ? kType[kind] : 0; }
 
 } // namespace
 
@@ -45,7 +45,7 @@ void FreeShot::InitData(int _signID, float _rotate, int _id) {
     type = TypeOf(signID);
     if (type == 1 && imageSign0) imageSign0->SetActive(false);
     if (type == 2 && imageSign1) imageSign1->SetActive(false);
-    shootTime = signID >= 1 && signID <= 16 ? 2.0f * kSpeed[signID] : 0.0f;
+    shootTime = HasShot(signID) ? 2.0f * kSpeed[signID] : 0.0f;
     hitTime = type;
     GetNode().SetRotationZ(_rotate);
     GetNode().SetLocalScale(1.0f);
@@ -55,7 +55,7 @@ void FreeShot::InitData(int _signID, float _rotate, int _id) {
 
 void FreeShot::Update(float dt) {
     Game* game = Game::instance;
-    if (game && game->currentGameState == GameState::GamePause) return;
+    if (game && game->CurrentGameState() == GameState::GamePause) return;
     if (!Ready(dt)) return;
     cl::Node& node = GetNode();
     const cl::Vec2 step = node.Up() * (shootTime * dt * cl::CanvasUnitsPerWorldUnit);
@@ -69,10 +69,10 @@ void FreeShot::Update(float dt) {
 void FreeShot::OnTriggerEnter(cl::Node& other) {
     if (other.tag != "unit" || GetNode().IsDestroyPending()) return;
     UnitCicle* unit = other.GetBehaviour<UnitCicle>();
-    if (!unit || unit->currentUnitState != unitCicleState::wait || !ReadyToTouch()) return;
-    if (unit->line == lines && unit->row == rows) return;
-    lines = unit->line;
-    rows = unit->row;
+    if (!unit || unit->CurrentUnitState() != unitCicleState::wait || !ReadyToTouch()) return;
+    if (unit->Line() == lines && unit->Row() == rows) return;
+    lines = unit->Line();
+    rows = unit->Row();
     hitTime -= 1;
     const cl::Vec3 p = GetNode().LocalPosition();
     if (hitTime > 0 && std::abs(p.x - startX) <= PassReach && std::abs(p.y - startY) <= PassReach) return;

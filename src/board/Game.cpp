@@ -5,6 +5,7 @@
 
 #include "board/ButtonStart.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/PauseScreen.h"
 #include "board/ShootSign.h"
 #include "board/UnitCicle.h"
@@ -41,7 +42,11 @@ void SetSprite(cl::Node& n, const std::string& texture)
 
 AudioManager* Audio() { return AudioManager::GetInstance(); }
 
+constexpr int kHammerLessonTurns = 2;
+
 } // namespace
+
+bool Game::WinHelpOffered(int level) { return level >= Guides::Level(Guide::WinHelp); }
 
 bool Game::OnBoardStep() const { return screens->CurrentStep() == UIStep::Game; }
 
@@ -51,11 +56,10 @@ bool Game::RunInPlay() const
            (currentGameState == GameState::GameWait || currentGameState == GameState::GameShoot);
 }
 
-void Game::KeepItem(int itemId)
+void Game::KeepItem(Item item)
 {
     LocalData& ld = LocalData::GetInstance();
-    if (itemId < 0 || itemId >= static_cast<int>(ld.itemNum.size())) return;
-    ld.itemNum[static_cast<std::size_t>(itemId)] += 1;
+    ld.ItemCount(item) += 1;
     ld.SaveLocalData();
 }
 
@@ -111,6 +115,12 @@ void Game::OnDestroy()
 void Game::InitMapData(int level) { mapDataArray = customGrid ? *customGrid : LevelCatalog::NormalGrid(level); }
 void Game::InitMapData2(int level) { mapDataArray = customGrid ? *customGrid : LevelCatalog::HardGrid(level); }
 
+void Game::UseCustomBoard(const std::optional<LevelGrid>& grid, const std::optional<LevelGrid>& winIndex)
+{
+    customGrid = grid;
+    customWinIndex = winIndex;
+}
+
 void Game::InitMapDataWinIndex(int level)
 {
     if (customGrid) {
@@ -161,16 +171,37 @@ UnitCicle* Game::FirstUnit() const
 
 void Game::InitGame()
 {
-    GameController& gc = GameController::GetInstance();
-    LocalData& ld = LocalData::GetInstance();
+    const GameController& gc = GameController::GetInstance();
     const int L = gc.currentLevel;
     const bool hard = gc.curModel == 1;
-
     // A board that was not cleared (a run abandoned without Clear) goes first: new units would
     // otherwise sit behind the old ones in the child order the cell index refers to.
     if (UnitCount() > 0) Clear();
     HideBuffEffects();
+    ResetButtonsAndHints(L, hard);
+    ShowLevelScenery(L);
+    BuildBoard(L, hard);
+    SetStepBudget(L, hard);
+    // The perfect display waits hidden at the core.
+    objWanMeiMov->SetActive(false);
+    objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
+    // Light what the first unit reaches; teleport aids on the levels that introduce them.
+    ResetJHFirst(0);
+    if (!hard && Guides::AidLevel(L)) InItChuanFuZhu();
+    ResetLaunchAndNoteBar();
+    ResetRunLooks(L);
+    // First-play tutorials of levels 1 and 2.
+    HideGuidHard();
+    HideGuid();
+    if (FirstPlayTutorial()) SetGuidCurrentStep(Guides::FirstTutorialStep(L));
+    // Heartbeat off; the build is done.
+    hartState = Heartbeat::Off;
+    isInitDataFinish = true;
+    ShowHardModePieces(hard);
+}
 
+void Game::ResetButtonsAndHints(int level, bool hard)
+{
     // The item bar's home position, taken on the first build only.
     if (!isGetBasePos && objRectItem) {
         vecItemBasePos = objRectItem->LocalPosition();
@@ -184,7 +215,7 @@ void Game::InitGame()
     handGuid2->SetActive(false);
     objHintRing->SetActive(false);
     // Win-help count, level label, pause button; no struck units yet.
-    const int helpNum = ld.itemNum[1];
+    const int helpNum = LocalData::GetInstance().ItemCount(Item::WinHelp);
     ShowHelpNum(helpNum);
     textLevel->SetActive(true);
     buttonHelp->SetActive(true);
@@ -196,88 +227,97 @@ void Game::InitGame()
     // while no item is held.
     if (hard) {
         buttonWinHelp->SetActive(false);
-        hardMode->ItemRefureshTextNum(-1);
+        hardMode->ItemsRefureshTextNum();
     } else {
         buttonWinHelp->SetActive(true);
         imageHelpAD->SetActive(helpNum < 1);
-        buttonWinHelp->SetActive(L > 1);
+        buttonWinHelp->SetActive(WinHelpOffered(level));
     }
-    // No info bubble; game music; the board's clips stop.
+    // No info bubble.
     HideItemInfoIcon();
     isInitDataFinish = false;
+}
+
+void Game::ShowLevelScenery(int level)
+{
+    // Game music; the board's clips stop.
     if (auto* a = Audio()) a->PlayMusic(AudioManager::MusicGame0);
     boardClips->Stop();
     // Background pictures and effect; page 4 shows its decoration instead of the effect.
-    mapImdex = LevelCatalog::Background(L);
-    SetSprite(*imgMapBack, spriteMapBack[static_cast<std::size_t>(mapImdex)]);
-    SetSprite(*imgMapUp, spriteMapUp[static_cast<std::size_t>(mapImdex)]);
+    mapImdex = LevelCatalog::Background(level);
+    const std::size_t background = static_cast<std::size_t>(mapImdex);
+    SetSprite(*imgMapBack, spriteMapBack[background]);
+    SetSprite(*imgMapUp, spriteMapUp[background]);
+    const bool pageFour = GameController::GetInstance().playPage == 4;
     for (auto* e : effectBack) e->SetActive(false);
-    effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(true);
-    effTie->SetActive(false);
-    const bool pageFour = gc.playPage == 4;
-    if (pageFour) {
-        effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(false);
-        effTie->SetActive(true);
-    }
+    effectBack[background]->SetActive(!pageFour);
+    effTie->SetActive(pageFour);
     // Teleport levels 50 … 59 show their decoration in place of the front picture.
-    effChuan->SetActive(false);
-    imgMapUp->SetActive(true);
-    if (L >= 50 && L <= 59) {
-        effChuan->SetActive(true);
-        imgMapUp->SetActive(false);
-    }
+    const bool teleports = level >= 50 && level <= 59;
+    effChuan->SetActive(teleports);
+    imgMapUp->SetActive(!teleports);
+}
+
+void Game::BuildBoard(int level, bool hard)
+{
     // Planning state.
     signIndex = 0;
     currentGameState = GameState::GameWait;
     // The level's tables (hard mode builds its win-index grid from the units below).
     if (hard) {
-        InitMapData2(L);
+        InitMapData2(level);
     } else {
-        InitMapData(L);
-        InitMapDataWinIndex(L);
+        InitMapData(level);
+        InitMapDataWinIndex(level);
     }
     for (auto& line : mapDataArrayIndex) line.fill(-1);
     // Line of the first unit.
     firstJH_Line = customGrid && !hard ? LevelCatalog::LowestLaunchLine(mapDataArray)
-                                       : LevelCatalog::FirstLine(L, hard, mapDataArray);
+                                       : LevelCatalog::FirstLine(level, hard, mapDataArray);
     // One unit per non-empty cell, in line-then-column order: the child order the cell index refers to.
-    for (int line = 0; line < 7; ++line) {
-        for (int row = 0; row < 5; ++row) {
-            const int c = mapDataArray[line][row];
-            if (c == -1) continue;
-            const DecodedCell d = DecodeCell(c);
-            cl::Node& node = CreateUnitNode(*unitCiclePanel, d.createID);
-            node.SetLocalPosition(cl::Vec3{CellX(row), CellY(line), 0.0f});
-            node.SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
-            UnitCicle* unit = node.GetBehaviour<UnitCicle>();
-            if (d.teleportColour >= 1 && d.teleportColour <= 4) {
-                int* slots[4] = {&gc.index1, &gc.index2, &gc.index3, &gc.index4};
-                *slots[d.teleportColour - 1] = signIndex;
-                gc.gameTotalSignNum -= 1;
-            }
-            signIndex += 1;
-            unit->InitData(d.createID, line, row, d.locked, d.badge, signIndex, row == 2 && line == firstJH_Line);
-            mapDataArrayIndex[line][row] = signIndex;
-            if (d.createID != 0) gc.gameTotalSignNum += 1;
-            if (hard) {
-                mapDataArrayWinIndex[line][row] = unit->rotateState;
-                if (c >= 1 && c <= 55) {
-                    unit->RandomRotateState();
-                    if (GetServices().random->Range(0, 2) == 0) unit->RandomRotateState();
-                }
-            }
-        }
+    for (int line = 0; line < kBoardLines; ++line)
+        for (int row = 0; row < kBoardColumns; ++row)
+            if (mapDataArray[line][row] != -1) CreateUnit(line, row, hard);
+}
+
+void Game::CreateUnit(int line, int row, bool hard)
+{
+    GameController& gc = GameController::GetInstance();
+    const int code = mapDataArray[line][row];
+    const DecodedCell d = DecodeCell(code);
+    cl::Node& node = CreateUnitNode(*unitCiclePanel, d.createID);
+    node.SetLocalPosition(cl::Vec3{CellX(row), CellY(line), 0.0f});
+    node.SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
+    UnitCicle* unit = node.GetBehaviour<UnitCicle>();
+    if (d.teleportColour >= 1 && d.teleportColour <= 4) {
+        gc.TeleportIndex(d.teleportColour) = signIndex;
+        gc.gameTotalSignNum -= 1;
     }
-    // Step budget of hard mode.
+    signIndex += 1;
+    unit->InitData(d.createID, line, row, d.locked, d.badge, signIndex, row == kLaunchColumn && line == firstJH_Line);
+    mapDataArrayIndex[line][row] = signIndex;
+    if (d.createID != 0) gc.gameTotalSignNum += 1;
+    if (!hard) return;
+    // Hard mode: the solved state is the win state, and the plain units come scrambled.
+    mapDataArrayWinIndex[line][row] = unit->RotateState();
+    if (code >= 1 && code <= 55) {
+        unit->RandomRotateState();
+        if (GetServices().random->Range(0, 2) == 0) unit->RandomRotateState();
+    }
+}
+
+void Game::SetStepBudget(int level, bool hard)
+{
+    const GameController& gc = GameController::GetInstance();
     numBushuClick = std::max(10, static_cast<int>(2.0 * gc.gameTotalSignNum));
-    if (hard && L == 10 && ld.zhihuiNumHard[10] == 0) numBushuClick = 2;
-    // The perfect display waits hidden at the core.
-    objWanMeiMov->SetActive(false);
-    objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
-    // Light what the first unit reaches.
-    ResetJHFirst(0);
-    // Teleport aids on the levels that introduce them.
-    if (!hard && L >= 0 && L <= 100 && L % 10 == 0) InItChuanFuZhu();
+    // The hammer's lesson leaves two turns until its level is first won.
+    if (hard && level == Guides::Level(Guide::Hammer) &&
+        LocalData::GetInstance().zhihuiNumHard[static_cast<std::size_t>(level)] == 0)
+        numBushuClick = kHammerLessonTurns;
+}
+
+void Game::ResetLaunchAndNoteBar()
+{
     // Launch shot and launch button back to their start.
     shoot->InitData();
     isHitHeXinSign = false;
@@ -285,56 +325,44 @@ void Game::InitGame()
     buttonStart->InitData();
     // Note bar empty; each token moves it by moveNum.
     imgRect->SetLocalPosition(cl::Vec3{-500.0f, -7.0f, 0.0f});
-    moveNum = gc.scoreTotal == 0 ? 0.0f : static_cast<float>(600 / gc.scoreTotal);
+    const int scoreTotal = GameController::GetInstance().scoreTotal;
+    moveNum = scoreTotal == 0 ? 0.0f : static_cast<float>(600 / scoreTotal);
     if (moveNum <= 0.0f) moveNum = 1.0f;
     for (cl::Node* n : {img0, img1, img2})
         n->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
     Movex = -500.0f;
-    // Background effect shown again (hidden again on page 4).
-    effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(true);
-    if (pageFour) effectBack[static_cast<std::size_t>(mapImdex)]->SetActive(false);
+}
+
+void Game::ResetRunLooks(int level)
+{
     // Combo counter.
     lianjiNum = 0;
     // Aid tip closed.
     timeFuzhu = 0.0f;
-    fuzhuTipState = 0;
+    fuzhuTipState = AidTip::Closed;
     fuzhiKuang->SetActive(false);
     textFuzhu->SetActive(false);
     fuzhuKai->SetActive(true);
     fuzhuGuan->SetActive(false);
     // Board shake idle; settings button.
     zhenTime = 0.0f;
-    zhenState = 0;
+    zhenState = ShakeState::Idle;
     buttonSet->SetActive(true);
     // Level label; aim sight hidden.
-    SetText(*textLevel, "Level " + std::to_string(L + 1));
+    SetText(*textLevel, "Level " + std::to_string(level + 1));
     imageMiaoZhun->SetActive(false);
-    // First-play tutorials of levels 1 and 2.
-    HideGuidHard();
-    HideGuid();
-    if (FirstPlayTutorial() && L == 0) {
-        ld.guidCurrentStep = -1;
-        SetGuidCurrentStep(0);
-    } else if (FirstPlayTutorial()) {
-        ld.guidCurrentStep = 2;
-        SetGuidCurrentStep(3);
-        isShowGuid = true;
-    }
-    // Heartbeat off; the build is done.
-    hartState = -1;
-    isInitDataFinish = true;
+}
+
+void Game::ShowHardModePieces(bool hard)
+{
     // Hard mode's item bar, its slide toggle and the hazard panels.
-    objRectItem->SetActive(false);
-    buttonJian->SetActive(false);
-    objHazardPanels->SetActive(false);
-    if (hard) {
-        objRectItem->SetActive(true);
-        buttonJian->SetActive(true);
-        objHazardPanels->SetActive(true);
-        objRectItem->SetLocalPosition(vecItemBasePos);
-        buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
-        InitBuff();
-    }
+    objRectItem->SetActive(hard);
+    buttonJian->SetActive(hard);
+    objHazardPanels->SetActive(hard);
+    if (!hard) return;
+    objRectItem->SetLocalPosition(vecItemBasePos);
+    buttonJian->SetLocalScale(cl::Vec3{-1.0f, 1.0f, 1.0f});
+    InitBuff();
 }
 
 // ---------------------------------------------------------------- per frame
@@ -364,14 +392,14 @@ void Game::Update(float dt)
         updateLianji(dt);
         if (gc.fuzhuState == 1) {
             timeFuzhu += dt;
-            if (fuzhuTipState == 0 && timeFuzhu > 1.0f) {
+            if (fuzhuTipState == AidTip::Closed && timeFuzhu > 1.0f) {
                 timeFuzhu = 0.0f;
-                fuzhuTipState = 1;
+                fuzhuTipState = AidTip::Open;
                 fuzhiKuang->SetActive(true);
                 textFuzhu->SetActive(true);
-            } else if (fuzhuTipState == 1 && timeFuzhu > 5.0f) {
+            } else if (fuzhuTipState == AidTip::Open && timeFuzhu > 5.0f) {
                 timeFuzhu = 0.0f;
-                fuzhuTipState = 0;
+                fuzhuTipState = AidTip::Closed;
                 fuzhiKuang->SetActive(false);
                 textFuzhu->SetActive(false);
             }
@@ -382,9 +410,9 @@ void Game::Update(float dt)
         UpdateJHMov(dt);
         UpdateWMMov(dt);
         UpdateHartSound(dt);
-        // Level 3 runs its own win-help guide instead.
+        // The win-help guide's level runs the guide instead.
         if (gc.curModel != 1) {
-            if (gc.currentLevel == 2) UpdateZhiyinGuid(dt);
+            if (Guides::On(Guide::WinHelp, gc.curModel, gc.currentLevel)) UpdateZhiyinGuid(dt);
             else UpdateWinHelp(dt);
         }
     }
@@ -462,7 +490,7 @@ void Game::ClickWinHelp()
 {
     if (currentGameState != GameState::GameWait) return;
     if (GameController::GetInstance().winHelp) return;
-    if (GameController::GetInstance().currentLevel <= 1) return;
+    if (!WinHelpOffered(GameController::GetInstance().currentLevel)) return;
     clickWin();
 }
 
@@ -521,27 +549,27 @@ void Game::ResetRect()
 
 void Game::startZhen()
 {
-    if (zhenState != 0) return;
+    if (zhenState != ShakeState::Idle) return;
     if (GameController::GetInstance().stateZhen == 1 && GetServices().host) GetServices().host->Vibrate();
     zhenTime = 0.0f;
-    zhenState = 1;
+    zhenState = ShakeState::Shaking;
 }
 
 void Game::UpdateZhen(float dt)
 {
-    if (zhenState != 1) return;
+    if (zhenState != ShakeState::Shaking) return;
     if (boardClips && !boardClips->IsPlaying("Game") && zhenTime == 0.0f) boardClips->Play("Game");
     zhenTime += dt;
     if (zhenTime >= 0.45f) {
         boardClips->Stop();
         boardPanel->SetLocalPosition(cl::Vec3{0.0f, 0.0f, 0.0f});
-        zhenState = 0;
+        zhenState = ShakeState::Idle;
     }
 }
 
 void Game::UpdateHartSound(float dt)
 {
-    if (hartState != 0) return;
+    if (hartState != Heartbeat::Beating) return;
     hartTime -= dt;
     if (hartTime <= 0.0f) {
         AudioManager::PlayEffect(AudioManager::BuffSnakeEnd);
@@ -606,7 +634,7 @@ bool Game::GetWinCurRight(int index) const
 {
     UnitCicle* u = UnitAtChild(index);
     if (!u) return false;
-    return u->rotateState == mapDataArrayWinIndex[u->line][u->row];
+    return u->RotateState() == mapDataArrayWinIndex[u->Line()][u->Row()];
 }
 
 void Game::ResetAllBallPositionBase()
@@ -614,7 +642,7 @@ void Game::ResetAllBallPositionBase()
     if (!objWanMeiMov || !objWanMeiMov->ActiveSelf()) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->imageID == kKindStone || IsTargetKind(u->imageID)) continue;
+        if (!u || u->ImageID() == kKindStone || IsTargetKind(u->ImageID())) continue;
         u->ResetBasePosition();
     }
 }
@@ -623,12 +651,18 @@ void Game::RefureshCicle()
 {
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID > kKindStone) u->ReInitData();
+        if (u && u->ImageID() > kKindStone) u->ReInitData();
     }
     Invoke("aaa", 0.2f, [this] { aaa(); });
 }
 
 // ---------------------------------------------------------------- chain
+
+void Game::SetStartCell(int line, int row)
+{
+    startLine = line;
+    startRow = row;
+}
 
 bool Game::RefushNoStone(int line, int row, int rotate)
 {
@@ -636,7 +670,7 @@ bool Game::RefushNoStone(int line, int row, int rotate)
     if (GameController::GetInstance().curModel != 1) return true;
     UnitCicle* u = UnitAt(line, row);
     if (!u) return true;
-    if (u->createID != 0 || !u->GetNode().ActiveSelf()) return true;
+    if (u->CreateID() != 0 || !u->GetNode().ActiveSelf()) return true;
     if (rotate != -1) CreateStoneBJ(rotate, u->GetNode().LocalPosition());
     return false;
 }
@@ -648,7 +682,7 @@ void Game::RefushJH(int line, int row, bool jh, int value0, int value1)
     }
     if (line < 0 || line > 6 || row < 0 || row > 4) return;
     UnitCicle* u = UnitAt(line, row);
-    if (!u || u->imageID <= kKindStone) return;
+    if (!u || u->ImageID() <= kKindStone) return;
     u->SetJH(jh, 0);
 }
 
@@ -661,17 +695,15 @@ void Game::RefushBallState(int line, int row, int value0, int value1)
     if (line < 0 || line > 6 || row < 0 || row > 4) return;
     UnitCicle* u = UnitAt(line, row);
     if (!u) return;
-    if (u->currentUnitState == unitCicleState::wait) u->SetUnitState(unitCicleState::shoot);
+    if (u->CurrentUnitState() == unitCicleState::wait) u->SetUnitState(unitCicleState::shoot);
 }
 
 void Game::ResetJH()
 {
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID <= 0 || u->imageID <= kKindStone || u->isFirst) continue;
-        u->SetJH(false, 0);
-        u->SetLignt(false);
-        u->jhTimes = 0;
+        if (!u || u->CreateID() <= 0 || u->ImageID() <= kKindStone || u->IsFirst()) continue;
+        u->ResetActivation();
     }
 }
 
@@ -703,7 +735,7 @@ void Game::UpdateJHMov(float dt)
     if (jhTime <= 0.1f) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID <= 0 || u->isFirst) continue;
+        if (!u || u->CreateID() <= 0 || u->IsFirst()) continue;
         u->ResetOldAndPlayMov();
     }
     if (jhNum >= 100000.0f) AudioManager::PlayEffect(AudioManager::SoundRightEnd);

@@ -3,9 +3,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/HardMode.h"
+#include "board/rules/Rules.h"
 #include "platform/Behaviour.h"
 #include "platform/Node.h"
 
@@ -18,11 +20,19 @@ class ShootSign;
 class ButtonStart;
 class ScreenFlow;
 class PauseScreen;
+enum class Guide;
 
 // State of the board.
 enum class GameState { GameTask = 0, GamePause = 1, GameWin = 2, GameLose = 3, GameWait = 4, GameShoot = 5 };
 
-using Grid7x5 = std::array<std::array<int, 5>, 7>;
+// The board's shake after the core fires.
+enum class ShakeState { Idle = 0, Shaking = 1 };
+// The aid tip beside a running chain.
+enum class AidTip { Closed = 0, Open = 1 };
+// The heartbeat under the step limit: off, beating while few turns are left, stopped by a potion.
+enum class Heartbeat { Off = -1, Beating = 0, Stopped = 1 };
+// The perfect display's fade.
+enum class FadeState { Steady = 0, FadingIn = 1, FadingOut = 2 };
 
 // The note-token template: starts one token of a burst at a world position, flying to target
 // (CoinReward::InitData's arguments), as a new child of parent.
@@ -32,15 +42,22 @@ using NoteTokenTemplate =
 // The board screen's controller: builds a level run, runs its state machine and the per-frame
 // timers, and clears it again. One instance lives on the board screen's root node for the whole
 // process; `Game::instance` points at it while that node exists (set in Awake, cleared in OnDestroy).
+//
+// Its public fields are the scene's references, set once by the scene assembler and checked by
+// CheckWiring. The run state is its own: other classes read it through the accessors and change it
+// only through the named operations below.
 class Game : public cl::Behaviour {
 public:
     static Game* instance;
     static Game* GetInstance() { return instance; }
 
-    // --- scene references (set by the scene assembler; non-owning, checked by CheckWiring) ---
+    // ================================================================ scene references
+    // (set by the scene assembler; non-owning, checked by CheckWiring)
     ScreenFlow* screens = nullptr;         // the screen manager
     PauseScreen* pausePanel = nullptr;     // keeps the state a pause interrupted
+    HardMode* hardMode = nullptr;          // the hazard pieces of the screen
     NoteTokenTemplate noteToken;
+    // The board and its buttons.
     cl::Node* buttonShoot = nullptr;
     ButtonStart* buttonStart = nullptr;   // behaviour on buttonShoot
     cl::Node* buttonHelp = nullptr;
@@ -55,90 +72,88 @@ public:
     cl::Node* imgMapUp = nullptr;
     std::array<std::string, 8> spriteMapBack{};
     std::array<std::string, 8> spriteMapUp{};
+    std::array<cl::Node*, 8> effectBack{};
+    cl::Node* effChuan = nullptr;
+    cl::Node* effTie = nullptr;
+    cl::Node* textLevel = nullptr;
+    // The note bar.
     cl::Node* imgRect = nullptr;
     cl::Node* noteFillView = nullptr;      // the visible fill, stretched to imgRect's x each frame
     cl::Node* img0 = nullptr;
     cl::Node* img1 = nullptr;
     cl::Node* img2 = nullptr;
     cl::Node* RewardPanel = nullptr;
-    std::array<cl::Node*, 8> effectBack{};
-    cl::Node* effChuan = nullptr;
-    cl::Node* effTie = nullptr;
+    // The aid tip.
     cl::Node* fuzhiKuang = nullptr;
     cl::Node* textFuzhu = nullptr;
     cl::Node* fuzhuKai = nullptr;
     cl::Node* fuzhuGuan = nullptr;
-    cl::Node* textLevel = nullptr;
+    // Teleports (GameTeleport.cpp).
+    cl::Node* chuanParent = nullptr;       // holder of the teleport bursts
+    // Combo and perfect display (GameCombo.cpp).
+    cl::Node* parentLianji = nullptr;      // holder of the combo labels
     cl::Node* objWanMeiMov = nullptr;
     cl::Node* objMoveBD = nullptr;
+    cl::ClipPlayer* objMoveBDClips = nullptr;   // plays "Dance-Ball" on objMoveBD
+    std::array<cl::Node*, 8> wm{};         // the perfect display's eight layers
+    // Random launcher and shot objects (GameRandom.cpp).
     cl::Node* imageMiaoZhun = nullptr;
     cl::Node* panelShootRandom = nullptr;
+    cl::Node* shootJHPanel = nullptr;      // parent of the activation shots
+    // Win help and its idle hint (GameWinHelp.cpp).
     cl::Node* buttonWinHelp = nullptr;
     cl::Node* textHelpNum = nullptr;
     cl::Node* textHelpNumBack = nullptr;   // the count's badge, shown with a count above 0
     cl::Node* imageHelpAD = nullptr;
-    cl::Node* objRectItem = nullptr;
-    cl::Node* buttonJian = nullptr;
     cl::Node* objHintAni = nullptr;        // idle hint animation
     cl::Node* objHintRing = nullptr;
+    cl::Node* winHelpHand = nullptr;       // the hint hand
+    cl::Node* winHelpMask = nullptr;       // the mask behind the hint
+    cl::ClipPlayer* ainWinHelpRect = nullptr;   // plays "ZheZhaoJinRu" on the mask
+    // Hard mode: item bar, hazard panels, step limit, info bubble (GameBuff.cpp).
+    cl::Node* objRectItem = nullptr;
+    cl::Node* buttonJian = nullptr;
     cl::Node* objHazardPanels = nullptr;
+    cl::Node* buffLeiMingZhiYe = nullptr;      // thunder-night overlay while lightning is in the run
+    cl::Node* buffBuShu = nullptr;             // the step-limit display
+    cl::ClipPlayer* buffBuShuClips = nullptr;  // its clips: "bushu-BUFFchuxian", "bushu-BUFFxunhuan"
+    std::array<cl::Node*, 10> imageBushu{};    // marks of turns spent
+    cl::Node* buffBushuAdd = nullptr;          // the step potion's effect ("bushu-zengjiadaoju")
+    cl::Node* ObjItemInfoIcon = nullptr;       // the info bubble of a countdown icon
+    cl::Node* textItemIconInfo = nullptr;
+    // Fog and lightning (GameLeiji.cpp).
+    cl::Node* buffFeng = nullptr;              // fan effect
+    cl::Node* parBlzLeiji = nullptr;           // rod discharge particles
+    cl::Node* objParentBileizhen = nullptr;    // holder of the lightning rod (its only child)
+    // Stones, hammer and magic wand (GameStone.cpp).
+    cl::Node* parentStone = nullptr;           // arrival puffs, smash bursts, blocked-shot effects
+    cl::Node* parentChuizi = nullptr;          // holder of the hammer (its only child)
+    cl::Node* parentMofabang = nullptr;        // holder of the wand (its only child)
+    // Guides (GameGuid.cpp).
+    cl::Node* hand = nullptr;                  // the pointing hand; its position is the fingertip
+    cl::Node* handGuid1 = nullptr;             // tap marker under the fingertip (a child of the hand)
+    cl::Node* handGuid2 = nullptr;             // the drag demonstration's hand
+    cl::ClipPlayer* handGuid2Clips = nullptr;  // plays "hand_home" on it
+    cl::ClipPlayer* aniZheZhao = nullptr;      // the mask with its lit spot
+    cl::Node* textZhiYin = nullptr;            // the guide text
+    cl::Node* textZhiYinShade = nullptr;       // the soft shade behind it
+    cl::ClipPlayer* textZhiYinClips = nullptr; // plays "GuidTextChu" on it
 
-    // --- run state ---
-    GameState currentGameState = GameState::GameWait;
-    float shootWaitTime = 0.0f;
-    int startLine = 0;
-    int startRow = 0;
-    bool isHitHeXinSign = false;
-    int signIndex = 0;
-    float gameTime = 0.0f;
-    float moveNum = 0.0f;
-    float timeFuzhu = 0.0f;
-    int fuzhuTipState = 0;
-    float zhenTime = 0.0f;
-    int zhenState = 0;
-    float Movex = -500.0f;
-    int mapImdex = 0;
-    Grid7x5 mapDataArrayIndex{};
-    Grid7x5 mapDataArray{};
-    Grid7x5 mapDataArrayWinIndex{};
-    int firstJH_Line = 0;
-    float jhTime = 0.0f;
-    float jhNum = 0.0f;
-    bool isJHTime = false;
-    int endIndex = 0;
-    bool isInitDataFinish = false;
-    int randomIndex = 0;
-    bool isRondom = false;
-    std::vector<int> winArrary;
-    float timeGuid = 0.0f;
-    bool isGuidShow = false;
-    bool isGuidUse = false;
-    float timeItemGuidShow = -10.0f;
-    bool isShowGuid = false;
-    bool isClickJian = true;
-    cl::Vec3 vecItemBasePos{};
-    bool isGetBasePos = false;
-    int numBushu = 0;
-    int numBushuClick = 0;
-    int hartState = -1;
-    float hartTime = 0.0f;
-    int lianjiNum = 0;
-    std::array<float, 17> zhenFu{0.8f, -0.8f, 0.6f, -0.6f, 0.4f, -0.4f, 0.2f, -0.2f, 0.1f,
-                                 -0.1f, 0.05f, -0.05f, 0.02f, -0.02f, 0.0f, 0.0f, 0.0f};
-
-    // --- lifecycle ---
+    // ================================================================ lifecycle
     void CheckWiring(cl::WiringCheck& check) const override;
     void Awake() override;
     void Update(float dt) override;
     void OnDestroy() override;
 
-    // --- building and ending a run ---
+    // ================================================================ building and ending a run
     void InitGame();
     void Clear();
     void WinGame();
     void LoseGame();
     void PauseGame();
     void SetGameState(GameState state);
+    // The pause panel's resume: the board goes back to the state the pause interrupted.
+    void ResumeState(GameState state) { currentGameState = state; }
     void ClickShoot();
     void ResetShootWaitTime() { shootWaitTime = 0.0f; }
     void ClickHelp();
@@ -164,15 +179,16 @@ public:
     void aaa() { ResetJHFirst(0); }
     void InitMapData(int level);
     void InitMapData2(int level);
-    // A board of the caller's own in place of the catalogue grid of the level (the level tool and
-    // tests); the level index still decides everything else. Its first unit is the lowest unit of
-    // the launch column. Without a win-index grid every unit's win state is 1.
-    std::optional<Grid7x5> customGrid;
-    std::optional<Grid7x5> customWinIndex;
     void InitMapDataWinIndex(int level);
     void InitWinArrary();
+    // A board of the caller's own in place of the catalogue grid of the level (the level tool and
+    // tests), for the runs built from now on (none: the catalogue's again); the level index still
+    // decides everything else. Its first unit is the lowest unit of the launch column. Without a
+    // win-index grid every unit's win state is 1.
+    void UseCustomBoard(const std::optional<LevelGrid>& grid,
+                        const std::optional<LevelGrid>& winIndex = std::nullopt);
 
-    // --- chain (activation and firing) ---
+    // ================================================================ chain (activation and firing)
     void RefushJH(int line, int row, bool jh, int value0, int value1);
     void RefushBallState(int line, int row, int value0, int value1);
     bool RefushNoStone(int line, int row, int rotate);
@@ -181,6 +197,21 @@ public:
     void ResetJhState();
     void UpdateJHMov(float dt);
 
+    // What the units tell the board. The launch shot met its first unit at (line, row).
+    void SetStartCell(int line, int row);
+    // The core was set up at this board position.
+    void SetCoreIndex(int childIndex) { endIndex = childIndex; }
+    // The core has fired: the run is won once the chain goes quiet.
+    void CoreHit() { isHitHeXinSign = true; }
+    // A unit's activation changed: the cue waits 0.1 s after the last change.
+    void HoldActivationCue() { jhTime = 0.0f; }
+    // A unit lit up for the cue: 1 for a unit, 1000 for the secondary target, 100000 for the core.
+    void AddActivationCue(float weight) { jhNum += weight; }
+    // A unit was struck by lightning (+1) or repaired (−1).
+    void CountStruck(int change) { numLeiji += change; }
+    // A tap on a unit: the idle hint's clock starts again.
+    void ResetGuidTime() { timeGuid = 0.0f; }
+
     // Unit at a cell (nullptr when the cell is off the board or holds none).
     UnitCicle* UnitAt(int line, int row) const;
     // Unit at a child position of the unit panel (nullptr when there is none).
@@ -188,41 +219,33 @@ public:
     UnitCicle* FirstUnit() const;
     int UnitCount() const;
 
-    // --- hard mode: hazard schedule, step limit, items (GameBuff.cpp) ---
-    HardMode* hardMode = nullptr;              // the hazard pieces of the screen
-    HazardList buffList{};                     // hazards of this run, by hazard id
-    cl::Node* buffLeiMingZhiYe = nullptr;      // thunder-night overlay while lightning is in the run
-    cl::Node* buffBuShu = nullptr;             // the step-limit display
-    cl::ClipPlayer* buffBuShuClips = nullptr;  // its clips: "bushu-BUFFchuxian", "bushu-BUFFxunhuan"
-    std::array<cl::Node*, 10> imageBushu{};    // marks of turns spent
-    cl::Node* buffBushuAdd = nullptr;          // the step potion's effect ("bushu-zengjiadaoju")
-    cl::Node* ObjItemInfoIcon = nullptr;       // the info bubble of a countdown icon
-    cl::Node* textItemIconInfo = nullptr;
-    int currentUseItemID = 2;                  // item waiting for an advert's reward
+    // ================================================================ hard mode (GameBuff.cpp)
     // Hard-mode set-up of InitGame: the hazards of the page, their icons, the step display.
     void InitBuff();
     // The banner and the item bar once the level is on screen.
     void ShowBuffText();
-    // The hazard dispatcher: an expired countdown, the banner, and (id 2) every hard-mode turn.
-    void CreateBuff(int id);
+    // The hazard dispatcher: an expired countdown, the banner, and (the step limit) every
+    // hard-mode turn.
+    void CreateBuff(Hazard id);
     void InitBushu();
     void BuffbushuXunhuan();
+    // The heartbeat of a low step budget starts, its first beat `firstBeat` seconds from now.
+    void StartHeartbeat(float firstBeat);
     void ShowItemInfoIcon(const std::string& _info);
     void HideItemInfoIcon();
     // Applies an item that was paid for (or granted by an advert).
-    void UseItem(int _id);
+    void UseItem(Item _id);
+    // An item pressed with none stored waits for its advert's reward.
+    void RememberAdvertItem(Item item) { currentUseItemID = item; }
     // The advert reward of tag "5": the item remembered in currentUseItemID is used on the hard
     // run that asked, or kept in the stored counts once that run is over.
     void UseItemAD();
 
     // --- fog and lightning (GameLeiji.cpp) ---
-    cl::Node* buffFeng = nullptr;              // fan effect
-    cl::Node* parBlzLeiji = nullptr;           // rod discharge particles
-    cl::Node* objParentBileizhen = nullptr;    // holder of the lightning rod (its only child)
-    int curIndexLeiji = -1;
-    int numLeiji = 0;
     void RefureshIndexLeiji();
     bool CanLeiji() const;
+    // A strike comes down on the unit at a board position (it is struck 0.6 s later).
+    void StrikeAt(int childIndex);
     void UnitLeiji();
     void UseBileizhen();
     void ShowLeijiPar();
@@ -234,16 +257,12 @@ public:
     bool BileizhenStands() const;
 
     // --- stones, hammer and magic wand (GameStone.cpp) ---
-    cl::Node* parentStone = nullptr;           // arrival puffs, smash bursts, blocked-shot effects
-    cl::Node* parentChuizi = nullptr;          // holder of the hammer (its only child)
-    cl::Node* parentMofabang = nullptr;        // holder of the wand (its only child)
-    int curIndexStone = -1;
-    int indexCurrentChuizi = -1;
-    int indexCurrentMofabang = -1;
     void RefureshIndexStone();
     void RefureshIndexStone2();
     bool CanStone() const;
     void StoneChu();
+    // A stone rises in the free cell at a board position.
+    void PlaceStone(int childIndex);
     void CreateStoneChu(cl::Vec3 _pos);
     void CreateStoneBoom(cl::Vec3 _pos);
     // Blocked-shot effect at a stone.
@@ -270,21 +289,14 @@ public:
     // Shown stone at a board index (nullptr otherwise).
     UnitCicle* ShownStone(int index) const;
 
-    // --- teleports (GameTeleport.cpp) ---
-    cl::Node* chuanParent = nullptr;       // holder of the teleport bursts
-    int createID = 0;                      // createID of the last linked unit that fired
+    // ================================================================ teleports (GameTeleport.cpp)
     void CreateChuan(int createID, cl::Vec3 worldPosition);
     void PlayChuanJin(int createID);
     void RotateChuanFuZhu(int teleportIndex, int angle);
     void InItChuanFuZhu();
     void ShowChuanFuZhu(int index, int imgID);
 
-    // --- combo and perfect display (GameCombo.cpp) ---
-    cl::Node* parentLianji = nullptr;      // holder of the combo labels
-    std::array<cl::Node*, 8> wm{};         // the perfect display's eight layers
-    cl::ClipPlayer* objMoveBDClips = nullptr;   // plays "Dance-Ball" on objMoveBD
-    float alphaWM = 0.0f;
-    int stateWM = 0;                       // 0 steady, 1 fading in, 2 fading out
+    // ================================================================ combo and perfect display (GameCombo.cpp)
     void SetLianji(int kind, cl::Vec3 localPosition);
     void updateLianji(float dt);
     void SetWanMeiMov(bool show);
@@ -292,23 +304,23 @@ public:
     void StoneXianZhi();
     void StoneHaiPa();
 
-    // --- win help (GameWinHelp.cpp) ---
-    cl::Node* winHelpHand = nullptr;       // the hint hand
-    cl::Node* winHelpMask = nullptr;       // the mask behind the hint
-    cl::ClipPlayer* ainWinHelpRect = nullptr;   // plays "ZheZhaoJinRu" on the mask
+    // ================================================================ win help (GameWinHelp.cpp)
     void GuidShow();
     // The reward of the advert asked for by the win-help button (tag "4"): the hint starts while
     // the run that asked still waits for a tap; an answer that comes later keeps the item.
     void RewardWinHelp();
     // Per frame in GameWait, normal mode, levels other than 3: hint timeout and attention blink.
     void UpdateWinHelp(float dt);
+    // The hint's unit reached its solution state: the hint and its clocks end.
+    void HintSolved();
 
-    // --- random launcher and shot objects (GameRandom.cpp) ---
-    cl::Node* shootJHPanel = nullptr;      // parent of the activation shots
+    // ================================================================ random launcher (GameRandom.cpp)
     void SetLight(int childIndex);
     void SetMiaoZhun();
     void StadyTime();
     void LastRandom();
+    // A launcher went dark: the aim stops and its sight goes.
+    void StopAim();
     void ShootRandom(cl::Vec3 localPosition);
     void ShootRandom2();
     void RandomStartLight(int randomIndex) { (void)randomIndex; }
@@ -317,15 +329,8 @@ public:
     // Units the aim may pick: 1 ≤ createID ≤ 999, not a launcher, waiting and not lit.
     std::vector<int> RandomCandidates() const;
 
-    // --- guides (GameGuid.cpp): the first levels' tutorial, the hazard guides, the win-help guide ---
-    cl::Node* hand = nullptr;                  // the pointing hand; its position is the fingertip
-    cl::Node* handGuid1 = nullptr;             // tap marker under the fingertip (a child of the hand)
-    cl::Node* handGuid2 = nullptr;             // the drag demonstration's hand
-    cl::ClipPlayer* handGuid2Clips = nullptr;  // plays "hand_home" on it
-    cl::ClipPlayer* aniZheZhao = nullptr;      // the mask with its lit spot
-    cl::Node* textZhiYin = nullptr;            // the guide text
-    cl::Node* textZhiYinShade = nullptr;       // the soft shade behind it
-    cl::ClipPlayer* textZhiYinClips = nullptr; // plays "GuidTextChu" on it
+    // ================================================================ guides (GameGuid.cpp)
+    // The first levels' tutorial, the hazard guides, the win-help guide.
     // The run is the first play of normal level 1 or 2, which walks through the tutorial: taps,
     // the launch and the guide follow its steps.
     static bool FirstPlayTutorial();
@@ -333,8 +338,9 @@ public:
     void SetGuidCurrentStep(int step);
     // Hides the hand, the mask and the text; the level-2 tutorial ends.
     void HideGuid();
-    // Opens hazard guide `_id` (0 wand, 1 rod, 2 hammer, 3 step potion, 4 fan) unless a guide is up.
-    void SetGuidHard(int _id);
+    // Opens a hazard guide (the wand, the rod, the hammer, the step potion, the fan) unless a guide
+    // is up.
+    void SetGuidHard(Guide _id);
     // Hides the hand, the text, the mask, the tap marker and the drag demonstration.
     void HideGuidHard();
     // The delayed openers: each opens its guide only if what it teaches is still to be done.
@@ -354,15 +360,70 @@ public:
     // Tips text of a refused hard-mode turn.
     static constexpr const char* kTipNoSteps = "步数不足，请使用道具增加步数";
 
+    // The win-help button comes with its guide's level, and stays on every level after it.
+    static bool WinHelpOffered(int level);
+
     // The screen manager shows the board: its buttons and results act only then.
     bool OnBoardStep() const;
     // The board is shown with a run being played (waiting for taps or its chain running).
     bool RunInPlay() const;
     // An advert's item reward that came when its run could no longer use it goes into the stored
     // counts (and is saved), so the player loses nothing.
-    static void KeepItem(int itemId);
+    static void KeepItem(Item item);
+
+    // ================================================================ the run state, read back
+    GameState CurrentGameState() const { return currentGameState; }
+    float ShootWaitTime() const { return shootWaitTime; }
+    int StartLine() const { return startLine; }
+    int StartRow() const { return startRow; }
+    bool IsHitHeXinSign() const { return isHitHeXinSign; }
+    float GameTime() const { return gameTime; }
+    float NoteBarX() const { return Movex; }
+    int MapImdex() const { return mapImdex; }
+    const LevelGrid& MapDataArray() const { return mapDataArray; }
+    const LevelGrid& MapDataArrayWinIndex() const { return mapDataArrayWinIndex; }
+    int FirstJHLine() const { return firstJH_Line; }
+    float JhTime() const { return jhTime; }
+    float JhNum() const { return jhNum; }
+    int EndIndex() const { return endIndex; }
+    int RandomIndex() const { return randomIndex; }
+    bool IsRondom() const { return isRondom; }
+    const std::vector<int>& WinArrary() const { return winArrary; }
+    float TimeGuid() const { return timeGuid; }
+    bool IsShowGuid() const { return isShowGuid; }
+    int NumBushu() const { return numBushu; }
+    int NumBushuClick() const { return numBushuClick; }
+    Heartbeat HartState() const { return hartState; }
+    int LianjiNum() const { return lianjiNum; }
+    const HazardList& BuffList() const { return buffList; }
+    Item CurrentUseItemID() const { return currentUseItemID; }
+    int CurIndexLeiji() const { return curIndexLeiji; }
+    int NumLeiji() const { return numLeiji; }
+    int CurIndexStone() const { return curIndexStone; }
+    int IndexCurrentChuizi() const { return indexCurrentChuizi; }
+    int IndexCurrentMofabang() const { return indexCurrentMofabang; }
+    int CreateID() const { return createID; }
+    float AlphaWM() const { return alphaWM; }
+    FadeState StateWM() const { return stateWM; }
+
+    // ================================================================ for tests
+    // State a run reaches only by chance or by a long way round.
+    void SetStepsLeftForTests(int steps) { numBushuClick = steps; }
+    void SetRandomIndexForTests(int childIndex) { randomIndex = childIndex; }
+    void SetWinArraryForTests(std::vector<int> order) { winArrary = std::move(order); }
 
 private:
+    // The steps of InitGame: the buttons and the idle hints, the level's music and scenery, the
+    // units (one per non-empty cell), the hard-mode step budget, the launch and the note bar, the
+    // combo, aid tip, shake and label, and the hard-mode pieces.
+    void ResetButtonsAndHints(int level, bool hard);
+    void ShowLevelScenery(int level);
+    void BuildBoard(int level, bool hard);
+    void CreateUnit(int line, int row, bool hard);
+    void SetStepBudget(int level, bool hard);
+    void ResetLaunchAndNoteBar();
+    void ResetRunLooks(int level);
+    void ShowHardModePieces(bool hard);
     // The perfect display is up (not fading out).
     bool WanMeiShown() const;
     // CreateBuff by hazard: lightning and fog (GameLeiji.cpp), stones (GameStone.cpp), a turn
@@ -377,5 +438,61 @@ private:
     // nothing of one run acts in the next.
     void HideBuffEffects();
     void RemoveChildren(cl::Node* parent);
+
+    // ================================================================ run state
+    GameState currentGameState = GameState::GameWait;
+    float shootWaitTime = 0.0f;
+    int startLine = 0;
+    int startRow = 0;
+    bool isHitHeXinSign = false;
+    int signIndex = 0;
+    float gameTime = 0.0f;
+    float moveNum = 0.0f;
+    float timeFuzhu = 0.0f;
+    AidTip fuzhuTipState = AidTip::Closed;
+    float zhenTime = 0.0f;
+    ShakeState zhenState = ShakeState::Idle;
+    float Movex = -500.0f;
+    int mapImdex = 0;
+    LevelGrid mapDataArrayIndex{};
+    LevelGrid mapDataArray{};
+    LevelGrid mapDataArrayWinIndex{};
+    int firstJH_Line = 0;
+    float jhTime = 0.0f;
+    float jhNum = 0.0f;
+    bool isJHTime = false;
+    int endIndex = 0;
+    bool isInitDataFinish = false;
+    int randomIndex = 0;
+    bool isRondom = false;
+    std::vector<int> winArrary;
+    float timeGuid = 0.0f;
+    bool isGuidShow = false;
+    bool isGuidUse = false;
+    float timeItemGuidShow = -10.0f;
+    bool isShowGuid = false;
+    bool isClickJian = true;
+    cl::Vec3 vecItemBasePos{};
+    bool isGetBasePos = false;
+    int numBushu = 0;
+    int numBushuClick = 0;
+    Heartbeat hartState = Heartbeat::Off;
+    float hartTime = 0.0f;
+    int lianjiNum = 0;
+    // Shake amplitudes (the board clip "Game" plays the shake).
+    static constexpr std::array<float, 17> zhenFu{0.8f, -0.8f, 0.6f, -0.6f, 0.4f, -0.4f, 0.2f, -0.2f, 0.1f,
+                                                  -0.1f, 0.05f, -0.05f, 0.02f, -0.02f, 0.0f, 0.0f, 0.0f};
+    std::optional<LevelGrid> customGrid;
+    std::optional<LevelGrid> customWinIndex;
+    HazardList buffList{};                     // hazards of this run, by hazard id
+    Item currentUseItemID = Item::Fan;         // item waiting for an advert's reward
+    int curIndexLeiji = -1;
+    int numLeiji = 0;
+    int curIndexStone = -1;
+    int indexCurrentChuizi = -1;
+    int indexCurrentMofabang = -1;
+    int createID = 0;                          // createID of the last linked unit that fired
+    float alphaWM = 0.0f;
+    FadeState stateWM = FadeState::Steady;
     cl::Node* graveyard_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/UnitCicle.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
@@ -63,12 +64,12 @@ void Game::InitBuff()
 {
     buffList = ChooseHazards(GameController::GetInstance().playPage, *GetServices().random);
     hardMode->ShowBuffIcons(buffList);
-    if (buffList[2]) {
+    if (InRun(buffList, Hazard::StepLimit)) {
         buffBuShu->SetActive(true);
         buffBuShuClips->Play("bushu-BUFFchuxian");
         Invoke("BuffbushuXunhuan", 0.3f, [this] { BuffbushuXunhuan(); });
     }
-    if (buffList[0]) {
+    if (InRun(buffList, Hazard::Lightning)) {
         buffLeiMingZhiYe->SetActive(true);
         if (AudioManager* a = AudioManager::GetInstance()) a->PlayMusic2(AudioManager::Music2GameRain);
     }
@@ -98,21 +99,18 @@ void Game::ShowBuffText()
 
 // ---------------------------------------------------------------- dispatch
 
-bool Game::WanMeiShown() const { return objWanMeiMov->ActiveSelf() && stateWM != 2; }
-
-void Game::CreateBuff(int id)
+void Game::CreateBuff(Hazard id)
 {
     // While the perfect display shows, an expiring hazard only starts its countdown again.
     if (WanMeiShown()) {
-        for (int i = 0; i < 4; ++i) hardMode->BuffIconInitData(i);
+        for (Hazard hazard : kHazards) hardMode->BuffIconInitData(hazard);
         return;
     }
     switch (id) {
-    case 0: BuffLeiji(); break;
-    case 1: BuffStone(); break;
-    case 2: BuffBushu(); break;
-    case 3: BuffMiwu(); break;
-    default: break;
+    case Hazard::Lightning: BuffLeiji(); break;
+    case Hazard::Stones: BuffStone(); break;
+    case Hazard::StepLimit: BuffBushu(); break;
+    case Hazard::Fog: BuffMiwu(); break;
     }
 }
 
@@ -125,13 +123,20 @@ void Game::BuffBushu()
     numBushuClick -= 1;
     if (numBushuClick <= 4) {
         AudioManager::PlayEffect(AudioManager::BuffSnakeEnd);
-        hartState = 0;
-        hartTime = 3.0f;
+        StartHeartbeat(3.0f);
     }
     InitBushu();
     hardMode->BuffIconText2Refresh();
     AudioManager::PlayEffect(AudioManager::BuffSnake);
-    if (GameController::GetInstance().currentLevel == 20 && LocalData::GetInstance().GuidHard3 == 0) SetGuidHard(3);
+    const GameController& gc = GameController::GetInstance();
+    if (Guides::On(Guide::StepPotion, gc.curModel, gc.currentLevel) && Guides::Due(Guide::StepPotion))
+        SetGuidHard(Guide::StepPotion);
+}
+
+void Game::StartHeartbeat(float firstBeat)
+{
+    hartState = Heartbeat::Beating;
+    hartTime = firstBeat;
 }
 
 void Game::InitBushu()
@@ -155,26 +160,25 @@ void Game::HideItemInfoIcon() { ObjItemInfoIcon->SetActive(false); }
 
 // ---------------------------------------------------------------- items
 
-void Game::UseItem(int _id)
+void Game::UseItem(Item _id)
 {
     HideGuidHard();
-    LocalData& ld = LocalData::GetInstance();
     switch (_id) {
-    case 2:   // fan: blows the fog away; the next fog counts down from 2 s after
-        if (hardMode->MiwuShown()) hardMode->MiwuSetState(2);
+    case Item::Fan:   // blows the fog away; the next fog counts down from 2 s after
+        if (hardMode->MiwuShown()) hardMode->MiwuBlowAway();
         buffFeng->SetActive(true);
         RestartParticles(buffFeng);
         Invoke("HideFeng", 2.0f, [this] { HideFeng(); });
         break;
-    case 3:   // lightning rod: placing it costs nothing, each strike it takes costs one
+    case Item::LightningRod:   // placing it costs nothing, each strike it takes costs one
         if (!BileizhenStands()) hardMode->CreateBileizhen();
-        if (ld.GuidItemStep0 == 2) ld.GuidItemStep0 = 3;
+        if (Guides::Due(Guide::Rod)) Guides::Pass(Guide::Rod);
         HideGuid();
         break;
-    case 4:   // step potion: five more turns, whether or not the run counts them
+    case Item::StepPotion:   // five more turns, whether or not the run counts them
         numBushuClick += 5;
         numBushu = std::max(0, numBushu - 5);
-        hartState = 1;
+        hartState = Heartbeat::Stopped;
         InitBushu();
         hardMode->BuffIconText2Refresh();
         buffBushuAdd->SetActive(true);
@@ -184,21 +188,21 @@ void Game::UseItem(int _id)
         }
         RestartParticles(buffBushuAdd);
         break;
-    case 5:   // magic wand: out at its button, struck units ringed
+    case Item::MagicWand:   // out at its button, struck units ringed
         if (!MofabangOut()) {
-            hardMode->CreateMofabang(hardMode->ItemWorldPosition(5));
+            hardMode->CreateMofabang(hardMode->ItemWorldPosition(Item::MagicWand));
             ShowBuffCicleLeiji();
         }
-        if (ld.GuidItemStep0 == 1) ld.GuidItemStep0 = 2;
+        if (Guides::Due(Guide::Wand)) Guides::Pass(Guide::Wand);
         HideGuid();
         break;
-    case 6:   // hammer: out at its button, shown stones ringed
+    case Item::Hammer:   // out at its button, shown stones ringed
         if (!ChuiziOut()) {
-            hardMode->CreateChuizi(hardMode->ItemWorldPosition(6));
+            hardMode->CreateChuizi(hardMode->ItemWorldPosition(Item::Hammer));
             ShowBuffCicleStone();
         }
         HideGuid();
-        if (ld.GuidItemStep1 == 0) ld.GuidItemStep1 = 1;
+        if (Guides::Due(Guide::Hammer)) Guides::Pass(Guide::Hammer);
         break;
     default: break;
     }

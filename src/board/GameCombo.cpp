@@ -29,11 +29,12 @@ void Game::SetLianji(int kind, cl::Vec3 localPosition) {
 // The labels time themselves; nothing to advance here.
 void Game::updateLianji(float dt) { (void)dt; }
 
+bool Game::WanMeiShown() const { return objWanMeiMov->ActiveSelf() && stateWM != FadeState::FadingOut; }
+
 void Game::SetWanMeiMov(bool show) {
     // A display that is fading out counts as off, so that coverage restored during the fade
     // brings it back instead of letting it vanish over a perfect board.
-    const bool shown = objWanMeiMov->ActiveSelf() && stateWM != 2;
-    if (shown == show) return;
+    if (WanMeiShown() == show) return;
     objWanMeiMov->SetActive(true);
     StoneXianZhi();
     AudioManager* audio = AudioManager::GetInstance();
@@ -41,14 +42,14 @@ void Game::SetWanMeiMov(bool show) {
     if (show) {
         Invoke("StoneHaiPa", 0.1f, [this] { StoneHaiPa(); });
         alphaWM = 0.0f;
-        stateWM = 1;
+        stateWM = FadeState::FadingIn;
         if (waiting) {
             if (audio) audio->PlayMusic(AudioManager::MusicGameWM);
             objMoveBDClips->Play("Dance-Ball");
         }
     } else {
         alphaWM = 1.0f;
-        stateWM = 2;
+        stateWM = FadeState::FadingOut;
         if (waiting) {
             if (audio) audio->PlayMusic(AudioManager::MusicGame0);
             objMoveBDClips->Stop();
@@ -60,17 +61,17 @@ void Game::SetWanMeiMov(bool show) {
 
 void Game::UpdateWMMov(float dt) {
     (void)dt;   // the fades step per frame
-    if (stateWM == 1) {
+    if (stateWM == FadeState::FadingIn) {
         alphaWM += kFadeInStep;
         if (alphaWM >= 1.0f - kAlphaEpsilon) {
             alphaWM = 1.0f;
-            stateWM = 0;
+            stateWM = FadeState::Steady;
         }
-    } else if (stateWM == 2) {
+    } else if (stateWM == FadeState::FadingOut) {
         alphaWM -= kFadeOutStep;
         if (alphaWM <= kAlphaEpsilon) {
             alphaWM = 0.0f;
-            stateWM = 0;
+            stateWM = FadeState::Steady;
             objWanMeiMov->SetActive(false);
         }
     } else {
@@ -84,7 +85,7 @@ void Game::StoneXianZhi() {
     if (currentGameState != GameState::GameWait) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID == kKindStone && u->currentUnitState == unitCicleState::wait) u->StoneXianZhi();
+        if (u && u->ImageID() == kKindStone && u->CurrentUnitState() == unitCicleState::wait) u->StoneXianZhi();
     }
 }
 
@@ -92,6 +93,6 @@ void Game::StoneHaiPa() {
     if (currentGameState != GameState::GameWait) return;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->imageID == kKindStone && u->currentUnitState == unitCicleState::wait) u->StoneHaiPa();
+        if (u && u->ImageID() == kKindStone && u->CurrentUnitState() == unitCicleState::wait) u->StoneHaiPa();
     }
 }

@@ -9,11 +9,29 @@ GameController& Instance() {
     return instance;
 }
 
+using Field = int GameController::*;
+// By teleport colour 1 … 4.
+constexpr Field kLine[] = {&GameController::lineBlue, &GameController::lineRed, &GameController::lineGreen,
+                           &GameController::linePurple};
+constexpr Field kRow[] = {&GameController::rowBlue, &GameController::rowRed, &GameController::rowGreen,
+                          &GameController::rowPurple};
+constexpr Field kIndex[] = {&GameController::index1, &GameController::index2, &GameController::index3,
+                            &GameController::index4};
+constexpr Field kLinkedKind[] = {&GameController::chuanFuZhuID0, &GameController::chuanFuZhuID1,
+                                 &GameController::chuanFuZhuID2, &GameController::chuanFuZhuID3};
+
+std::size_t Slot(int colour) { return static_cast<std::size_t>(colour - 1); }
+
 } // namespace
 
 GameController& GameController::GetInstance() { return Instance(); }
 
 void GameController::ResetForTests() { Instance() = GameController(); }
+
+int& GameController::TeleportLine(int colour) { return this->*kLine[Slot(colour)]; }
+int& GameController::TeleportRow(int colour) { return this->*kRow[Slot(colour)]; }
+int& GameController::TeleportIndex(int colour) { return this->*kIndex[Slot(colour)]; }
+int& GameController::LinkedKind(int colour) { return this->*kLinkedKind[Slot(colour)]; }
 
 void GameController::InitGameData() {
     // The run's page is its level's own, however the run was started (start panel, advert, retry,

@@ -10,7 +10,6 @@
 class GameController {
 public:
     // Read by the key navigation.
-    static inline bool DEBUG = true;
     static inline bool PHONE_VERSION = true;
 
     int currentLevel = 0;
@@ -78,9 +77,18 @@ public:
     // Run start: clears the run counters and flags and takes the item counts.
     void InitGameData();
 
-    // Win help (defined in GameWinHelp.cpp): start or end a hint, advance it, place its hand.
+    // The fields of the teleport of a colour 1 … 4 (blue, red, green, purple): its cell, its child
+    // position on the board, and the kind of its linked unit.
+    int& TeleportLine(int colour);
+    int& TeleportRow(int colour);
+    int& TeleportIndex(int colour);
+    int& LinkedKind(int colour);
+
+    // Win help (defined in GameWinHelp.cpp): start or end a hint, advance it (to the next unit
+    // listed, or to its end once the hinted unit is solved), place its hand.
+    enum class HintStep { Next = 0, Solved = 1 };
     void SetWinHelp(bool value, int type);
-    void AddWinHelpStep(int type);
+    void AddWinHelpStep(HintStep type);
     void RefureshPosition();
     bool GetWinHelp() const { return winHelp; }
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/UnitCicle.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr float kMaskScale = 20.0f;
-constexpr int kLaunchButton = -1;     // a tutorial step that points at the launch button
 constexpr float kDemoSeconds = 1.48f; // one drag of the demonstration
 constexpr float kDemoRepeat = 3.0f;
 constexpr cl::Vec3 kDemoFallback{100.0f, 100.0f, 0.0f};   // where a demonstration drags without a target
@@ -37,40 +37,47 @@ constexpr Pointing kOnTopButton{{20.0f, -20.0f, 0.0f}, 0.0f};
 constexpr Pointing kOnLaunchButton{{30.0f, 30.0f, 0.0f}, 90.0f};
 constexpr Pointing kOnItemButton{{18.0f, 18.0f, 0.0f}, 90.0f};
 
-// The tutorial's steps: what the step says, the board position of the unit pointed at (or the
-// launch button) and where the text stands (canvas units).
-struct TutorialStep {
+// What the tutorial's steps say and where the text stands (canvas units); what each step points
+// at is the guide table's.
+struct TutorialLook {
     int step;
     const char* text;
-    int unit;
     cl::Vec3 textAt;
 };
-constexpr TutorialStep kTutorialSteps[] = {
-    {0, "Click to rotate the elves", 1, {0.0f, -330.0f, 0.0f}},
-    {2, "Click trigger attack", kLaunchButton, {0.0f, -380.0f, 0.0f}},
-    {3, "Can not attack, can only be destroyed by the ombrisa elves", 4, {0.0f, -330.0f, 0.0f}},
-    {4, "Try another method to hit the ombrisa elves", 0, {0.0f, -330.0f, 0.0f}},
+constexpr TutorialLook kTutorialLooks[] = {
+    {0, "Click to rotate the elves", {0.0f, -330.0f, 0.0f}},
+    {2, "Click trigger attack", {0.0f, -380.0f, 0.0f}},
+    {3, "Can not attack, can only be destroyed by the ombrisa elves", {0.0f, -330.0f, 0.0f}},
+    {4, "Try another method to hit the ombrisa elves", {0.0f, -330.0f, 0.0f}},
 };
 
-// The hazard guides by id: the item whose button is pointed at, the text and its place, whether
-// the tap marker shows (the drag guides show the drag demonstration instead). The tap guides write
-// just above the item bar, next to the hand, leaving the middle of the board (where the struck
-// unit of hard level 1 stands) in sight; the drag guides write above the board's middle, clear of
-// the drag.
+// The hazard guides: the item whose button is pointed at, the text and its place, whether the tap
+// marker shows (the drag guides show the drag demonstration instead, from the tool's button to
+// its target), and whether showing the guide is its lesson (the stored value moves on). The tap
+// guides write just above the item bar, next to the hand, leaving the middle of the board (where
+// the struck unit of hard level 1 stands) in sight; the drag guides write above the board's
+// middle, clear of the drag.
 struct HardGuide {
-    int itemId;
+    Guide guide;
+    Item item;
     const char* text;
     cl::Vec3 textAt;
     bool tapMarker;
+    void (Game::*demo)();
+    bool passOnShow;
 };
 constexpr cl::Vec3 kAboveItemBar{0.0f, -330.0f, 0.0f};
+constexpr cl::Vec3 kAboveBoard{0.0f, 300.0f, 0.0f};
 constexpr HardGuide kHardGuides[] = {
-    {5, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", {0.0f, 300.0f, 0.0f},
-     false},
-    {3, "Click, withstand lightning attack, click the lightning rod can be cancelled", kAboveItemBar, true},
-    {6, "Click on the item and drag the hammer to the stone to eliminate the stone", {0.0f, 300.0f, 0.0f}, false},
-    {4, "Click to increase operation times", kAboveItemBar, true},
-    {2, "Click item fan: Blow away the fog in the map", kAboveItemBar, true},
+    {Guide::Wand, Item::MagicWand,
+     "The ball was destroyed by lightning, click and drag the item magic wand to repair it", kAboveBoard, false,
+     &Game::ResetMofaGuidHand, false},
+    {Guide::Rod, Item::LightningRod, "Click, withstand lightning attack, click the lightning rod can be cancelled",
+     kAboveItemBar, true, nullptr, false},
+    {Guide::Hammer, Item::Hammer, "Click on the item and drag the hammer to the stone to eliminate the stone",
+     kAboveBoard, false, &Game::ResetStoneGuidHand, true},
+    {Guide::StepPotion, Item::StepPotion, "Click to increase operation times", kAboveItemBar, true, nullptr, true},
+    {Guide::Fan, Item::Fan, "Click item fan: Blow away the fog in the map", kAboveItemBar, true, nullptr, true},
 };
 
 constexpr const char* kWinHelpGuideText = "Use items to win quickly";
@@ -150,19 +157,19 @@ void Game::HideGuidHard()
 bool Game::FirstPlayTutorial()
 {
     const GameController& gc = GameController::GetInstance();
-    const int open = LocalData::GetInstance().maxOpenLevel;
-    return gc.curModel == 0 && ((gc.currentLevel == 0 && open == 1) || (gc.currentLevel == 1 && open == 2));
+    return Guides::FirstPlayTutorial(gc.curModel, gc.currentLevel, LocalData::GetInstance().maxOpenLevel);
 }
 
 void Game::SetGuidCurrentStep(int step)
 {
     LocalData::GetInstance().guidCurrentStep = step;
-    const auto row = std::find_if(std::begin(kTutorialSteps), std::end(kTutorialSteps),
-                                  [step](const TutorialStep& s) { return s.step == step; });
-    if (row == std::end(kTutorialSteps)) return;
+    const auto row = std::find_if(std::begin(kTutorialLooks), std::end(kTutorialLooks),
+                                  [step](const TutorialLook& s) { return s.step == step; });
+    if (row == std::end(kTutorialLooks)) return;
     // A unit that is not on the board points at the board's origin.
-    const bool atLaunch = row->unit == kLaunchButton;
-    const cl::Vec3 local = atLaunch ? buttonShoot->LocalPosition() : GetSignPos(row->unit);
+    const int pointedAt = Guides::TutorialTarget(step);
+    const bool atLaunch = pointedAt == Guides::kLaunchButton;
+    const cl::Vec3 local = atLaunch ? buttonShoot->LocalPosition() : GetSignPos(pointedAt);
     const cl::Vec2 canvas = unitCiclePanel->CanvasTransform().Apply(local.XY());
     const cl::Vec3 target{cl::CanvasToWorld(canvas).x, cl::CanvasToWorld(canvas).y, 0.0f};
     handGuid1->SetActive(false);
@@ -173,58 +180,50 @@ void Game::SetGuidCurrentStep(int step)
 
 // ---------------------------------------------------------------- hazard guides
 
-void Game::SetGuidHard(int _id)
+void Game::SetGuidHard(Guide _id)
 {
-    if (_id < 0 || _id >= static_cast<int>(std::size(kHardGuides))) return;
+    const auto row = std::find_if(std::begin(kHardGuides), std::end(kHardGuides),
+                                  [_id](const HardGuide& g) { return g.guide == _id; });
+    if (row == std::end(kHardGuides)) return;
     if (hand->ActiveSelf()) return;   // another guide is up
-    const HardGuide& row = kHardGuides[_id];
     screens->SetClickNotShow();
-    ShowGuidPieces(*this, hardMode->ItemWorldPosition(row.itemId), kOnItemButton, row.text, row.textAt);
-    handGuid1->SetActive(row.tapMarker);
-    LocalData& ld = LocalData::GetInstance();
-    switch (_id) {
-    case 0: ResetMofaGuidHand(); break;
-    case 2:
-        ld.GuidItemStep1 = 1;
-        ResetStoneGuidHand();
-        break;
-    case 3: ld.GuidHard3 = 1; break;
-    case 4: ld.GuidHard4 = 1; break;
-    default: break;
-    }
+    ShowGuidPieces(*this, hardMode->ItemWorldPosition(row->item), kOnItemButton, row->text, row->textAt);
+    handGuid1->SetActive(row->tapMarker);
+    if (row->passOnShow) Guides::Pass(row->guide);
+    if (row->demo) (this->*row->demo)();
 }
 
 // The openers run a while after what called for them; the player may have done what the guide
 // would teach in the meantime.
 void Game::Guid1Delay()
 {
-    if (LocalData::GetInstance().GuidItemStep0 == 1) SetGuidHard(0);
+    if (Guides::Due(Guide::Wand)) SetGuidHard(Guide::Wand);
 }
 
 void Game::Guid2Delay()
 {
-    if (LocalData::GetInstance().GuidItemStep0 == 2) SetGuidHard(1);
+    if (Guides::Due(Guide::Rod)) SetGuidHard(Guide::Rod);
 }
 
 void Game::GuidShowDelay1()
 {
-    if (LocalData::GetInstance().GuidItemStep1 == 0) SetGuidHard(2);
+    if (Guides::Due(Guide::Hammer)) SetGuidHard(Guide::Hammer);
 }
 
 void Game::ShowGuidMiwu()
 {
-    if (LocalData::GetInstance().GuidHard4 == 0) SetGuidHard(4);
+    if (Guides::Due(Guide::Fan)) SetGuidHard(Guide::Fan);
 }
 
 namespace {
 
 // One drag of the demonstration: from the tool's button to the unit it is for.
-void DragDemo(Game& game, int itemId, const UnitCicle* target)
+void DragDemo(Game& game, Item item, const UnitCicle* target)
 {
     cl::Node& demo = *game.handGuid2;
     const cl::Node& layer = *demo.Parent();
     demo.SetActive(true);
-    demo.SetLocalPosition(LocalIn(layer, game.hardMode->ItemWorldPosition(itemId)) + kOnUnit.finger);
+    demo.SetLocalPosition(LocalIn(layer, game.hardMode->ItemWorldPosition(item)) + kOnUnit.finger);
     const cl::Vec3 to = target ? LocalIn(layer, target->GetNode().WorldPosition()) + kOnUnit.finger : kDemoFallback;
     game.Tweens().Kill(demo);
     game.Tweens().LocalMove(demo, to, kDemoSeconds);
@@ -236,14 +235,14 @@ void DragDemo(Game& game, int itemId, const UnitCicle* target)
 void Game::ResetMofaGuidHand()
 {
     if (!hand->ActiveSelf()) return;
-    DragDemo(*this, 5, UnitAtChild(curIndexLeiji));
+    DragDemo(*this, Item::MagicWand, UnitAtChild(curIndexLeiji));
     Invoke("ResetMofaGuidHand", kDemoRepeat, [this] { ResetMofaGuidHand(); });
 }
 
 void Game::ResetStoneGuidHand()
 {
     if (!hand->ActiveSelf()) return;
-    DragDemo(*this, 6, UnitAtChild(curIndexStone));
+    DragDemo(*this, Item::Hammer, UnitAtChild(curIndexStone));
     Invoke("ResetStoneGuidHand", kDemoRepeat, [this] { ResetStoneGuidHand(); });
 }
 
@@ -253,9 +252,8 @@ void Game::UpdateZhiyinGuid(float dt)
 {
     if (isGuidShow || isGuidUse) return;
     timeGuid += dt;
-    LocalData& ld = LocalData::GetInstance();
-    if (timeGuid > 2.0f && ld.GuidZhiYin == 0) {
-        ld.GuidZhiYin = 1;
+    if (timeGuid > 2.0f && Guides::Due(Guide::WinHelp)) {
+        Guides::Pass(Guide::WinHelp);
         handGuid1->SetActive(false);
         // It comes on a timer, maybe under a finger on the launch button: no click blocker here,
         // which would cancel that press.

@@ -4,6 +4,7 @@
 #include "board/Game.h"
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/UnitCicle.h"
 #include "board/rules/Rules.h"
 #include "bridges/AudioManager.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-constexpr int kLevelOneTarget = 17;   // the first unit of hard level 1, where the wand is taught
-constexpr int kCoreCode = 61;
+constexpr float kFanGuideDelay = 2.0f;    // after the fog arrives
+constexpr float kWandGuideDelay = 3.0f;   // after a strike
+constexpr float kRodGuideDelay = 1.0f;    // after a strike
 
 } // namespace
 
@@ -25,14 +27,15 @@ constexpr int kCoreCode = 61;
 void Game::BuffMiwu()
 {
     hardMode->MiwuInitData();
-    if (GameController::GetInstance().currentLevel == 30 && LocalData::GetInstance().GuidHard4 == 0)
-        Invoke("ShowGuidMiwu", 2.0f, [this] { ShowGuidMiwu(); });
+    const GameController& gc = GameController::GetInstance();
+    if (Guides::On(Guide::Fan, gc.curModel, gc.currentLevel) && Guides::Due(Guide::Fan))
+        Invoke("ShowGuidMiwu", kFanGuideDelay, [this] { ShowGuidMiwu(); });
 }
 
 void Game::HideFeng()
 {
     buffFeng->SetActive(false);
-    hardMode->BuffIconInitData(3);
+    hardMode->BuffIconInitData(Hazard::Fog);
 }
 
 // ---------------------------------------------------------------- lightning
@@ -41,8 +44,8 @@ bool Game::LeijiOverOnLevelOne() const
 {
     // Hard level 1 teaches the rod last: once one stands, or once the lesson was finished, its
     // lightning is over, and the lesson spends none of the player's rods.
-    return GameController::GetInstance().currentLevel == 0 &&
-           (LocalData::GetInstance().GuidItemStep0 > 2 || BileizhenStands());
+    return GameController::GetInstance().currentLevel == Guides::Level(Guide::Rod) &&
+           (Guides::Passed(Guide::Rod) || BileizhenStands());
 }
 
 void Game::BuffLeiji()
@@ -57,14 +60,12 @@ void Game::BuffLeiji()
         RefureshIndexLeiji();
         // No target: no strike, and the countdown stays expired for the rest of the run.
         if (curIndexLeiji == -1) return;
-        const UnitCicle* target = UnitAtChild(curIndexLeiji);
-        hardMode->LeijiInitData(target ? target->GetNode().LocalPosition() : cl::Vec3{});
-        Invoke("UnitLeiji", 0.6f, [this] { UnitLeiji(); });
-        LocalData& ld = LocalData::GetInstance();
-        if (ld.GuidItemStep0 == 0) ld.GuidItemStep0 = 1;
-        if (GameController::GetInstance().currentLevel == 0) {
-            if (ld.GuidItemStep0 == 1) Invoke("Guid1Delay", 3.0f, [this] { Guid1Delay(); });
-            else if (ld.GuidItemStep0 == 2) Invoke("Guid2Delay", 1.0f, [this] { Guid2Delay(); });
+        StrikeAt(curIndexLeiji);
+        // The first strike anywhere moves the lightning lesson on to the wand.
+        if (Guides::Due(Guide::LightningLesson)) Guides::Pass(Guide::LightningLesson);
+        if (GameController::GetInstance().currentLevel == Guides::Level(Guide::Wand)) {
+            if (Guides::Due(Guide::Wand)) Invoke("Guid1Delay", kWandGuideDelay, [this] { Guid1Delay(); });
+            else if (Guides::Due(Guide::Rod)) Invoke("Guid2Delay", kRodGuideDelay, [this] { Guid2Delay(); });
         }
     }
     ShowBuffCicleLeiji();
@@ -72,8 +73,9 @@ void Game::BuffLeiji()
 
 void Game::RefureshIndexLeiji()
 {
-    if (GameController::GetInstance().currentLevel == 0) {
-        curIndexLeiji = LocalData::GetInstance().GuidItemStep0 <= 2 ? kLevelOneTarget : -1;
+    // Hard level 1 strikes its middle elf while the lesson lasts, then nothing.
+    if (GameController::GetInstance().currentLevel == Guides::Level(Guide::LightningLesson)) {
+        curIndexLeiji = Guides::Passed(Guide::Rod) ? -1 : Guides::Target(Guide::LightningLesson);
         return;
     }
     // Up to n draws for an eligible unit; when none is, the last draw stands all the same.
@@ -89,8 +91,15 @@ void Game::RefureshIndexLeiji()
 bool Game::CanLeiji() const
 {
     const UnitCicle* u = UnitAtChild(curIndexLeiji);
-    return u && u->createID != 0 && u->createID != kCoreCode && u->createID < 1000 && !u->isLeiJi &&
-           HasGreyCover(u->imageID);
+    return u && u->CreateID() != 0 && u->CreateID() < 1000 && !u->IsLeiJi() && HasGreyCover(u->ImageID());
+}
+
+void Game::StrikeAt(int childIndex)
+{
+    curIndexLeiji = childIndex;
+    const UnitCicle* target = UnitAtChild(curIndexLeiji);
+    hardMode->LeijiInitData(target ? target->GetNode().LocalPosition() : cl::Vec3{});
+    Invoke("UnitLeiji", 0.6f, [this] { UnitLeiji(); });
 }
 
 void Game::UnitLeiji()
@@ -104,7 +113,7 @@ void Game::UnitLeiji()
 bool Game::GetNumShandiann() const
 {
     for (int i = 0; i < UnitCount(); ++i)
-        if (const UnitCicle* u = UnitAtChild(i); u && u->isLeiJi) return true;
+        if (const UnitCicle* u = UnitAtChild(i); u && u->IsLeiJi()) return true;
     return false;
 }
 
@@ -113,10 +122,10 @@ bool Game::LeijiChangeJH()
     GameController& gc = GameController::GetInstance();
     if (gc.curModel != 1) return false;
     const UnitCicle* first = FirstUnit();
-    if (!first || !first->isLeiJi) return false;
+    if (!first || !first->IsLeiJi()) return false;
     for (int i = 0; i < UnitCount(); ++i) {
         UnitCicle* u = UnitAtChild(i);
-        if (u && u->createID > 0 && u->GetNode().ActiveSelf()) u->SetJH(false);
+        if (u && u->CreateID() > 0 && u->GetNode().ActiveSelf()) u->SetJH(false);
     }
     gc.gameCurrentJHNum = 0;
     return true;

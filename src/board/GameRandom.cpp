@@ -2,6 +2,7 @@
 // the run each launcher throws a star at the aimed unit. Also the free-flying shot makers.
 #include "board/Game.h"
 
+#include <array>
 #include <string>
 
 #include "board/GameController.h"
@@ -14,9 +15,23 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
-#include "kit/Tools.h"
 
 namespace {
+
+// The angles of a kind's activation shots, as offsets from its turned base angle: one target
+// (kinds 1 … 4), lines (5, 6), corners (7 … 10), three-way (11 … 14) and four-way (15).
+struct ShotFan {
+    int count;
+    std::array<float, 4> offsets;
+};
+constexpr ShotFan kOneWay{1, {0.0f}};
+constexpr ShotFan kLineFan{2, {-90.0f, -270.0f}};
+constexpr ShotFan kCornerFan{2, {0.0f, -90.0f}};
+constexpr ShotFan kThreeWay{3, {0.0f, -90.0f, 90.0f}};
+constexpr ShotFan kFourWay{4, {0.0f, -90.0f, -180.0f, 90.0f}};
+constexpr ShotFan kShotFans[kKindCross + 1] = {
+    {},        kOneWay,    kOneWay,    kOneWay,    kOneWay,   kLineFan,  kLineFan,  kCornerFan,
+    kCornerFan, kCornerFan, kCornerFan, kThreeWay, kThreeWay, kThreeWay, kThreeWay, kFourWay};
 
 constexpr float kFirstHop = 0.2f;
 constexpr float kHopTime = 0.2f;
@@ -33,8 +48,8 @@ std::vector<int> Game::RandomCandidates() const {
     std::vector<int> out;
     for (int i = 0; i < UnitCount(); ++i) {
         const UnitCicle* u = UnitAtChild(i);
-        if (!u || u->createID < 1 || u->createID > 999 || u->imageID == kKindLauncher) continue;
-        if (u->currentUnitState != unitCicleState::wait || u->isJH) continue;
+        if (!u || u->CreateID() < 1 || u->CreateID() > 999 || u->ImageID() == kKindLauncher) continue;
+        if (u->CurrentUnitState() != unitCicleState::wait || u->IsJH()) continue;
         out.push_back(i);
     }
     return out;
@@ -58,7 +73,6 @@ void Game::SetMiaoZhun() {
     const std::vector<int> candidates = RandomCandidates();
     const int count = static_cast<int>(candidates.size());
     randomIndex = count > 0 ? candidates[static_cast<std::size_t>(GetServices().random->Range(0, count))] : 0;
-    Tools::Log("lost num of jihuo cicle is " + std::to_string(count));
     if (imageMiaoZhun) {
         // The board build hides the sight; the hop shows it again.
         imageMiaoZhun->SetActive(true);
@@ -91,6 +105,11 @@ void Game::LastRandom() {
 }
 
 // ---------------------------------------------------------------- the star
+
+void Game::StopAim() {
+    isRondom = false;
+    if (imageMiaoZhun) imageMiaoZhun->SetActive(false);
+}
 
 void Game::ShootRandom(cl::Vec3 localPosition) {
     // Before the aim's first hop of this run the index may still come from another board: aim
@@ -141,13 +160,7 @@ void UnitCicle::CreateShootBulletJH() {
         return;
     }
     const float b = static_cast<float>(rotateNowAngel + rotateBaseBall[static_cast<std::size_t>(imageID)]);
-    // Shot angles by family: one target (kinds 1 … 4), lines (5, 6), corners (7 … 10),
-    // three-way (11 … 14) and four-way.
-    std::vector<float> angles;
-    if (imageID <= 4) angles = {b};
-    else if (imageID <= 6) angles = {b - 90.0f, b - 270.0f};
-    else if (imageID <= 10) angles = {b, b - 90.0f};
-    else if (imageID <= 14) angles = {b, b - 90.0f, b + 90.0f};
-    else angles = {b, b - 90.0f, b - 180.0f, b + 90.0f};
-    for (float angle : angles) game->CreateShootSignJH(imageID, GetNode().LocalPosition(), angle, line);
+    const ShotFan& fan = kShotFans[imageID];
+    for (int i = 0; i < fan.count; ++i)
+        game->CreateShootSignJH(imageID, GetNode().LocalPosition(), b + fan.offsets[static_cast<std::size_t>(i)], line);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/UnitCicle.h"
 #include "board/rules/Rules.h"
 #include "bridges/AudioManager.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kLevelElevenStone = 17;   // hard level 11: the stone that teaches the hammer
+constexpr float kHammerGuideDelay = 1.0f;   // after the stone countdown
 constexpr float kToolReach = 0.5f;      // world units, in x and in y, around a tool's point
 
 bool UnderTool(const UnitCicle& u, cl::Vec3 point)
@@ -26,7 +27,7 @@ bool UnderTool(const UnitCicle& u, cl::Vec3 point)
     return std::fabs(at.x - point.x) <= kToolReach && std::fabs(at.y - point.y) <= kToolReach;
 }
 
-bool IsStoneCell(const UnitCicle& u) { return u.createID == 0; }
+bool IsStoneCell(const UnitCicle& u) { return u.CreateID() == 0; }
 
 } // namespace
 
@@ -40,17 +41,16 @@ UnitCicle* Game::ShownStone(int index) const
 
 void Game::BuffStone()
 {
-    const LocalData& ld = LocalData::GetInstance();
-    if (GameController::GetInstance().currentLevel != 10) {
+    if (GameController::GetInstance().currentLevel != Guides::Level(Guide::Hammer)) {
         RefureshIndexStone();
         RefureshIndexStone2();
-    } else if (ld.GuidItemStep1 == 0 && !hand->ActiveSelf()) {
-        curIndexStone = kLevelElevenStone;
-        Invoke("GuidShowDelay1", 1.0f, [this] { GuidShowDelay1(); });
+    } else if (Guides::Due(Guide::Hammer) && !hand->ActiveSelf()) {
+        curIndexStone = Guides::Target(Guide::Hammer);
+        Invoke("GuidShowDelay1", kHammerGuideDelay, [this] { GuidShowDelay1(); });
     } else {
         return;   // level 11 places its one stone only; the countdown stays expired
     }
-    hardMode->BuffIconInitData(1);
+    hardMode->BuffIconInitData(Hazard::Stones);
     Invoke("StoneChu", 0.2f, [this] { StoneChu(); });
 }
 
@@ -91,6 +91,12 @@ void Game::StoneChu()
     Invoke("ResetJhState", 0.3f, [this] { ResetJhState(); });
 }
 
+void Game::PlaceStone(int childIndex)
+{
+    curIndexStone = childIndex;
+    StoneChu();
+}
+
 void Game::CreateStoneChu(cl::Vec3 _pos) { hardMode->CreateStoneChu(_pos); }
 void Game::CreateStoneBoom(cl::Vec3 _pos) { hardMode->CreateStoneBoom(_pos); }
 void Game::CreateStoneBJ(int _state, cl::Vec3 _pos) { hardMode->CreateStoneBJ(_state, _pos); }
@@ -102,12 +108,12 @@ bool Game::StoneChangeJH()
     GameController& gc = GameController::GetInstance();
     if (gc.curModel != 1) return false;
     for (int line = 6; line > firstJH_Line; --line) {
-        const UnitCicle* u = UnitAt(line, kLaunchRow);
+        const UnitCicle* u = UnitAt(line, kLaunchColumn);
         if (!u || !IsStoneCell(*u) || !u->GetNode().ActiveSelf()) continue;
         // The launch shot would meet this stone first: nothing counts as activated.
         for (int i = 0; i < UnitCount(); ++i) {
             UnitCicle* unit = UnitAtChild(i);
-            if (!unit || unit->createID <= 0 || !unit->GetNode().ActiveSelf()) continue;
+            if (!unit || unit->CreateID() <= 0 || !unit->GetNode().ActiveSelf()) continue;
             unit->SetJH(false);
             unit->ResetOldAndPlayMov();
         }
@@ -115,7 +121,7 @@ bool Game::StoneChangeJH()
         return true;
     }
     for (int i = 0; i < UnitCount(); ++i)
-        if (UnitCicle* u = UnitAtChild(i); u && u->isFirst) u->SetJH(true);
+        if (UnitCicle* u = UnitAtChild(i); u && u->IsFirst()) u->SetJH(true);
     return false;
 }
 
@@ -123,7 +129,7 @@ void Game::DestroyStone()
 {
     AudioManager::PlayEffect(AudioManager::SoundStoneBoom);
     for (int i = 0; i < UnitCount(); ++i)
-        if (UnitCicle* u = ShownStone(i); u && u->currentUnitState == unitCicleState::wait) u->Stone();
+        if (UnitCicle* u = ShownStone(i); u && u->CurrentUnitState() == unitCicleState::wait) u->Stone();
 }
 
 // ---------------------------------------------------------------- target circles
@@ -148,7 +154,7 @@ void Game::ShowBuffCicleLeiji()
 {
     if (!MofabangOut()) return;
     for (int i = 0; i < UnitCount(); ++i)
-        if (UnitCicle* u = UnitAtChild(i); u && u->isLeiJi) u->SetBuffCicleShow();
+        if (UnitCicle* u = UnitAtChild(i); u && u->IsLeiJi()) u->SetBuffCicleShow();
 }
 
 void Game::HideBuffCicleLeiji()
@@ -167,7 +173,7 @@ void RefreshCircles(const Game& game, cl::Vec3 point, IsTarget isTarget)
         UnitCicle* u = game.UnitAtChild(i);
         if (!u || !isTarget(i, *u)) continue;
         if (UnderTool(*u, point)) u->SetBuffCicleShowYellow();
-        else if (u->stateCicle == 2) u->SetBuffCicleShow();
+        else if (u->StateCicle() == RingState::Selected) u->SetBuffCicleShow();
     }
 }
 
@@ -180,7 +186,7 @@ void Game::RefreshCicleStateStone(cl::Vec3 _pos)
 
 void Game::RefreshCicleState(cl::Vec3 _pos)
 {
-    RefreshCircles(*this, _pos, [](int, const UnitCicle& u) { return u.isLeiJi; });
+    RefreshCircles(*this, _pos, [](int, const UnitCicle& u) { return u.IsLeiJi(); });
 }
 
 // ---------------------------------------------------------------- hammer and wand
@@ -202,7 +208,7 @@ cl::Vec3 Game::GetMofabangUseIndex(cl::Vec3 _pos)
     indexCurrentMofabang = -1;
     for (int i = 0; i < UnitCount(); ++i) {
         const UnitCicle* u = UnitAtChild(i);
-        if (u && HasGreyCover(u->imageID) && UnderTool(*u, _pos)) {
+        if (u && HasGreyCover(u->ImageID()) && UnderTool(*u, _pos)) {
             indexCurrentMofabang = i;
             return u->GetNode().WorldPosition();
         }
@@ -214,8 +220,8 @@ void Game::ChuiziUse()
 {
     HideGuidHard();
     if (indexCurrentChuizi == -1) {   // dropped beside every stone: the hammer comes back
-        LocalData::GetInstance().itemNum[6] += 1;
-        hardMode->ItemRefureshTextNum(6);
+        LocalData::GetInstance().ItemCount(Item::Hammer) += 1;
+        hardMode->ItemRefureshTextNum(Item::Hammer);
         HideBuffCicleStone();
         return;
     }
@@ -233,14 +239,14 @@ void Game::MofabangUse()
 {
     HideGuidHard();
     if (indexCurrentMofabang == -1) {   // dropped beside every unit: the wand comes back
-        LocalData::GetInstance().itemNum[5] += 1;
-        hardMode->ItemRefureshTextNum(5);
+        LocalData::GetInstance().ItemCount(Item::MagicWand) += 1;
+        hardMode->ItemRefureshTextNum(Item::MagicWand);
         HideBuffCicleLeiji();
         return;
     }
     AudioManager::PlayEffect(AudioManager::BuffMofabang);
     // On a unit that is not struck the wand is spent and changes nothing.
-    if (UnitCicle* u = UnitAtChild(indexCurrentMofabang); u && u->isLeiJi) u->SetLeiJi(false);
+    if (UnitCicle* u = UnitAtChild(indexCurrentMofabang); u && u->IsLeiJi()) u->SetLeiJi(false);
     LocalData::GetInstance().GuidHard2 = 2;
     Invoke("ResetJhState", 0.1f, [this] { ResetJhState(); });
     HideBuffCicleLeiji();

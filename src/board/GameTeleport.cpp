@@ -20,16 +20,7 @@ int LinkedColourOf(int id) {
     return 0;
 }
 
-int TeleportIndex(int colour) {
-    const GameController& gc = GameController::GetInstance();
-    switch (colour) {
-    case 1: return gc.index1;
-    case 2: return gc.index2;
-    case 3: return gc.index3;
-    case 4: return gc.index4;
-    default: return -1;
-    }
-}
+int TeleportIndex(int colour) { return colour == 0 ? -1 : GameController::GetInstance().TeleportIndex(colour); }
 
 } // namespace
 
@@ -46,15 +37,10 @@ void Game::PlayChuanJin(int _createID) {
     if (c == 0) return;
     UnitCicle* teleport = UnitAtChild(TeleportIndex(c));
     if (!teleport) return;
-    cl::Node* jin[5] = {nullptr, teleport->parJin11, teleport->parJin22, teleport->parJin33, teleport->parJin44};
-    cl::Node* mark[5] = {nullptr, teleport->gameObjectChuan1, teleport->gameObjectChuan2, teleport->gameObjectChuan3,
-                         teleport->gameObjectChuan4};
-    cl::Node* portal[5] = {nullptr, teleport->gameObjectChuan11, teleport->gameObjectChuan22,
-                           teleport->gameObjectChuan33, teleport->gameObjectChuan44};
-    if (jin[c])
-        if (auto* p = jin[c]->GetBehaviour<cl::Particles>()) p->Restart();
-    if (mark[c]) mark[c]->SetActive(false);
-    if (portal[c]) portal[c]->SetActive(false);
+    if (cl::Node* sparks = teleport->PortalSparksOf(c))
+        if (auto* p = sparks->GetBehaviour<cl::Particles>()) p->Restart();
+    if (cl::Node* mark = teleport->MarkOf(c)) mark->SetActive(false);
+    if (cl::Node* portal = teleport->PortalOf(c)) portal->SetActive(false);
     teleport->HideFuzhu();
 }
 
@@ -67,19 +53,18 @@ void Game::RotateChuanFuZhu(int teleportIndex, int angle) {
 }
 
 void Game::InItChuanFuZhu() {
-    const GameController& gc = GameController::GetInstance();
-    const int kinds[5] = {0, gc.chuanFuZhuID0, gc.chuanFuZhuID1, gc.chuanFuZhuID2, gc.chuanFuZhuID3};
+    GameController& gc = GameController::GetInstance();
     for (int c = 1; c <= 4; ++c) {
         const int index = TeleportIndex(c);
         if (index == -1) continue;
-        ShowChuanFuZhu(index, kinds[c]);
+        ShowChuanFuZhu(index, gc.LinkedKind(c));
         // The teleport starts out turned like the linked unit whose kind it shows (the last one
         // set up), as the turns that follow keep it.
         UnitCicle* teleport = UnitAtChild(index);
         for (int i = UnitCount() - 1; teleport && i >= 0; --i) {
             const UnitCicle* u = UnitAtChild(i);
-            if (u && LinkedColourOf(u->createID) == c) {
-                teleport->GetNode().SetRotationZ(static_cast<float>(u->rotateNowAngel));
+            if (u && LinkedColourOf(u->CreateID()) == c) {
+                teleport->GetNode().SetRotationZ(static_cast<float>(u->RotateNowAngel()));
                 break;
             }
         }

@@ -39,17 +39,17 @@ void Game::clickWin() {
     objHintAni->SetActive(false);
     objHintRing->SetActive(false);
     LocalData& ld = LocalData::GetInstance();
-    if (ld.itemNum[1] <= 0) {
+    if (ld.ItemCount(Item::WinHelp) <= 0) {
         ShowHelpNum(0);
         // Its reward starts the hint (RewardWinHelp).
         if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd("4");
     } else {
-        ld.itemNum[1] -= 1;
-        ShowHelpNum(ld.itemNum[1]);
+        ld.ItemCount(Item::WinHelp) -= 1;
+        ShowHelpNum(ld.ItemCount(Item::WinHelp));
         ld.SaveLocalData();
         GuidShow();
     }
-    imageHelpAD->SetActive(ld.itemNum[1] <= 0);
+    imageHelpAD->SetActive(ld.ItemCount(Item::WinHelp) <= 0);
 }
 
 void Game::RewardWinHelp() {
@@ -60,11 +60,17 @@ void Game::RewardWinHelp() {
         GuidShow();
         return;
     }
-    KeepItem(1);
+    KeepItem(Item::WinHelp);
     // The board still shown keeps its count and advert badge right.
-    const int count = LocalData::GetInstance().itemNum[1];
+    const int count = LocalData::GetInstance().ItemCount(Item::WinHelp);
     ShowHelpNum(count);
     imageHelpAD->SetActive(count <= 0);
+}
+
+void Game::HintSolved() {
+    timeGuid = 0.0f;
+    isGuidShow = false;
+    GameController::GetInstance().SetWinHelp(false, 1);
 }
 
 void Game::GuidShow() {
@@ -112,7 +118,7 @@ void GameController::SetWinHelp(bool value, int type) {
         if (game) game->winHelpHand->SetActive(true);
         winHelp = true;
         winHelpCurStep = -1;
-        AddWinHelpStep(0);
+        AddWinHelpStep(HintStep::Next);
     } else {
         winHelp = false;
         winHelpCurStep = 0;
@@ -123,19 +129,17 @@ void GameController::SetWinHelp(bool value, int type) {
     }
 }
 
-void GameController::AddWinHelpStep(int type) {
+void GameController::AddWinHelpStep(HintStep type) {
     Game* game = Game::instance;
     if (!game) return;
-    if (type == 1) {
-        game->timeGuid = 0.0f;
-        game->isGuidShow = false;
-        SetWinHelp(false, 1);
+    if (type == HintStep::Solved) {
+        game->HintSolved();
         return;
     }
-    const int length = static_cast<int>(game->winArrary.size());
+    const int length = static_cast<int>(game->WinArrary().size());
     winHelpCurStep += 1;
     // Units already in their solution state are skipped.
-    while (winHelpCurStep < length && game->GetWinCurRight(game->winArrary[static_cast<std::size_t>(winHelpCurStep)]))
+    while (winHelpCurStep < length && game->GetWinCurRight(game->WinArrary()[static_cast<std::size_t>(winHelpCurStep)]))
         winHelpCurStep += 1;
     if (winHelpCurStep < length) {
         RefureshPosition();
@@ -152,9 +156,9 @@ void GameController::AddWinHelpStep(int type) {
 void GameController::RefureshPosition() {
     Game* game = Game::instance;
     if (!game) return;
-    const int length = static_cast<int>(game->winArrary.size());
+    const int length = static_cast<int>(game->WinArrary().size());
     if (winHelpCurStep < 0 || winHelpCurStep >= length) return;
-    const cl::Vec3 target = game->GetPositionOfSign(game->winArrary[static_cast<std::size_t>(winHelpCurStep)]);
+    const cl::Vec3 target = game->GetPositionOfSign(game->WinArrary()[static_cast<std::size_t>(winHelpCurStep)]);
     if (game->winHelpMask) {
         game->winHelpMask->SetLocalPosition(target);
         game->winHelpMask->SetActive(true);

@@ -1,10 +1,21 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
+#include "kit/Item.h"
 #include "platform/Math.h"
 
-// The hazards of a run by hazard id (0 lightning, 1 stones, 2 step limit, 3 fog): 1 = in the run.
-using HazardList = std::array<int, 4>;
+// The hazards of hard mode by id.
+enum class Hazard { Lightning = 0, Stones = 1, StepLimit = 2, Fog = 3 };
+inline constexpr int kHazardCount = 4;
+inline constexpr Hazard kHazards[kHazardCount] = {Hazard::Lightning, Hazard::Stones, Hazard::StepLimit, Hazard::Fog};
+
+constexpr std::size_t HazardIndex(Hazard hazard) { return static_cast<std::size_t>(hazard); }
+
+// The hazards of a run by hazard id: 1 = in the run.
+using HazardList = std::array<int, kHazardCount>;
+
+inline bool InRun(const HazardList& list, Hazard hazard) { return list[HazardIndex(hazard)] == 1; }
 
 // The hard-mode pieces of the board screen as the board controller reaches them: the countdown
 // icons, the banner, the item bar, the fog, the lightning strike and rod, the hammer and the magic
@@ -13,11 +24,11 @@ using HazardList = std::array<int, 4>;
 // call on the piece would.
 class HardMode {
 public:
-    // --- countdown icons, by hazard id ---
+    // --- countdown icons ---
     // Shows the icons of the run's hazards (laid out side by side) and hides the others.
     virtual void ShowBuffIcons(const HazardList& shown) = 0;
     // Restarts the countdown of an icon (GameBuffIcon::InitData).
-    virtual void BuffIconInitData(int id) = 0;
+    virtual void BuffIconInitData(Hazard hazard) = 0;
     // Writes the turns left on the step icon.
     virtual void BuffIconText2Refresh() = 0;
 
@@ -27,13 +38,15 @@ public:
 
     // --- the item bar: the button of item id k + 2 is slot k ---
     virtual void ItemsInitData(const HazardList& shown) = 0;
-    virtual void ItemRefureshTextNum(int itemId) = 0;   // −1: every button
-    virtual void ItemUseAd(int itemId) = 0;
-    virtual cl::Vec3 ItemWorldPosition(int itemId) const = 0;
+    virtual void ItemRefureshTextNum(Item item) = 0;
+    virtual void ItemsRefureshTextNum() = 0;   // every button
+    virtual void ItemUseAd(Item item) = 0;
+    virtual cl::Vec3 ItemWorldPosition(Item item) const = 0;
 
     // --- fog ---
     virtual void MiwuInitData() = 0;
-    virtual void MiwuSetState(int state) = 0;
+    // The fan blows the fog away.
+    virtual void MiwuBlowAway() = 0;
     virtual bool MiwuShown() const = 0;
 
     // --- lightning: the strike effect and the rod ---

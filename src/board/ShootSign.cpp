@@ -20,7 +20,7 @@ void ShootSign::StartMove() {
 
 void ShootSign::FixedUpdate(float /*dt*/) {
     const Game* game = Game::instance;
-    if (!isMove || (game && game->currentGameState == GameState::GamePause)) return;
+    if (!isMove || (game && game->CurrentGameState() == GameState::GamePause)) return;
     curY += static_cast<float>(speed);
     GetNode().SetLocalPosition(cl::Vec3{0.0f, curY, 0.0f});
     if (curY > 1000.0f) InitData();
@@ -29,14 +29,11 @@ void ShootSign::FixedUpdate(float /*dt*/) {
 void ShootSign::OnTriggerEnter(cl::Node& other) {
     if (!isMove || other.tag != "unit") return;
     UnitCicle* unit = other.GetBehaviour<UnitCicle>();
-    if (!unit || unit->currentUnitState != unitCicleState::wait) return;
+    if (!unit || unit->CurrentUnitState() != unitCicleState::wait) return;
     isMove = false;
     InitData();
     Game* game = Game::instance;
-    if (game && unit->createID == 0) game->CreateStoneBJ(4, other.LocalPosition());
+    if (game && unit->CreateID() == 0) game->CreateStoneBJ(4, other.LocalPosition());
     unit->SetUnitState(unitCicleState::shoot);
-    if (game) {
-        game->startLine = unit->line;
-        game->startRow = unit->row;
-    }
+    if (game) game->SetStartCell(unit->Line(), unit->Row());
 }

@@ -72,7 +72,7 @@ void UnitChuan::InitData(int _id) {
 
 void UnitChuan::Update(float dt) {
     Game* game = Game::instance;
-    if (game && game->currentGameState == GameState::GamePause) return;
+    if (game && game->CurrentGameState() == GameState::GamePause) return;
     destroyTime += dt;
     if (destroyTime > LifeTime) GetNode().Destroy();
 }

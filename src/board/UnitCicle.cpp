@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "board/rules/Rules.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Particles.h"
 #include "platform/Tween.h"
+#include "platform/Wiring.h"
 #include "kit/ScreenFlow.h"
 #include "store/LocalData.h"
 #include "kit/Tools.h"
@@ -120,6 +123,29 @@ int LinkedColour(int createID) { return (createID >= 100 && createID < 500) ? cr
 
 } // namespace
 
+// ---------------------------------------------------------------- references
+
+void UnitCicle::CheckWiring(cl::WiringCheck& check) const {
+    check.SetOwner("UnitCicle");
+    const std::pair<const void*, const char*> refs[] = {
+        {imgShadow, "imgShadow"}, {imAn, "imAn"}, {gameObjectChuan, "gameObjectChuan"},
+        {gameObjectSign, "gameObjectSign"}, {imageSign, "imageSign"}, {imageHui, "imageHui"},
+        {objMovJH, "objMovJH"}, {objMovLightAni, "objMovLightAni"}, {gameObjectLock, "gameObjectLock"},
+        {aniLock, "aniLock"}, {aniWrong, "aniWrong"}, {imageLei, "imageLei"}, {imageBuffCicle, "imageBuffCicle"}};
+    for (const auto& [ref, name] : refs) check.Need(ref, name);
+    if (imageID >= 0 && imageID < kKindCount) {
+        check.Need(GameObejctAni[static_cast<std::size_t>(imageID)], "GameObejctAni[kind]");
+        check.Need(AniBall(imageID), "aniBall of its kind");
+        check.Need(ParBall(imageID), "parBall of its kind");
+    }
+    if (imageID == kKindCore) check.Need(objZD, "objZD");
+    if (imageID == kKindSecondary) check.Need(objZDCiJi, "objZDCiJi");
+    if (const int c = IsTeleportCode(createID) ? createID / 1000 : LinkedColour(createID)) {
+        check.Need(this->*kGlow[c], "the glow of its colour");
+        check.Need(IsTeleportCode(createID) ? this->*kPortal[c] : this->*kMark[c], "the portal or mark of its colour");
+    }
+}
+
 // ---------------------------------------------------------------- set-up
 
 void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _numCi, int _index, bool _jh) {
@@ -140,7 +166,7 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
     for (cl::Node* badge : numSize) Show(badge, false);
     if (numCi >= 0 && numCi < static_cast<int>(numSize.size())) Show(numSize[numCi], true);
 
-    stateCicle = 0;
+    stateCicle = RingState::Hidden;
     createID = _createID;
 
     if (createID < 1000) {
@@ -148,11 +174,11 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
         InitBaseData();
         if (const int c = LinkedColour(createID)) {
             Show(gameObjectChuan, true);
-            Show(this->*kGlow[c], true);
-            Show(this->*kMark[c], true);
-            Show(this->*kPortal[c], false);
-            StopParticles(this->*kJin[c]);
-            Show(this->*kJinPortal[c], false);
+            Show(GlowOf(c), true);
+            Show(MarkOf(c), true);
+            Show(PortalOf(c), false);
+            StopParticles(MarkSparksOf(c));
+            Show(PortalSparksOf(c), false);
         }
     } else {
         Show(gameObjectChuan, true);
@@ -172,19 +198,8 @@ void UnitCicle::InitData(int _createID, int _line, int _row, bool _isLock, int _
     Show(imageBuffCicle, false);
     endPlayTime = 0.0f;
 
-    const int level = GameController::GetInstance().currentLevel;
-    if (IsHardMode()) {
-        isShowFuzhu = false;
-        HideFuzhu();
-    } else {
-        switch (level) {
-        case 0: case 10: case 20: case 30: case 50: case 60: case 70: case 80: isShowFuzhu = true; break;
-        case 40: isShowFuzhu = index == 3; break;
-        case 90: case 100: isShowFuzhu = index == 5; break;
-        default: isShowFuzhu = false; break;
-        }
-        if (!isShowFuzhu) HideFuzhu();
-    }
+    isShowFuzhu = !IsHardMode() && Guides::ShowsAid(GameController::GetInstance().currentLevel, index);
+    if (!isShowFuzhu) HideFuzhu();
 
     Show(objMovLightAni, false);
     Show(objMovJH, false);
@@ -202,9 +217,9 @@ void UnitCicle::InitBaseData() {
     rotateState = kindState.state;
     rotateAngel = imageID >= 0 ? rotateBaseData[imageID] : 0;
     rotateNowAngel = -(rotateState - 1) * rotateAngel;
-    if (imageSmallID == 61) {
+    if (imageID == kKindCore) {
         gc.targetPosition = GetNode().LocalPosition();
-        if (Game* game = Game::instance) game->endIndex = index - 1;
+        if (Game* game = Game::instance) game->SetCoreIndex(index - 1);
     }
     if (imageID < 0) return;  // a code outside the kind table: no kind, no looks
 
@@ -228,13 +243,7 @@ void UnitCicle::InitBaseData() {
     if (imageID == kKindCross) StopParticles(parBall15X);
 
     InitFuZhu(imageID);
-    switch (LinkedColour(createID)) {
-    case 1: gc.chuanFuZhuID0 = imageID; break;
-    case 2: gc.chuanFuZhuID1 = imageID; break;
-    case 3: gc.chuanFuZhuID2 = imageID; break;
-    case 4: gc.chuanFuZhuID3 = imageID; break;
-    default: break;
-    }
+    if (const int c = LinkedColour(createID)) gc.LinkedKind(c) = imageID;
 
     isClick = false;
     gc.scoreTotal += gc.scoreSign[imageID];
@@ -251,88 +260,92 @@ void UnitCicle::ClickUnit() {
     gc.clickTotal += 1;
     if (IsHardMode() && isLeiJi) return;
     if (!game) return;
-    game->timeGuid = 0.0f;
+    game->ResetGuidTime();
+    if (!TakesTap(*game) || !TurnsOnTap(*game)) return;
+    if (createID < 1000) AudioManager::PlayEffect(AudioManager::SoundClickBall);
+    if (IsHardMode() && !SpendStep(*game)) return;
+    TurnWithTween();
+    AfterTurn(*game);
+}
 
-    // Tutorial gate of the first two levels.
-    const LocalData& data = LocalData::GetInstance();
-    const int level = gc.currentLevel;
-    const bool tutorial = Game::FirstPlayTutorial();
-    if (tutorial && level == 0) {
-        if (index != 2 || data.guidCurrentStep != 0) return;
-        nextStep = 2;
-        Invoke("ChangeGuidStep", 0.3f, [this] { ChangeGuidStep(); });
-    } else if (tutorial && game->isShowGuid) {
-        if (index == 5 && data.guidCurrentStep == 3) {
-            nextStep = 4;
-            Invoke("ChangeGuidStep", 0.01f, [this] { ChangeGuidStep(); });
-        } else if (index == 1 && data.guidCurrentStep == 4) {
-            nextStep = 2;
-            Invoke("ChangeGuidStep", 0.3f, [this] { ChangeGuidStep(); });
-        } else {
-            return;
-        }
+bool UnitCicle::TakesTap(Game& game) {
+    const GameController& gc = GameController::GetInstance();
+    // The tutorial's gate: while its guide shows, only the unit its step points at takes a tap,
+    // which moves the tutorial on.
+    if (Game::FirstPlayTutorial() && game.IsShowGuid()) {
+        const GuideRow* step = Guides::TutorialStep(gc.currentLevel, LocalData::GetInstance().guidCurrentStep);
+        if (!step || step->target != ChildPosition()) return false;
+        nextStep = step->nextStep;
+        Invoke("ChangeGuidStep", step->nextDelay, [this] { ChangeGuidStep(); });
     }
-
-    if (isClick) return;
+    // One tap at a time; during a hint only on the hinted unit.
+    if (isClick) return false;
     if (gc.winHelp) {
+        const std::vector<int>& order = game.WinArrary();
         const int step = gc.winHelpCurStep;
-        if (step < 0 || step >= static_cast<int>(game->winArrary.size()) || index != game->winArrary[step] + 1) return;
+        if (step < 0 || step >= static_cast<int>(order.size()) || index != order[static_cast<std::size_t>(step)] + 1)
+            return false;
     }
     isClick = true;
     Invoke("ResetClick", 0.1f, [this] { ResetClick(); });
+    // Not in the run's first second, nor while the unit still bounces from the last tap.
+    return !(game.GameTime() < 1.0f || GetNode().LocalScale().x != 1.0f);
+}
 
-    if (game->gameTime < 1.0f || GetNode().LocalScale().x != 1.0f) return;
-
+bool UnitCicle::TurnsOnTap(const Game& game) {
     if (isLock) {
         AudioManager::PlayEffect(AudioManager::SoundLockClick);
         PlayClip(aniLock, "Suo-Dianji");
-        return;
+        return false;
     }
-    if (game->currentGameState != GameState::GameWait) return;
-
+    if (game.CurrentGameState() != GameState::GameWait) return false;
     switch (imageID) {
-    case 0:
-        if (stoneClickTime != 0.0f) return;
+    case kKindStone:
+        if (stoneClickTime != 0.0f) return false;
         stoneClickTime = 1.0f;
         PlayClipNoRewind(aniBall0, "Ball-ShiTou-Dianji");
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
         AudioManager::PlayEffect(AudioManager::SoundStoneClickHit);
-        return;
-    case 16:
-    case 18:
-        return;
-    case 17:
+        return false;
+    case kKindLauncher:
+    case kKindCore:
+        return false;
+    case kKindSecondary:
         PlayClipNoRewind(aniBall17, "ZD-DianJi");
         Bounce(Tweens(), imgShadow, 0.7f);
         AudioManager::PlayEffect(AudioManager::SoundClickBall);
-        return;
+        return false;
     default:
-        break;
+        return true;
     }
+}
 
-    if (createID < 1000) AudioManager::PlayEffect(AudioManager::SoundClickBall);
-
-    if (IsHardMode()) {
-        if (game->numBushuClick <= 0) {
-            game->screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
-            return;
-        }
-        game->CreateBuff(2);
+bool UnitCicle::SpendStep(Game& game) {
+    if (game.NumBushuClick() <= 0) {
+        game.screens->ShowOrHideUI(UIStep::TipsPanel, true, Game::kTipNoSteps);
+        return false;
     }
+    game.CreateBuff(Hazard::StepLimit);
+    return true;
+}
 
+void UnitCicle::TurnWithTween() {
     RandomRotateState();
     // RandomRotateState turned the picture at once; undo that and turn it over 0.1 s instead.
     GetNode().SetRotationZ(static_cast<float>(rotateNowAngel + rotateAngel));
     Tweens().Rotate(GetNode(), static_cast<float>(rotateNowAngel), 0.1f);
     Bounce(Tweens(), &GetNode(), 1.2f);
     Bounce(Tweens(), imgShadow, 0.6f);
+}
 
+void UnitCicle::AfterTurn(Game& game) {
+    GameController& gc = GameController::GetInstance();
     gc.clickRight += 1;
-    game->ResetGuidShow();
-    game->ResetJH();
-    game->ResetJHFirst(1);
+    game.ResetGuidShow();
+    game.ResetJH();
+    game.ResetJHFirst(1);
 
-    if (gc.winHelp && rotateState == game->mapDataArrayWinIndex[line][row]) gc.AddWinHelpStep(1);
+    if (gc.winHelp && rotateState == game.MapDataArrayWinIndex()[line][row]) gc.AddWinHelpStep(GameController::HintStep::Solved);
 
     if (isShowFuzhu && (imageID == kKindLine || imageID == kKindLongLine)) {
         cl::Node* plain = imageID == kKindLine ? parfBall5 : parfBall6;
@@ -343,9 +356,8 @@ void UnitCicle::ClickUnit() {
     }
 
     if (const int c = LinkedColour(createID)) {
-        Tools::ScaleParticleSystem(this->*kMark[c], 1.2f);
-        const int teleportIndex = c == 1 ? gc.index1 : c == 2 ? gc.index2 : c == 3 ? gc.index3 : gc.index4;
-        game->RotateChuanFuZhu(teleportIndex, rotateNowAngel);
+        Tools::ScaleParticleSystem(MarkOf(c), 1.2f);
+        game.RotateChuanFuZhu(gc.TeleportIndex(c), rotateNowAngel);
         Invoke("ResetChuan", 0.1f, [this] { ResetChuan(); });
     }
 }
@@ -374,7 +386,7 @@ void UnitCicle::ChangeGuidStep() {
 
 void UnitCicle::SetUnitState(unitCicleState _state) {
     Game* game = Game::instance;
-    if (!game || game->isHitHeXinSign) return;
+    if (!game || game->IsHitHeXinSign()) return;
 
     if (isLock) {
         AudioManager::PlayEffect(AudioManager::SoundLockBoom);
@@ -415,7 +427,7 @@ void UnitCicle::SetUnitState(unitCicleState _state) {
         Invoke("StoneXianZhi", 1.0f, [this] { StoneXianZhi(); });
     } else if (!IsTargetKind(imageID)) {
         if (createID >= 100 && createID <= 999) {
-            for (int c = 1; c <= 4; ++c) Show(this->*kGlow[c], false);
+            for (int c = 1; c <= 4; ++c) Show(GlowOf(c), false);
             game->CreateChuan(createID, GetNode().WorldPosition());
             game->PlayChuanJin(createID);
             AudioManager::PlayEffect(AudioManager::SoundChuanBoom);
@@ -441,7 +453,7 @@ void UnitCicle::SetJH(bool _jh, int /*_type*/) {
         if (jhTimes <= 1 && isLock) return;  // a locked unit lights on the second reach
         isJH = true;
         gc.gameCurrentJHNum += 1;
-        if (HasGreyCover(imageID)) SetHui(1);
+        if (HasGreyCover(imageID)) SetHui(CoverFade::Clearing);
         RefushAroundJH(true);
         isLight = false;
         Show(objMovLightAni, false);
@@ -455,50 +467,53 @@ void UnitCicle::SetJH(bool _jh, int /*_type*/) {
     } else {
         jhTimes = 0;
         isJH = false;
-        if (HasGreyCover(imageID)) SetHui(2);
+        if (HasGreyCover(imageID)) SetHui(CoverFade::Greying);
         isLight = false;
         Show(objMovLightAni, false);
     }
-    if (game) game->jhTime = 0.0f;
+    if (game) game->HoldActivationCue();
 }
 
-void UnitCicle::SetHui(int _huiState) {
+void UnitCicle::SetHui(CoverFade _huiState) {
     if (!HasGreyCover(imageID)) return;
     if (_huiState == huiState) {
-        if (_huiState == 1) Show(imageHui, false);
+        if (_huiState == CoverFade::Clearing) Show(imageHui, false);
         return;
     }
     huiState = _huiState;
-    if (huiState == 2) Show(imageHui, true);
+    if (huiState == CoverFade::Greying) Show(imageHui, true);
 }
 
 void UnitCicle::UpdateHui() {
-    if (!HasGreyCover(imageID) || huiState == 0) return;
-    alp += huiState == 1 ? -15.0f : 15.0f;
+    if (!HasGreyCover(imageID) || huiState == CoverFade::None) return;
+    alp += huiState == CoverFade::Clearing ? -15.0f : 15.0f;
     if (alp < 0.0f) {
         alp = 0.0f;
-        huiState = 0;
+        huiState = CoverFade::None;
     } else if (alp > 255.0f) {
         alp = 255.0f;
-        huiState = 0;
+        huiState = CoverFade::None;
     }
     if (imageHui) imageHui->color = cl::Color{1.0f, 1.0f, 1.0f, alp / 255.0f};
 }
 
 void UnitCicle::SetLignt(bool /*_light*/) { isLight = false; }
 
+void UnitCicle::ResetActivation() {
+    SetJH(false, 0);
+    SetLignt(false);
+    jhTimes = 0;
+}
+
 // ---------------------------------------------------------------- chain
 
 void UnitCicle::Origin(int& outLine, int& outRow) const {
     outLine = line;
     outRow = row;
-    const GameController& gc = GameController::GetInstance();
-    switch (LinkedColour(createID)) {
-    case 1: outLine = gc.lineBlue; outRow = gc.rowBlue; break;
-    case 2: outLine = gc.lineRed; outRow = gc.rowRed; break;
-    case 3: outLine = gc.lineGreen; outRow = gc.rowGreen; break;
-    case 4: outLine = gc.linePurple; outRow = gc.rowPurple; break;
-    default: break;
+    if (const int c = LinkedColour(createID)) {
+        GameController& gc = GameController::GetInstance();
+        outLine = gc.TeleportLine(c);
+        outRow = gc.TeleportRow(c);
     }
 }
 
@@ -509,14 +524,14 @@ namespace {
 // launcher lights its aim instead; kinds without a pattern reach nothing.
 template <class Visit>
 void VisitTargets(const UnitCicle& unit, Game& game, Visit visit) {
-    if (unit.imageID == kKindLauncher) {
+    if (unit.ImageID() == kKindLauncher) {
         game.SetLight(unit.ChildPosition());
         return;
     }
-    if (!IsTurnableKind(unit.imageID)) return;
+    if (!IsTurnableKind(unit.ImageID())) return;
     int originLine = 0, originRow = 0;
     unit.Origin(originLine, originRow);
-    ForEachTarget(unit.imageID, unit.rotateState, originLine, originRow, [&](int line, int row, const FireTarget& t) {
+    ForEachTarget(unit.ImageID(), unit.RotateState(), originLine, originRow, [&](int line, int row, const FireTarget& t) {
         visit(line, row, t.two ? originLine : 0, t.two ? originRow : 0);
     });
 }
@@ -553,15 +568,12 @@ void UnitCicle::ResetOldAndPlayMov() {
     if (!isJH) {
         if (imageID == kKindCore) Show(objZD, false);
         if (imageID == kKindSecondary) Show(objZDCiJi, false);
-        if (imageID == kKindLauncher && game) {
-            game->isRondom = false;
-            Show(game->imageMiaoZhun, false);
-        }
+        if (imageID == kKindLauncher && game) game->StopAim();
         return;
     }
     Show(objMovJH, true);
     RestartParticles(objMovJH);
-    if (game) game->jhNum += imageID == kKindCore ? 100000.0f : imageID == kKindSecondary ? 1000.0f : 1.0f;
+    if (game) game->AddActivationCue(imageID == kKindCore ? 100000.0f : imageID == kKindSecondary ? 1000.0f : 1.0f);
 }
 
 // ---------------------------------------------------------------- looks
@@ -574,12 +586,21 @@ cl::ClipPlayer* UnitCicle::AniBall(int kind) const {
 
 cl::Node* UnitCicle::ParBall(int kind) const { return (kind >= 0 && kind < kKindCount) ? this->*kParBall[kind] : nullptr; }
 
+cl::Node*& UnitCicle::GlowOf(int colour) { return this->*kGlow[colour]; }
+cl::Node*& UnitCicle::MarkOf(int colour) { return this->*kMark[colour]; }
+cl::Node*& UnitCicle::PortalOf(int colour) { return this->*kPortal[colour]; }
+cl::Node*& UnitCicle::MarkSparksOf(int colour) { return this->*kJin[colour]; }
+cl::Node*& UnitCicle::PortalSparksOf(int colour) { return this->*kJinPortal[colour]; }
+cl::ClipPlayer*& UnitCicle::AniBallOf(int kind) { return this->*kAniBall[kind]; }
+cl::Node*& UnitCicle::ParBallOf(int kind) { return this->*kParBall[kind]; }
+cl::Node*& UnitCicle::AidOf(int kind) { return this->*kParfBall[kind]; }
+
 cl::Node* UnitCicle::BurstParticles() const {
     const bool diagonal = IsDiagonalAngle();
     switch (imageID) {
-    case 5: return diagonal ? parBall5X : parBall5;
-    case 6: return diagonal ? parBall6X : parBall6;
-    case 15: return diagonal ? parBall15X : parBall15;
+    case kKindLine: return diagonal ? parBall5X : parBall5;
+    case kKindLongLine: return diagonal ? parBall6X : parBall6;
+    case kKindCross: return diagonal ? parBall15X : parBall15;
     default: return ParBall(imageID);
     }
 }
@@ -643,24 +664,24 @@ void UnitCicle::SetLeiJi(bool _value) {
     if (_value) {
         Show(mark, true);
         PlayClip(ClipOf(mark), "Ball-LeiJi");
-        if (game) game->numLeiji += 1;
+        if (game) game->CountStruck(+1);
         SetJH(false);
     } else {
         Show(mark, false);
-        if (game) game->numLeiji -= 1;
+        if (game) game->CountStruck(-1);
         SetBuffCicleHide();
         if (isFirst) SetJH(true);
     }
 }
 
 void UnitCicle::SetBuffCicleHide() {
-    stateCicle = 0;
+    stateCicle = RingState::Hidden;
     Show(imageBuffCicle, false);
 }
 
 void UnitCicle::SetBuffCicleShow() {
-    if (stateCicle != 0 && stateCicle != 2) return;
-    stateCicle = 1;
+    if (stateCicle == RingState::Shown) return;
+    stateCicle = RingState::Shown;
     if (!imageBuffCicle) return;
     imageBuffCicle->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
     imageBuffCicle->SetActive(true);
@@ -668,9 +689,9 @@ void UnitCicle::SetBuffCicleShow() {
 }
 
 void UnitCicle::SetBuffCicleShowYellow() {
-    if (stateCicle != 1) return;
+    if (stateCicle != RingState::Shown) return;
     PlayClip(ClipOf(imageBuffCicle), "daoju-xuanzhong");
-    stateCicle = 2;
+    stateCicle = RingState::Selected;
 }
 
 void UnitCicle::StoneShowDelay() { Invoke("StoneShow", 0.2f, [this] { StoneShow(); }); }
@@ -713,23 +734,19 @@ void UnitCicle::StoneHide() { GetNode().SetActive(false); }
 void UnitCicle::InitChuanSong(int _idChuan) {
     Show(imageSign, false);
     for (int c = 1; c <= 4; ++c) {
-        Show(this->*kGlow[c], false);
-        Show(this->*kMark[c], false);
-        Show(this->*kPortal[c], false);
+        Show(GlowOf(c), false);
+        Show(MarkOf(c), false);
+        Show(PortalOf(c), false);
     }
     if (_idChuan < 1 || _idChuan > 4) return;
     const int c = _idChuan;
-    Show(this->*kGlow[c], true);
-    Show(this->*kJin[c], false);
-    StopParticles(this->*kJinPortal[c]);
+    Show(GlowOf(c), true);
+    Show(MarkSparksOf(c), false);
+    StopParticles(PortalSparksOf(c));
     GameController& gc = GameController::GetInstance();
-    switch (c) {
-    case 1: gc.lineBlue = line; gc.rowBlue = row; break;
-    case 2: gc.lineRed = line; gc.rowRed = row; break;
-    case 3: gc.lineGreen = line; gc.rowGreen = row; break;
-    default: gc.linePurple = line; gc.rowPurple = row; break;
-    }
-    Show(this->*kPortal[c], true);
+    gc.TeleportLine(c) = line;
+    gc.TeleportRow(c) = row;
+    Show(PortalOf(c), true);
 }
 
 void UnitCicle::InitFuZhu(int _imageID) {
@@ -745,12 +762,12 @@ void UnitCicle::ShowChuanFuZhu(int _imageID) {
         Show(diagonal, diag);
         Show(plain, !diag);
     } else if (IsTurnableKind(_imageID)) {
-        Show(this->*kParfBall[_imageID], true);
+        Show(AidOf(_imageID), true);
     }
 }
 
 void UnitCicle::HideFuzhu() {
-    for (int k = 1; k <= 15; ++k) Show(this->*kParfBall[k], false);
+    for (int k = 1; k <= 15; ++k) Show(AidOf(k), false);
     Show(parfBall5X, false);
     Show(parfBall6X, false);
     Show(parfBall15X, false);
@@ -758,7 +775,7 @@ void UnitCicle::HideFuzhu() {
 
 void UnitCicle::ResetChuan() {
     if (const int c = LinkedColour(createID)) {
-        cl::Node* mark = this->*kMark[c];
+        cl::Node* mark = MarkOf(c);
         Tools::ScaleParticleSystem(mark, 1.0f / 1.2f);
         // The shared scaling leaves the mark itself at the last factor; the pulse is over.
         if (mark) mark->SetLocalScale(cl::Vec3{1.0f, 1.0f, 1.0f});
@@ -769,11 +786,11 @@ void UnitCicle::ResetChuan() {
 
 void UnitCicle::Update(float dt) {
     Game* game = Game::instance;
-    if (!game || game->currentGameState == GameState::GamePause) return;
+    if (!game || game->CurrentGameState() == GameState::GamePause) return;
 
     switch (currentUnitState) {
     case unitCicleState::end:
-        if (imageID == kKindCore) game->isHitHeXinSign = true;
+        if (imageID == kKindCore) game->CoreHit();
         break;
     case unitCicleState::shoot:
         shootTime += dt;
@@ -788,13 +805,13 @@ void UnitCicle::Update(float dt) {
         if (imAn) imAn->SetWorldRotationZ(0.0f);
         if (gameObjectLock && isLock) gameObjectLock->SetWorldRotationZ(0.0f);
         if (imageID == kKindStone && stoneClickTime > 0.0f) stoneClickTime = std::max(0.0f, stoneClickTime - dt);
-        if (!isJH && imageID > kKindStone && game->isRondom) {
-            if (index == game->randomIndex + 1) Show(imageHui, false);
+        if (!isJH && imageID > kKindStone && game->IsRondom()) {
+            if (index == game->RandomIndex() + 1) Show(imageHui, false);
             else if (imageID <= kKindLauncher) Show(imageHui, true);
         }
         UpdateHui();
         if (imageID != kKindStone && !IsTargetKind(imageID) && IsShown(game->objWanMeiMov) &&
-            game->currentGameState == GameState::GameWait && game->objMoveBD) {
+            game->CurrentGameState() == GameState::GameWait && game->objMoveBD) {
             GetNode().SetWorldPosition(basePosition + game->objMoveBD->WorldPosition());
         }
         break;

@@ -10,17 +10,23 @@
 namespace cl {
 class ClipPlayer;
 }
+class Game;
 
 // Life state of a unit. Only wait, shoot and end are ever entered.
 enum class unitCicleState { wait = 0, shoot = 1, end = 2, locked = 3, boom = 4, dance = 5 };
 
-// One piece of the board: a unit standing in one cell. Built by UnitTemplate (which fills every
-// reference below) and set up by Game::InitGame through InitData. Fields are public because the
-// board controller, the hazards and the guides read and write them directly.
+// The item target ring around a unit: hidden, shown, selected under a dragged tool.
+enum class RingState { Hidden = 0, Shown = 1, Selected = 2 };
+// The grey cover's fade: none running, clearing as the unit lights, greying as it goes dark.
+enum class CoverFade { None = 0, Clearing = 1, Greying = 2 };
+
+// One piece of the board: a unit standing in one cell. Built by UnitTemplate, which fills the
+// references below (checked by CheckWiring), and set up by Game::InitGame through InitData. Its run
+// state is its own: the board controller, the hazards and the guides read it through the accessors
+// and change it through the unit's operations.
 class UnitCicle : public cl::Behaviour {
 public:
-    // --- fields, in declaration order ---
-    unitCicleState currentUnitState = unitCicleState::wait;
+    // ================================================================ references (the template's)
     cl::Node* effectBlue = nullptr;
     cl::Node* effectRed = nullptr;
     cl::Node* effectGreen = nullptr;
@@ -30,16 +36,6 @@ public:
     cl::Node* gameObjectLock = nullptr;
     cl::ClipPlayer* aniLock = nullptr;
     std::array<cl::Node*, 19> GameObejctAni{}; // animated body by kind
-    int imageSmallID = 0;
-    int imageID = -1;
-    int createID = 0;
-    bool isLock = false;
-    int rotateNowAngel = 0;
-    int rotateAngel = 0;
-    int rotateState = 1;
-    int line = 0;
-    int row = 0;
-    float shootTime = 0.0f;
     cl::Node* gameObjectSign = nullptr;
     cl::Node* gameObjectChuan1 = nullptr;
     cl::Node* gameObjectChuan2 = nullptr;
@@ -116,44 +112,28 @@ public:
     cl::Node* parfBall5X = nullptr;
     cl::Node* parfBall6X = nullptr;
     cl::Node* parfBall15X = nullptr;
-    static constexpr const std::array<int, kKindCount>& rotateBaseData = ::rotateBaseData;
-    std::array<int, 19> rotateBaseBall{0, 0, -45, 0, -45, 90, 90, 0, 45, 0, 45, 0, -45, 0, -45, 0, 0, 0, 0};
-    float endPlayTime = 0.0f;
     cl::Node* gameObjectChuan = nullptr;
     cl::Node* imgShadow = nullptr;
     cl::Node* imAn = nullptr;
-    float stoneClickTime = 0.0f;
     std::array<cl::Node*, 9> numSize{};
-    int numCi = -1;
-    bool isClick = false;
-    int index = 0;
-    bool isShowFuzhu = false;
-    float endTime = 0.0f;
     cl::Node* imageHui = nullptr;
     std::array<std::string, 16> imgHui{}; // grey cover pictures for kinds 1 … 16
-    bool isJH = false;
-    int jhTimes = 0;
-    float timeJH = 0.0f;
-    float timeLight = 0.0f;
-    bool isFirst = false;
-    bool isLight = false;
     cl::Node* objMovLightAni = nullptr;
     cl::Node* objMovJH = nullptr;
     cl::Node* objZD = nullptr;
     cl::Node* objZDCiJi = nullptr;
-    bool isJhOld = false;
-    cl::Vec3 basePosition{};
     cl::Node* aniWrong = nullptr;
-    bool isLeiJi = false;
     cl::Node* imageLei = nullptr;
     cl::Node* imageBuffCicle = nullptr;
-    int stateCicle = 0;
     std::array<cl::Node*, 16> objLei{};
-    int nextStep = 0;
-    int huiState = 0;
-    float alp = 0.0f;
-    // Counted in gameDestroySignNum in this run already (a restarted unit counts once).
-    bool isCountedFired = false;
+
+    // ================================================================ tables
+    static constexpr const std::array<int, kKindCount>& rotateBaseData = ::rotateBaseData;
+    std::array<int, 19> rotateBaseBall{0, 0, -45, 0, -45, 90, 90, 0, 45, 0, 45, 0, -45, 0, -45, 0, 0, 0, 0};
+
+    // The references every unit has, and those of its own kind and teleport colour (the template
+    // builds only what a unit can show).
+    void CheckWiring(cl::WiringCheck& check) const override;
 
     // --- set-up ---
     void InitData(int _createID, int _line, int _row, bool _isLock, int _numCi, int _index, bool _jh);
@@ -169,9 +149,11 @@ public:
     // --- life and activation ---
     void SetUnitState(unitCicleState _state);
     void SetJH(bool _jh, int _type = 0);
-    void SetHui(int _huiState);
+    void SetHui(CoverFade _huiState);
     void UpdateHui();
     void SetLignt(bool _light);
+    // Dark again before a new activation pass; a lock forgets that it was reached once.
+    void ResetActivation();
 
     // --- chain (activation pass and firing) ---
     void RefushAroundJH(bool _jh);
@@ -215,13 +197,89 @@ public:
     // Clip player and burst particles of a kind (null when the template lacks them).
     cl::ClipPlayer* AniBall(int kind) const;
     cl::Node* ParBall(int kind) const;
+    // The numbered references by teleport colour (1 … 4) and by kind (0 … 18; the aid hints 1 … 15),
+    // for the template that fills them and the code that reaches one of a colour or a kind.
+    cl::Node*& GlowOf(int colour);            // effectBlue … effectPurple
+    cl::Node*& MarkOf(int colour);            // gameObjectChuan1 … 4: a linked unit's mark
+    cl::Node*& PortalOf(int colour);          // gameObjectChuan11 … 44: a teleport's portal
+    cl::Node*& MarkSparksOf(int colour);      // parJin1 … 4
+    cl::Node*& PortalSparksOf(int colour);    // parJin11 … 44
+    cl::ClipPlayer*& AniBallOf(int kind);     // aniBall0 … 18
+    cl::Node*& ParBallOf(int kind);           // parBall0 … 18
+    cl::Node*& AidOf(int kind);               // parfBall1 … 15
     // The firing origin: the teleport cell of a linked unit, else the unit's own cell.
     void Origin(int& outLine, int& outRow) const;
     // Child position on the board (index − 1).
     int ChildPosition() const { return index - 1; }
 
+    // ================================================================ the run state, read back
+    unitCicleState CurrentUnitState() const { return currentUnitState; }
+    int ImageSmallID() const { return imageSmallID; }
+    int ImageID() const { return imageID; }
+    int CreateID() const { return createID; }
+    bool IsLock() const { return isLock; }
+    int RotateNowAngel() const { return rotateNowAngel; }
+    int RotateAngel() const { return rotateAngel; }
+    int RotateState() const { return rotateState; }
+    int Line() const { return line; }
+    int Row() const { return row; }
+    int NumCi() const { return numCi; }
+    int Index() const { return index; }
+    bool IsShowFuzhu() const { return isShowFuzhu; }
+    bool IsJH() const { return isJH; }
+    int JhTimes() const { return jhTimes; }
+    bool IsFirst() const { return isFirst; }
+    cl::Vec3 BasePosition() const { return basePosition; }
+    bool IsLeiJi() const { return isLeiJi; }
+    RingState StateCicle() const { return stateCicle; }
+    CoverFade HuiState() const { return huiState; }
+
 private:
+    // ================================================================ run state
+    unitCicleState currentUnitState = unitCicleState::wait;
+    int imageSmallID = 0;
+    int imageID = -1;
+    int createID = 0;
+    bool isLock = false;
+    int rotateNowAngel = 0;
+    int rotateAngel = 0;
+    int rotateState = 1;
+    int line = 0;
+    int row = 0;
+    float shootTime = 0.0f;
+    float endPlayTime = 0.0f;
+    float stoneClickTime = 0.0f;
+    int numCi = -1;
+    bool isClick = false;
+    int index = 0;
+    bool isShowFuzhu = false;
+    float endTime = 0.0f;
+    bool isJH = false;
+    int jhTimes = 0;
+    float timeJH = 0.0f;
+    float timeLight = 0.0f;
+    bool isFirst = false;
+    bool isLight = false;
+    bool isJhOld = false;
+    cl::Vec3 basePosition{};
+    bool isLeiJi = false;
+    RingState stateCicle = RingState::Hidden;
+    int nextStep = 0;
+    CoverFade huiState = CoverFade::None;
+    float alp = 0.0f;
+    // Counted in gameDestroySignNum in this run already (a restarted unit counts once).
+    bool isCountedFired = false;
+
+    // The steps of a tap: whether the unit takes it now (the tutorial's gate, one tap at a time,
+    // the hinted unit during a hint, not in the run's first second); whether it turns (a lock, a
+    // stone and the secondary target answer without turning; nothing outside planning); the step
+    // it costs in hard mode; the turn; and what follows a turn.
+    bool TakesTap(Game& game);
+    bool TurnsOnTap(const Game& game);
+    bool SpendStep(Game& game);
+    void TurnWithTween();
+    void AfterTurn(Game& game);
+
     cl::Node* BurstParticles() const; // the pair member matching the current orientation
     bool IsDiagonalAngle() const;
-    cl::Node* TeleportMark(int colour) const;
 };

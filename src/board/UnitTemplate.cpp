@@ -19,7 +19,7 @@ constexpr float kTriggerRadius = 60.0f;
 constexpr float kTapSize = 176.0f;
 
 // Burst colour by kind, following the family colours of the elves.
-constexpr unsigned kKindColour[19] = {
+constexpr unsigned kKindColour[kKindCount] = {
     0x9aa3b8,                    // stone
     0x5cc8ff, 0x5cc8ff,          // one target, adjacent
     0xa98bff, 0xa98bff,          // one target, two away
@@ -66,131 +66,127 @@ std::string KindPicture(int kind) {
     return buf;
 }
 
-} // namespace
+// What one unit can ever show: its kind never changes, nor its teleport colour.
+struct UnitLooks {
+    bool any = true;       // every look (the book's demonstrations, tests)
+    int kind = -1;
+    int colour = 0;        // teleport colour of a teleport or of a linked unit
+    bool teleport = false;
 
-cl::Node& CreateUnitNode(cl::Node& parent, int createID) {
-    // What this unit can ever show: its kind never changes, nor its teleport colour.
-    const bool any = createID == kAnyUnit;
-    int kind = -1, colour = 0;
-    if (!any) {
-        if (createID >= 1000) colour = createID / 1000;
-        else {
-            kind = KindOfSmallId(createID % 100).kind;
-            if (createID >= 100 && createID < 500) colour = createID / 100;
-        }
-    }
-    auto needKind = [&](int k) { return any || k == kind; };
-    auto needColour = [&](int c) { return any || c == colour; };
+    bool Kind(int k) const { return any || k == kind; }
+    bool Colour(int c) const { return any || c == colour; }
     // A teleport shows the aid of its linked unit's kind, whichever that is.
-    auto needAid = [&](int k) { return needKind(k) || (!any && createID >= 1000); };
+    bool Aid(int k) const { return Kind(k) || (!any && teleport); }
+};
 
-    cl::Node& root = parent.AddChild("Unit");
-    root.tag = "unit";
-    root.AddTrigger(kTriggerRadius);
-    UnitCicle& u = root.AddBehaviour<UnitCicle>();
+UnitLooks LooksOf(int createID) {
+    UnitLooks looks;
+    if (createID == kAnyUnit) return looks;
+    looks.any = false;
+    if (createID >= 1000) {
+        looks.colour = createID / 1000;
+        looks.teleport = true;
+    } else {
+        looks.kind = KindOfSmallId(createID % 100).kind;
+        if (createID >= 100 && createID < 500) looks.colour = createID / 100;
+    }
+    return looks;
+}
 
-    u.imgShadow = &SpriteNode(root, "Shadow", "units/shadow", kUnitSize, kUnitSize);
-    u.imAn = &SpriteNode(root, "An", "units/under", kUnitSize, kUnitSize);
-
-    // Teleport looks: glows, portals, link marks and their particles.
-    cl::Node& chuan = Hidden(root.AddChild("Chuan"));
-    u.gameObjectChuan = &chuan;
-    cl::Node** glows[5] = {nullptr, &u.effectBlue, &u.effectRed, &u.effectGreen, &u.effectPurple};
-    cl::Node** portals[5] = {nullptr, &u.gameObjectChuan11, &u.gameObjectChuan22, &u.gameObjectChuan33,
-                             &u.gameObjectChuan44};
-    cl::Node** marks[5] = {nullptr, &u.gameObjectChuan1, &u.gameObjectChuan2, &u.gameObjectChuan3,
-                           &u.gameObjectChuan4};
-    cl::Node** jin[5] = {nullptr, &u.parJin1, &u.parJin2, &u.parJin3, &u.parJin4};
-    cl::Node** jinPortal[5] = {nullptr, &u.parJin11, &u.parJin22, &u.parJin33, &u.parJin44};
+// Teleport glows and portals, with the sparks beside each portal.
+void BuildTeleportLooks(cl::Node& chuan, UnitCicle& u, const UnitLooks& looks) {
     for (int c = 1; c <= 4; ++c) {
-        if (!needColour(c)) continue;
+        if (!looks.Colour(c)) continue;
         const std::string name = kColourName[c];
-        *glows[c] = &Hidden(SpriteNode(chuan, ("Glow" + name).c_str(), "units/teleport_" + name, 180.0f, 180.0f));
+        u.GlowOf(c) = &Hidden(SpriteNode(chuan, ("Glow" + name).c_str(), "units/teleport_" + name, 180.0f, 180.0f));
     }
     for (int c = 1; c <= 4; ++c) {
-        if (!needColour(c)) continue;
+        if (!looks.Colour(c)) continue;
         const std::string name = kColourName[c];
-        cl::Node& portal = Hidden(SpriteNode(chuan, ("Portal" + name).c_str(), "units/portal_" + name, kUnitSize, kUnitSize));
-        *portals[c] = &portal;
+        u.PortalOf(c) = &Hidden(SpriteNode(chuan, ("Portal" + name).c_str(), "units/portal_" + name, kUnitSize, kUnitSize));
         // Beside the portal, not in it: the teleport's sparks play once the portal has closed.
-        cl::Node& pj = chuan.AddChild(("PortalJin" + name).c_str());
-        GlitterOn(pj, kTeleportColour[c], 14.0f).playOnAwake = false;
-        *jinPortal[c] = &pj;
+        cl::Node& sparks = chuan.AddChild(("PortalJin" + name).c_str());
+        GlitterOn(sparks, kTeleportColour[c], 14.0f).playOnAwake = false;
+        u.PortalSparksOf(c) = &sparks;
     }
+}
 
-    // The kind picture. One clip player on Body serves every kind's clips (a unit has one kind),
-    // so idle and burst clips move the picture and the badges together.
+// The kind picture. One clip player on Body serves every kind's clips (a unit has one kind), so
+// idle and burst clips move the picture and the badges together.
+void BuildKindPicture(cl::Node& root, UnitCicle& u, const UnitLooks& looks) {
     cl::Node& sign = root.AddChild("Sign");
     u.gameObjectSign = &sign;
     cl::Node& body = sign.AddChild("Body");
     cl::ClipPlayer& bodyClips = body.AddBehaviour<cl::ClipPlayer>();
-    cl::ClipPlayer** players[19] = {&u.aniBall0, &u.aniBall1, &u.aniBall2, &u.aniBall3, &u.aniBall4,
-                                    &u.aniBall5, &u.aniBall6, &u.aniBall7, &u.aniBall8, &u.aniBall9,
-                                    &u.aniBall10, &u.aniBall11, &u.aniBall12, &u.aniBall13, &u.aniBall14,
-                                    &u.aniBall15, &u.aniBall16, &u.aniBall17, &u.aniBall18};
-    for (cl::ClipPlayer** player : players) *player = &bodyClips;
-    for (int k = 0; k < 19; ++k) {
-        u.spriteSign[k] = KindPicture(k);
-        if (needKind(k)) u.GameObejctAni[k] = &Hidden(body.AddChild("Ani" + std::to_string(k)));
+    for (int k = 0; k < kKindCount; ++k) u.AniBallOf(k) = &bodyClips;
+    for (int k = 0; k < kKindCount; ++k) {
+        u.spriteSign[static_cast<std::size_t>(k)] = KindPicture(k);
+        if (looks.Kind(k)) u.GameObejctAni[static_cast<std::size_t>(k)] = &Hidden(body.AddChild("Ani" + std::to_string(k)));
     }
     // The core's own halo, part of its animated body.
-    if (needKind(18))
-        GlitterOn(SpriteNode(*u.GameObejctAni[18], "Halo", "units/lit_glow", 230.0f, 230.0f), kKindColour[18], 10.0f);
-    u.imageSign = &SpriteNode(body, "Pic", KindPicture(kind >= 0 ? kind : 1), kUnitSize, kUnitSize);
-    if (needKind(17)) {
-        for (int b = 0; b < 9; ++b) {
-            cl::Node& badge = Hidden(SpriteNode(body, ("Badge" + std::to_string(b)).c_str(),
-                                                "units/badge" + std::to_string(b), 56.0f, 56.0f));
-            badge.SetLocalPosition(cl::Vec3{50.0f, 50.0f, 0.0f});
-            u.numSize[b] = &badge;
-        }
+    if (looks.Kind(kKindCore))
+        GlitterOn(SpriteNode(*u.GameObejctAni[kKindCore], "Halo", "units/lit_glow", 230.0f, 230.0f), kKindColour[kKindCore],
+                  10.0f);
+    u.imageSign = &SpriteNode(body, "Pic", KindPicture(looks.kind >= 0 ? looks.kind : 1), kUnitSize, kUnitSize);
+    if (!looks.Kind(kKindSecondary)) return;
+    for (int b = 0; b < 9; ++b) {
+        cl::Node& badge = Hidden(SpriteNode(body, ("Badge" + std::to_string(b)).c_str(),
+                                            "units/badge" + std::to_string(b), 56.0f, 56.0f));
+        badge.SetLocalPosition(cl::Vec3{50.0f, 50.0f, 0.0f});
+        u.numSize[static_cast<std::size_t>(b)] = &badge;
     }
+}
 
+// The grey cover of an unlit unit, with the unlit picture of each kind that greys.
+void BuildGreyCover(cl::Node& root, UnitCicle& u) {
     u.imageHui = &Hidden(SpriteNode(root, "Hui", "units/grey_cover", kUnitSize, kUnitSize));
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 1; k <= kKindLauncher; ++k) {
         char name[32];
-        std::snprintf(name, sizeof name, "units/grey_kind%02d", k + 1);   // the kind's unlit picture
-        u.imgHui[k] = name;
+        std::snprintf(name, sizeof name, "units/grey_kind%02d", k);
+        u.imgHui[static_cast<std::size_t>(k - 1)] = name;
     }
+}
 
-    // Link marks of linked units, above the picture.
+// Link marks of linked units, above the picture.
+void BuildLinkMarks(cl::Node& chuan, UnitCicle& u, const UnitLooks& looks) {
     for (int c = 1; c <= 4; ++c) {
-        if (!needColour(c)) continue;
+        if (!looks.Colour(c)) continue;
         const std::string name = kColourName[c];
         cl::Node& mark = Hidden(SpriteNode(chuan, ("Mark" + name).c_str(), "units/link_" + name, 48.0f, 48.0f));
         mark.SetLocalPosition(cl::Vec3{-50.0f, -50.0f, 0.0f});
-        cl::Node& pj = mark.AddChild("Jin");
-        GlitterOn(pj, kTeleportColour[c], 6.0f);
-        *marks[c] = &mark;
-        *jin[c] = &pj;
+        cl::Node& sparks = mark.AddChild("Jin");
+        GlitterOn(sparks, kTeleportColour[c], 6.0f);
+        u.MarkOf(c) = &mark;
+        u.MarkSparksOf(c) = &sparks;
     }
+}
 
-    // Activation looks.
+// A target's glow while lit: its colour and the colour of its sparkle.
+cl::Node& TargetGlow(cl::Node& root, const char* name, float size, unsigned colour, unsigned sparkle, float rate) {
+    cl::Node& glow = Hidden(SpriteNode(root, name, "units/lit_glow", size, size));
+    glow.color = cl::Color::Hex(colour, 1.0f);
+    glow.AddBehaviour<cl::ClipPlayer>();
+    GlitterOn(glow.AddChild("Sparkle"), sparkle, rate).playOnAwake = false;
+    return glow;
+}
+
+void BuildActivationLooks(cl::Node& root, UnitCicle& u, const UnitLooks& looks) {
     cl::Node& movJH = Hidden(root.AddChild("MovJH"));
     BurstNode(movJH, "Sparks", 0xfff2b0, 160.0f, 12);
     u.objMovJH = &movJH;
-    if (needKind(18)) {
-        cl::Node& zd = Hidden(SpriteNode(root, "ZD", "units/lit_glow", 240.0f, 240.0f));
-        zd.color = cl::Color::Hex(0xfff2b0, 1.0f);
-        zd.AddBehaviour<cl::ClipPlayer>();
-        GlitterOn(zd.AddChild("Sparkle"), 0xffe9a0, 12.0f).playOnAwake = false;
-        u.objZD = &zd;
-    }
-    if (needKind(17)) {
-        cl::Node& zdCiJi = Hidden(SpriteNode(root, "ZDCiJi", "units/lit_glow", 210.0f, 210.0f));
-        zdCiJi.color = cl::Color::Hex(0x5ee3c1, 1.0f);
-        zdCiJi.AddBehaviour<cl::ClipPlayer>();
-        GlitterOn(zdCiJi.AddChild("Sparkle"), 0x9ff5dd, 8.0f).playOnAwake = false;
-        u.objZDCiJi = &zdCiJi;
-    }
+    if (looks.Kind(kKindCore)) u.objZD = &TargetGlow(root, "ZD", 240.0f, 0xfff2b0, 0xffe9a0, 12.0f);
+    if (looks.Kind(kKindSecondary)) u.objZDCiJi = &TargetGlow(root, "ZDCiJi", 210.0f, 0x5ee3c1, 0x9ff5dd, 8.0f);
     u.objMovLightAni = &Hidden(SpriteNode(root, "LightAni", "units/lit_glow", 200.0f, 200.0f));
+}
 
-    // Lock overlay.
+void BuildLock(cl::Node& root, UnitCicle& u) {
     cl::Node& lock = Hidden(SpriteNode(root, "Lock", "units/lock", kUnitSize, kUnitSize));
     u.gameObjectLock = &lock;
     u.aniLock = &lock.AddBehaviour<cl::ClipPlayer>();
+}
 
-    // Error cue, lightning marks, item target ring.
+// The error cue, the struck marks of lightning and the item target ring.
+void BuildHazardMarks(cl::Node& root, UnitCicle& u, const UnitLooks& looks) {
     cl::Node& wrong = Hidden(root.AddChild("Wrong"));
     cl::Shape ring;
     ring.kind = cl::ShapeKind::Circle;
@@ -203,55 +199,76 @@ cl::Node& CreateUnitNode(cl::Node& parent, int createID) {
     u.aniWrong = &wrong;
     u.imageLei = &Hidden(SpriteNode(root, "Lei", "hazards/struck", 70.0f, 70.0f));
     u.imageLei->SetLocalPosition(cl::Vec3{0.0f, 64.0f, 0.0f});
-    for (int k = 0; k < 16; ++k) {
-        if (!needKind(k + 1)) continue;
-        cl::Node& lei = Hidden(SpriteNode(root, ("Lei" + std::to_string(k + 1)).c_str(), "units/lit_glow", 190.0f, 190.0f));
+    for (int k = 1; k <= kKindLauncher; ++k) {
+        if (!looks.Kind(k)) continue;
+        cl::Node& lei = Hidden(SpriteNode(root, ("Lei" + std::to_string(k)).c_str(), "units/lit_glow", 190.0f, 190.0f));
         lei.color = cl::Color::Hex(0xbfe3ff, 0.8f);
         lei.AddBehaviour<cl::ClipPlayer>();
-        u.objLei[k] = &lei;
+        u.objLei[static_cast<std::size_t>(k - 1)] = &lei;
     }
     cl::Node& buff = Hidden(SpriteNode(root, "Ring", "units/target_ring", 180.0f, 180.0f));
     buff.AddBehaviour<cl::ClipPlayer>();
     u.imageBuffCicle = &buff;
+}
 
-    // Burst particles per kind (pairs for the two orientations of kinds 5, 6 and 15).
+// Burst particles per kind (pairs for the two orientations of kinds 5, 6 and 15).
+void BuildBursts(cl::Node& root, UnitCicle& u, const UnitLooks& looks) {
     cl::Node& bursts = root.AddChild("Bursts");
-    cl::Node** par[19] = {&u.parBall0, &u.parBall1, &u.parBall2, &u.parBall3, &u.parBall4, &u.parBall5,
-                          &u.parBall6, &u.parBall7, &u.parBall8, &u.parBall9, &u.parBall10, &u.parBall11,
-                          &u.parBall12, &u.parBall13, &u.parBall14, &u.parBall15, &u.parBall16,
-                          &u.parBall17, &u.parBall18};
-    for (int k = 0; k < 19; ++k) {
-        if (!needKind(k)) continue;
-        const float speed = k == 18 ? 420.0f : k == 17 ? 300.0f : 240.0f;
-        const int count = k == 18 ? 40 : k == 17 ? 24 : 16;
-        *par[k] = &BurstNode(bursts, "Par" + std::to_string(k), kKindColour[k], speed, count);
+    for (int k = 0; k < kKindCount; ++k) {
+        if (!looks.Kind(k)) continue;
+        const float speed = k == kKindCore ? 420.0f : k == kKindSecondary ? 300.0f : 240.0f;
+        const int count = k == kKindCore ? 40 : k == kKindSecondary ? 24 : 16;
+        u.ParBallOf(k) = &BurstNode(bursts, "Par" + std::to_string(k), kKindColour[k], speed, count);
     }
-    if (needKind(5)) u.parBall5X = &BurstNode(bursts, "Par5X", kKindColour[5], 240.0f, 16);
-    if (needKind(6)) u.parBall6X = &BurstNode(bursts, "Par6X", kKindColour[6], 240.0f, 16);
-    if (needKind(15)) u.parBall15X = &BurstNode(bursts, "Par15X", kKindColour[15], 240.0f, 16);
+    if (looks.Kind(kKindLine)) u.parBall5X = &BurstNode(bursts, "Par5X", kKindColour[kKindLine], 240.0f, 16);
+    if (looks.Kind(kKindLongLine)) u.parBall6X = &BurstNode(bursts, "Par6X", kKindColour[kKindLongLine], 240.0f, 16);
+    if (looks.Kind(kKindCross)) u.parBall15X = &BurstNode(bursts, "Par15X", kKindColour[kKindCross], 240.0f, 16);
+}
 
-    // Aid hints of teaching levels: a soft glitter in the kind's colour.
+// Aid hints of teaching levels: a soft glitter in the kind's colour.
+void BuildAids(cl::Node& root, UnitCicle& u, const UnitLooks& looks) {
     cl::Node& aids = root.AddChild("Aids");
-    cl::Node** aid[16] = {nullptr, &u.parfBall1, &u.parfBall2, &u.parfBall3, &u.parfBall4, &u.parfBall5,
-                          &u.parfBall6, &u.parfBall7, &u.parfBall8, &u.parfBall9, &u.parfBall10,
-                          &u.parfBall11, &u.parfBall12, &u.parfBall13, &u.parfBall14, &u.parfBall15};
-    for (int k = 1; k <= 15; ++k) {
-        if (!needAid(k)) continue;
+    for (int k = 1; k <= kKindCross; ++k) {
+        if (!looks.Aid(k)) continue;
         cl::Node& n = Hidden(aids.AddChild("Aid" + std::to_string(k)));
         GlitterOn(n, kKindColour[k], 8.0f);
         // On a teleport the aid is a ghost of the linked unit's picture: its marks show where
         // that unit's shots leave the teleport.
-        if (!any && createID >= 1000)
+        if (looks.teleport)
             SpriteNode(n, "Ghost", KindPicture(k), kUnitSize * 0.9f, kUnitSize * 0.9f).color = cl::Color{1, 1, 1, 0.6f};
-        *aid[k] = &n;
+        u.AidOf(k) = &n;
     }
-    for (auto [name, field, k] : {std::tuple{"Aid5X", &u.parfBall5X, 5}, std::tuple{"Aid6X", &u.parfBall6X, 6},
-                                  std::tuple{"Aid15X", &u.parfBall15X, 15}}) {
-        if (!needAid(k)) continue;
+    for (auto [name, field, k] : {std::tuple{"Aid5X", &u.parfBall5X, kKindLine}, std::tuple{"Aid6X", &u.parfBall6X, kKindLongLine},
+                                  std::tuple{"Aid15X", &u.parfBall15X, kKindCross}}) {
+        if (!looks.Aid(k)) continue;
         cl::Node& n = Hidden(aids.AddChild(name));
         GlitterOn(n, kKindColour[k], 8.0f);
         *field = &n;
     }
+}
+
+} // namespace
+
+cl::Node& CreateUnitNode(cl::Node& parent, int createID) {
+    const UnitLooks looks = LooksOf(createID);
+    cl::Node& root = parent.AddChild("Unit");
+    root.tag = "unit";
+    root.AddTrigger(kTriggerRadius);
+    UnitCicle& u = root.AddBehaviour<UnitCicle>();
+
+    u.imgShadow = &SpriteNode(root, "Shadow", "units/shadow", kUnitSize, kUnitSize);
+    u.imAn = &SpriteNode(root, "An", "units/under", kUnitSize, kUnitSize);
+    cl::Node& chuan = Hidden(root.AddChild("Chuan"));
+    u.gameObjectChuan = &chuan;
+    BuildTeleportLooks(chuan, u, looks);
+    BuildKindPicture(root, u, looks);
+    BuildGreyCover(root, u);
+    BuildLinkMarks(chuan, u, looks);
+    BuildActivationLooks(root, u, looks);
+    BuildLock(root, u);
+    BuildHazardMarks(root, u, looks);
+    BuildBursts(root, u, looks);
+    BuildAids(root, u, looks);
 
     // The tap area.
     cl::PointerTarget& tap = root.AddPointerTarget(cl::Vec2{kTapSize, kTapSize});

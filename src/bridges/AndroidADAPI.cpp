@@ -11,7 +11,6 @@
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
-#include "kit/Tools.h"
 
 AndroidADAPI* AndroidADAPI::instance = nullptr;
 
@@ -48,20 +47,19 @@ void AndroidADAPI::OnDestroy() {
 
 // ---------------------------------------------------------------- requests
 
-void AndroidADAPI::Request(const std::string& method, const std::string& argument, const std::string& logLine) {
-    Tools::Log(logLine);
+void AndroidADAPI::Request(const std::string& method, const std::string& argument) {
     if (activity) activity->CallActivity(method, argument);
 }
 
-void AndroidADAPI::ShowBannerAd() { Request("ShowBannerAd", "", "show banner"); }
+void AndroidADAPI::ShowBannerAd() { Request("ShowBannerAd", ""); }
 
-void AndroidADAPI::ShowInterstitialAd() { Request("ShowInterstitialAd", "", "ShowInterstitialAd"); }
+void AndroidADAPI::ShowInterstitialAd() { Request("ShowInterstitialAd", ""); }
 
-void AndroidADAPI::ShowViewExit() { Request("ShowViewExit", "", "ShowViewExit"); }
+void AndroidADAPI::ShowViewExit() { Request("ShowViewExit", ""); }
 
-void AndroidADAPI::HideViewExit() { Request("HideViewExit", "", "HideViewExit"); }
+void AndroidADAPI::HideViewExit() { Request("HideViewExit", ""); }
 
-void AndroidADAPI::ShowRewardAd(const std::string& _value) { Request("ShowRewardAd", _value, "show rward " + _value); }
+void AndroidADAPI::ShowRewardAd(const std::string& _value) { Request("ShowRewardAd", _value); }
 
 // ---------------------------------------------------------------- answers
 
@@ -79,7 +77,6 @@ void AndroidADAPI::OnHostAnswer(const std::string& method, const std::string& ar
 }
 
 void AndroidADAPI::SuccessRewardAd(const std::string& value) {
-    Tools::Log("激励视频播放成功 " + value);
     static const std::pair<const char*, std::function<void(AndroidADAPI&)>> grants[] = {
         {"0", [](AndroidADAPI& a) { a.GetATP(); }},
         {"1", [](AndroidADAPI& a) { a.GetATP(); a.rewards->RewardStart(); }},

@@ -60,5 +60,5 @@ public:
     void GetATP();
 
 private:
-    void Request(const std::string& method, const std::string& argument, const std::string& logLine);
+    void Request(const std::string& method, const std::string& argument);
 };

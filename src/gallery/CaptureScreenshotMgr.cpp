@@ -4,12 +4,10 @@
 #include "platform/Clock.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
-#include "kit/Tools.h"
 
 void CaptureScreenshotMgr::CaptureScreenshot(const std::string& name) {
     (void)name;   // named by the moment, as the gallery's pictures are
     saveName_ = ScreenshotFile::GetCurTime(GetServices().clock->Now());
-    Tools::Log("图片保存地址" + saveName_);
     Invoke("CutImage", 0.0f, [this] { CutImage(); });
 }
 

@@ -45,7 +45,7 @@ void GameBuffChuizi::RefreshCircles(cl::Vec3 world) { game->RefreshCicleStateSto
 bool GameBuffChuizi::Aim(cl::Vec3 world, cl::Vec3& target)
 {
     target = game->GetChuiziUseIndex(world);
-    return game->indexCurrentChuizi != -1;
+    return game->IndexCurrentChuizi() != -1;
 }
 
 void GameBuffChuizi::PlayOn(cl::Vec3 target)

@@ -4,15 +4,17 @@
 
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "hazards/HazardLooks.h"
 #include "platform/Node.h"
 #include "platform/Wiring.h"
-#include "store/LocalData.h"
 
 namespace {
 
-constexpr const char* kInfo[4] = {"Lightning countdown", "Stone appear countdown", "Remaining clicks",
-                                  "Fog appear countdown"};
+constexpr float kQuickCountdown = 3.0f;
+
+constexpr const char* kInfo[kHazardCount] = {"Lightning countdown", "Stone appear countdown", "Remaining clicks",
+                                             "Fog appear countdown"};
 
 // A number as it reads best: "12", "19.5".
 std::string NumberText(float value)
@@ -24,7 +26,7 @@ std::string NumberText(float value)
 
 } // namespace
 
-const char* GameBuffIcon::InfoText(int id) { return id >= 0 && id < 4 ? kInfo[id] : ""; }
+const char* GameBuffIcon::InfoText(Hazard hazard) { return kInfo[HazardIndex(hazard)]; }
 
 void GameBuffIcon::CheckWiring(cl::WiringCheck& check) const
 {
@@ -36,24 +38,21 @@ void GameBuffIcon::CheckWiring(cl::WiringCheck& check) const
 void GameBuffIcon::InitData()
 {
     const GameController& gc = GameController::GetInstance();
-    const LocalData& ld = LocalData::GetInstance();
     const float signs = static_cast<float>(gc.gameTotalSignNum);
-    state = 0;
+    state = IconState::Counting;
     time = 10.0f;
-    if (ID == 0) time = signs + 3.0f;
-    else if (ID == 3) time = signs * 1.5f + 3.0f;
+    if (ID == Hazard::Lightning) time = signs + 3.0f;
+    else if (ID == Hazard::Fog) time = signs * 1.5f + 3.0f;
     // The first meeting with a hazard comes quickly.
-    const int L = gc.currentLevel;
-    if ((L == 0 && ld.GuidItemStep0 == 0) || (L == 10 && ld.GuidItemStep1 == 0) || (L == 20 && ld.GuidItemStep2 == 0))
-        time = 3.0f;
+    if (Guides::QuickCountdowns(gc.currentLevel)) time = kQuickCountdown;
     shownSeconds_ = -1;
-    if (ID == 2) Text2Refresh();
+    if (ID == Hazard::StepLimit) Text2Refresh();
     else SetHazardText(*textTime, NumberText(time));
 }
 
 void GameBuffIcon::Update(float dt)
 {
-    if (game->currentGameState != GameState::GameWait || state != 0 || ID == 2) return;
+    if (game->CurrentGameState() != GameState::GameWait || state != IconState::Counting || ID == Hazard::StepLimit) return;
     time -= dt;
     const int seconds = static_cast<int>(time);
     if (seconds != shownSeconds_) {
@@ -62,18 +61,18 @@ void GameBuffIcon::Update(float dt)
     }
     if (time <= 0.0f) {
         time = 0.0f;
-        SetState(1);
+        SetState(IconState::Expired);
     }
 }
 
-void GameBuffIcon::SetState(int _state)
+void GameBuffIcon::SetState(IconState _state)
 {
     if (state == _state) return;
     state = _state;
-    if (state == 1 && ID != 2) game->CreateBuff(ID);
+    if (state == IconState::Expired && ID != Hazard::StepLimit) game->CreateBuff(ID);
 }
 
-void GameBuffIcon::Text2Refresh() { SetHazardText(*textTime, std::to_string(game->numBushuClick)); }
+void GameBuffIcon::Text2Refresh() { SetHazardText(*textTime, std::to_string(game->NumBushuClick())); }
 
 void GameBuffIcon::ClickIcon()
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "board/HardMode.h"
 #include "platform/Behaviour.h"
 
 namespace cl {
@@ -8,26 +9,29 @@ class Node;
 }
 class Game;
 
-// The countdown icon of one hazard (ID 0 lightning, 1 stones, 2 step limit, 3 fog). It counts down
-// only while the board waits for the player and dispatches its hazard when it runs out; the step
-// icon counts nothing and shows the turns left. Pressing it shows what it counts.
+// A countdown's state: before set-up, counting, expired (it waits for a restart).
+enum class IconState { NotSet = -1, Counting = 0, Expired = 1 };
+
+// The countdown icon of one hazard. It counts down only while the board waits for the player and
+// dispatches its hazard when it runs out; the step icon counts nothing and shows the turns left.
+// Pressing it shows what it counts.
 class GameBuffIcon : public cl::Behaviour {
 public:
     Game* game = nullptr;
-    int ID = 0;
+    Hazard ID = Hazard::Lightning;
     cl::Node* textTime = nullptr;   // the countdown (or the turns left)
     float time = 0.0f;              // seconds left
-    int state = -1;                 // −1 before set-up, 0 counting, 1 expired
+    IconState state = IconState::NotSet;
 
-    // The info bubble's text of a hazard id.
-    static const char* InfoText(int id);
+    // The info bubble's text of a hazard.
+    static const char* InfoText(Hazard hazard);
 
     void CheckWiring(cl::WiringCheck& check) const override;
     void Update(float dt) override;
 
     // (Re)starts the countdown from the hazard's start value.
     void InitData();
-    void SetState(int _state);
+    void SetState(IconState _state);
     // The step icon shows the turns left.
     void Text2Refresh();
     void ClickIcon();

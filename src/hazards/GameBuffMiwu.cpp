@@ -18,21 +18,21 @@ int RandomCoordinate(cl::Random& random, int half) { return random.Range(-half, 
 void GameBuffMiwu::InitData()
 {
     AudioManager::PlayEffect(AudioManager::BuffWu);
-    SetState(1);
+    SetState(FogState::Drifting);
     timeSound = 0.0f;
 }
 
-void GameBuffMiwu::SetState(int _state)
+void GameBuffMiwu::SetState(FogState _state)
 {
     const bool entering = state != _state;
     state = _state;
     cl::Node& fog = GetNode();
     switch (state) {
-    case 0:
+    case FogState::Hidden:
         Tweens().Kill(fog);
         fog.SetActive(false);
         break;
-    case 1: {
+    case FogState::Drifting: {
         Tweens().Kill(fog);
         cl::Random& random = *GetServices().random;
         const float x = static_cast<float>(RandomCoordinate(random, 200));
@@ -42,20 +42,19 @@ void GameBuffMiwu::SetState(int _state)
         fog.SetActive(true);
         break;
     }
-    case 2:
+    case FogState::BlownAway:
         if (entering) {
             Tweens().Kill(fog);
             Invoke("Hide", 2.0f, [this] { Hide(); });
         }
         break;
-    default: break;
     }
 }
 
 void GameBuffMiwu::Update(float dt)
 {
     cl::Node& fog = GetNode();
-    if (state == 1) {
+    if (state == FogState::Drifting) {
         timeMove += dt;
         if (timeMove > DriftInterval) {
             cl::Random& random = *GetServices().random;
@@ -70,7 +69,7 @@ void GameBuffMiwu::Update(float dt)
             timeSound = 0.0f;
             AudioManager::PlayEffect(AudioManager::BuffWu);
         }
-    } else if (state == 2) {
+    } else if (state == FogState::BlownAway) {
         cl::Vec3 p = fog.LocalPosition();
         if (p.x < kGoneX) {
             p.x += kBlowSpeed;

@@ -46,7 +46,7 @@ void GameBuffMofabang::RefreshCircles(cl::Vec3 world) { game->RefreshCicleState(
 bool GameBuffMofabang::Aim(cl::Vec3 world, cl::Vec3& target)
 {
     target = game->GetMofabangUseIndex(world);
-    return game->indexCurrentMofabang != -1;
+    return game->IndexCurrentMofabang() != -1;
 }
 
 void GameBuffMofabang::PlayOn(cl::Vec3 target)

@@ -13,7 +13,7 @@ void GameBuffText::CheckWiring(cl::WiringCheck& check) const
     check.SetOwner("GameBuffText");
     check.Need(game, "game");
     check.Need(back, "back");
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < imgBuff.size(); ++i) {
         check.Need(imgBuff[i], "imgBuff[" + std::to_string(i) + "]");
         check.Need(textBuff[i], "textBuff[" + std::to_string(i) + "]");
     }
@@ -26,10 +26,11 @@ void GameBuffText::InitData(const HazardList& list)
     GetNode().SetActive(true);
     GetNode().SetLocalScale(1.0f);
     alpha = 1.0f;
-    _indexBuff1 = -1;
+    _indexBuff1.reset();
     int rows = 0;
-    for (std::size_t j = 0; j < 4; ++j) {
-        const bool shown = list[j] == 1;
+    for (Hazard hazard : kHazards) {
+        const std::size_t j = HazardIndex(hazard);
+        const bool shown = InRun(list, hazard);
         imgBuff[j]->SetActive(shown);
         textBuff[j]->SetActive(shown);
         if (!shown) continue;
@@ -39,7 +40,7 @@ void GameBuffText::InitData(const HazardList& list)
             p.y = y;
             n->SetLocalPosition(p);
         }
-        if (_indexBuff1 == -1) _indexBuff1 = static_cast<int>(j);
+        if (!_indexBuff1) _indexBuff1 = hazard;
         ++rows;
     }
     // The panel spans the rows shown.
@@ -58,7 +59,9 @@ void GameBuffText::InitData(const HazardList& list)
 void GameBuffText::HideSelf()
 {
     Tweens().Scale(GetNode(), 0.0f, 0.5f);
-    if (_indexBuff1 == 1 || _indexBuff1 == 3) game->CreateBuff(_indexBuff1);
+    // Stones and fog come at once when they head the list; lightning and the step limit wait for
+    // their countdown or a turn.
+    if (_indexBuff1 == Hazard::Stones || _indexBuff1 == Hazard::Fog) game->CreateBuff(*_indexBuff1);
 }
 
 void GameBuffText::Hide()

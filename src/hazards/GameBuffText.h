@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 
 #include "board/HardMode.h"
 #include "platform/Behaviour.h"
@@ -18,10 +19,10 @@ public:
     static constexpr float RowStep = 150.0f;
 
     Game* game = nullptr;
-    std::array<cl::Node*, 4> imgBuff{};    // picture of each hazard, by hazard id
-    std::array<cl::Node*, 4> textBuff{};   // caption of each hazard
-    cl::Node* back = nullptr;              // the panel behind the rows
-    int _indexBuff1 = -1;                  // hazard id of the first row
+    std::array<cl::Node*, kHazardCount> imgBuff{};    // picture of each hazard, by hazard id
+    std::array<cl::Node*, kHazardCount> textBuff{};   // caption of each hazard
+    cl::Node* back = nullptr;                         // the panel behind the rows
+    std::optional<Hazard> _indexBuff1;                // the hazard of the first row
     float alpha = 1.0f;
 
     void CheckWiring(cl::WiringCheck& check) const override;

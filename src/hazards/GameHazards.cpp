@@ -28,9 +28,11 @@ void GameHazards::CheckWiring(cl::WiringCheck& check) const
     for (std::size_t i = 0; i < items.size(); ++i) check.Need(items[i], "items[" + std::to_string(i) + "]");
 }
 
-GameItems* GameHazards::Item(int itemId) const
+GameItems* GameHazards::ItemButton(Item item) const
 {
-    return itemId >= 2 && itemId <= 6 ? items[static_cast<std::size_t>(itemId - 2)] : nullptr;
+    if (item < Item::Fan) return nullptr;
+    const std::size_t slot = ItemIndex(item) - ItemIndex(Item::Fan);
+    return slot < items.size() ? items[slot] : nullptr;
 }
 
 // ---------------------------------------------------------------- icons and banner
@@ -38,22 +40,19 @@ GameItems* GameHazards::Item(int itemId) const
 void GameHazards::ShowBuffIcons(const HazardList& shown)
 {
     float x = 0.0f;
-    for (std::size_t id = 0; id < buffIcon.size(); ++id) {
-        cl::Node& icon = buffIcon[id]->GetNode();
-        icon.SetActive(shown[id] == 1);
-        if (shown[id] != 1) continue;
+    for (Hazard hazard : kHazards) {
+        cl::Node& icon = Icon(hazard).GetNode();
+        icon.SetActive(InRun(shown, hazard));
+        if (!InRun(shown, hazard)) continue;
         icon.SetLocalPosition(iconStart + cl::Vec3{x, 0.0f, 0.0f});
         x += iconStep;
-        buffIcon[id]->InitData();
+        Icon(hazard).InitData();
     }
 }
 
-void GameHazards::BuffIconInitData(int id)
-{
-    if (id >= 0 && id < 4) buffIcon[static_cast<std::size_t>(id)]->InitData();
-}
+void GameHazards::BuffIconInitData(Hazard hazard) { Icon(hazard).InitData(); }
 
-void GameHazards::BuffIconText2Refresh() { buffIcon[2]->Text2Refresh(); }
+void GameHazards::BuffIconText2Refresh() { Icon(Hazard::StepLimit).Text2Refresh(); }
 
 void GameHazards::BuffTextInitData(const HazardList& shown) { buffText->InitData(shown); }
 
@@ -66,31 +65,32 @@ void GameHazards::ItemsInitData(const HazardList& shown)
     for (GameItems* item : items) item->InitData(shown);
 }
 
-void GameHazards::ItemRefureshTextNum(int itemId)
+void GameHazards::ItemRefureshTextNum(Item item)
 {
-    if (itemId == -1) {
-        for (GameItems* item : items) item->RefureshTextNum();
-    } else if (GameItems* item = Item(itemId)) {
-        item->RefureshTextNum();
-    }
+    if (GameItems* button = ItemButton(item)) button->RefureshTextNum();
 }
 
-void GameHazards::ItemUseAd(int itemId)
+void GameHazards::ItemsRefureshTextNum()
 {
-    if (GameItems* item = Item(itemId)) item->UseAd();
+    for (GameItems* button : items) button->RefureshTextNum();
 }
 
-cl::Vec3 GameHazards::ItemWorldPosition(int itemId) const
+void GameHazards::ItemUseAd(Item item)
 {
-    const GameItems* item = Item(itemId);
-    return item ? item->GetNode().WorldPosition() : cl::Vec3{};
+    if (GameItems* button = ItemButton(item)) button->UseAd();
+}
+
+cl::Vec3 GameHazards::ItemWorldPosition(Item item) const
+{
+    const GameItems* button = ItemButton(item);
+    return button ? button->GetNode().WorldPosition() : cl::Vec3{};
 }
 
 // ---------------------------------------------------------------- fog and lightning
 
 void GameHazards::MiwuInitData() { buffMimu->InitData(); }
 
-void GameHazards::MiwuSetState(int state) { buffMimu->SetState(state); }
+void GameHazards::MiwuBlowAway() { buffMimu->SetState(FogState::BlownAway); }
 
 bool GameHazards::MiwuShown() const { return buffMimu->GetNode().ActiveSelf(); }
 
@@ -100,8 +100,8 @@ void GameHazards::CreateBileizhen()
 {
     PrefabBileizhen& rod = PrefabBileizhen::Create(*game->objParentBileizhen);
     rod.game = game;
-    rod.leijiIcon = buffIcon[0];
-    rod.item = Item(3);
+    rod.leijiIcon = &Icon(Hazard::Lightning);
+    rod.item = ItemButton(Item::LightningRod);
     rod.GetNode().SetLocalPosition(rodPosition);
     rod.InitData();
 }
@@ -138,12 +138,12 @@ void TakeOut(cl::Node& holder, Game* game, GameItems* item, cl::Vec3 worldPositi
 
 void GameHazards::CreateChuizi(cl::Vec3 worldPosition)
 {
-    TakeOut<GameBuffChuizi>(*game->parentChuizi, game, Item(6), worldPosition);
+    TakeOut<GameBuffChuizi>(*game->parentChuizi, game, ItemButton(Item::Hammer), worldPosition);
 }
 
 void GameHazards::CreateMofabang(cl::Vec3 worldPosition)
 {
-    TakeOut<GameBuffMofabang>(*game->parentMofabang, game, Item(5), worldPosition);
+    TakeOut<GameBuffMofabang>(*game->parentMofabang, game, ItemButton(Item::MagicWand), worldPosition);
 }
 
 void GameHazards::CreateStoneChu(cl::Vec3 localPosition)
@@ -167,12 +167,12 @@ void GameHazards::HideBuffs()
 {
     for (GameBuffIcon* icon : buffIcon) {
         icon->CancelInvoke();
-        icon->state = -1;
+        icon->state = IconState::NotSet;
         icon->GetNode().SetActive(false);
     }
     buffText->Hide();
     buffMimu->CancelInvoke();
-    buffMimu->SetState(0);
+    buffMimu->SetState(FogState::Hidden);
     buffLeiji->CancelInvoke();
     buffLeiji->GetNode().SetActive(false);
 }

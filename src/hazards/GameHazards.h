@@ -17,7 +17,7 @@ class GameItems;
 class GameHazards : public cl::Behaviour, public HardMode {
 public:
     Game* game = nullptr;
-    std::array<GameBuffIcon*, 4> buffIcon{};   // by hazard id
+    std::array<GameBuffIcon*, kHazardCount> buffIcon{};   // by hazard id
     GameBuffText* buffText = nullptr;
     GameBuffMiwu* buffMimu = nullptr;
     GameBuffLeiji* buffLeiji = nullptr;
@@ -32,16 +32,17 @@ public:
     void CheckWiring(cl::WiringCheck& check) const override;
 
     void ShowBuffIcons(const HazardList& shown) override;
-    void BuffIconInitData(int id) override;
+    void BuffIconInitData(Hazard hazard) override;
     void BuffIconText2Refresh() override;
     void BuffTextInitData(const HazardList& shown) override;
     void BuffTextHide() override;
     void ItemsInitData(const HazardList& shown) override;
-    void ItemRefureshTextNum(int itemId) override;
-    void ItemUseAd(int itemId) override;
-    cl::Vec3 ItemWorldPosition(int itemId) const override;
+    void ItemRefureshTextNum(Item item) override;
+    void ItemsRefureshTextNum() override;
+    void ItemUseAd(Item item) override;
+    cl::Vec3 ItemWorldPosition(Item item) const override;
     void MiwuInitData() override;
-    void MiwuSetState(int state) override;
+    void MiwuBlowAway() override;
     bool MiwuShown() const override;
     void LeijiInitData(cl::Vec3 localPosition) override;
     cl::Vec3 BileizhenStrikePosition() const override { return rodStrikePosition; }
@@ -54,6 +55,8 @@ public:
     void CreateStoneBJ(int rotate, cl::Vec3 localPosition) override;
     void HideBuffs() override;
 
-    // The button of an item id (nullptr outside 2 … 6).
-    GameItems* Item(int itemId) const;
+    // The icon of a hazard.
+    GameBuffIcon& Icon(Hazard hazard) const { return *buffIcon[HazardIndex(hazard)]; }
+    // The button of an item (nullptr for the items the bar does not hold).
+    GameItems* ItemButton(Item item) const;
 };

@@ -16,19 +16,20 @@ namespace {
 
 constexpr const char* kRewardTag = "5";
 
-int& Stored(int itemId) { return LocalData::GetInstance().itemNum[static_cast<std::size_t>(itemId)]; }
+int& Stored(Item item) { return LocalData::GetInstance().ItemCount(item); }
 
 } // namespace
 
-int GameItems::HazardOf(int itemId)
+std::optional<Hazard> GameItems::HazardOf(Item item)
 {
-    switch (itemId) {
-    case 2: return 3;          // fan: fog
-    case 3: case 5: return 0;  // rod, wand: lightning
-    case 4: return 2;          // step potion: step limit
-    case 6: return 1;          // hammer: stones
-    default: return -1;
+    switch (item) {
+    case Item::Fan: return Hazard::Fog;
+    case Item::LightningRod: case Item::MagicWand: return Hazard::Lightning;
+    case Item::StepPotion: return Hazard::StepLimit;
+    case Item::Hammer: return Hazard::Stones;
+    case Item::EnergyPotion: case Item::WinHelp: break;
     }
+    return std::nullopt;
 }
 
 void GameItems::CheckWiring(cl::WiringCheck& check) const
@@ -67,8 +68,8 @@ void GameItems::InitData(const HazardList& list)
     CancelInvoke("ResetScale");
     GetNode().SetLocalScale(RestScale);
     clickTime = 0.0f;
-    const int hazard = HazardOf(ID);
-    isNotUse = hazard < 0 || list[static_cast<std::size_t>(hazard)] != 1;
+    const std::optional<Hazard> hazard = HazardOf(ID);
+    isNotUse = !hazard || !InRun(list, *hazard);
     SetCover(isNotUse);
     textNum->SetActive(!isNotUse);
     // The advert badge follows the count, usable or not: with none stored a press asks for an advert.
@@ -88,7 +89,7 @@ void GameItems::ClickItem()
     // One rod, wand or hammer at a time: a second one is refused before any advert is asked for.
     if (ToolOut()) return;
     if (Stored(ID) < 1) {
-        game->currentUseItemID = ID;
+        game->RememberAdvertItem(ID);
         if (AndroidADAPI* ads = AndroidADAPI::GetInstance()) ads->ShowRewardAd(kRewardTag);
         return;
     }
@@ -108,9 +109,9 @@ void GameItems::UseAd()
 bool GameItems::ToolOut() const
 {
     switch (ID) {
-    case 3: return game->BileizhenStands();
-    case 5: return game->MofabangOut();
-    case 6: return game->ChuiziOut();
+    case Item::LightningRod: return game->BileizhenStands();
+    case Item::MagicWand: return game->MofabangOut();
+    case Item::Hammer: return game->ChuiziOut();
     default: return false;
     }
 }
@@ -118,27 +119,27 @@ bool GameItems::ToolOut() const
 bool GameItems::Use(bool spendStored)
 {
     switch (ID) {
-    case 2:
+    case Item::Fan:
         AudioManager::PlayEffect(AudioManager::BuffFeng);
         SetCD(3.0f);
         break;
-    case 3: case 5: case 6:
+    case Item::LightningRod: case Item::MagicWand: case Item::Hammer:
         if (ToolOut()) return false;
         break;
-    case 4: SetCD(1.0f); break;
+    case Item::StepPotion: SetCD(1.0f); break;
     default: return false;
     }
     SetCover(true);
     game->UseItem(ID);
     // Rods are spent by the strikes they take.
-    if (spendStored && ID != 3) Stored(ID) -= 1;
+    if (spendStored && ID != Item::LightningRod) Stored(ID) -= 1;
     RefureshTextNum();
     return true;
 }
 
 void GameItems::SetCD(float _time)
 {
-    if (ID == 3) return;
+    if (ID == Item::LightningRod) return;
     aaT = static_cast<int>(_time);
     clickTime = _time;
     SetCover(true);
@@ -155,7 +156,7 @@ void GameItems::ResetScale()
 void GameItems::Update(float dt)
 {
     // The wand's and the hammer's covers stay on until the tool is put away.
-    if (isNotUse || ID == 5 || ID == 6) return;
+    if (isNotUse || ID == Item::MagicWand || ID == Item::Hammer) return;
     clickTime -= dt;
     if (clickTime <= 0.0f) {
         clickTime = 0.0f;

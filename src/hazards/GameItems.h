@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "board/HardMode.h"
 #include "platform/Behaviour.h"
 
@@ -7,8 +9,8 @@ class Node;
 }
 class Game;
 
-// One button of the in-level item bar (ID 2 fan, 3 lightning rod, 4 step potion, 5 magic wand,
-// 6 hammer). It is usable only when the run has the hazard its item counters; a press spends one
+// One button of the in-level item bar (the fan, the lightning rod, the step potion, the magic wand
+// or the hammer). It is usable only when the run has the hazard its item counters; a press spends one
 // stored item, or with none left asks for a rewarded advert that grants one use, and applies the
 // item through Game::UseItem. A grey cover, radially filled, shows what is not usable now.
 class GameItems : public cl::Behaviour {
@@ -16,7 +18,7 @@ public:
     static constexpr float RestScale = 1.2f;   // the button's size at rest; a press dips it to 1
 
     Game* game = nullptr;
-    int ID = 2;
+    Item ID = Item::Fan;
     cl::Node* textNum = nullptr;    // the stored count
     cl::Node* imageHui = nullptr;   // grey cover (radial fill: the cooldown left)
     cl::Node* imageAd = nullptr;    // advert badge, with no item stored
@@ -24,8 +26,9 @@ public:
     int aaT = 0;                    // length of the current cooldown
     bool isNotUse = true;           // the run lacks this item's hazard
 
-    // The hazard id an item counters (the rod and the wand both counter lightning).
-    static int HazardOf(int itemId);
+    // The hazard an item counters (the rod and the wand both counter lightning); none for the
+    // items the bar does not hold.
+    static std::optional<Hazard> HazardOf(Item item);
 
     void CheckWiring(cl::WiringCheck& check) const override;
     void Start() override;

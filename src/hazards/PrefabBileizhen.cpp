@@ -14,7 +14,7 @@
 
 namespace {
 
-int& RodsHeld() { return LocalData::GetInstance().itemNum[3]; }
+int& RodsHeld() { return LocalData::GetInstance().ItemCount(Item::LightningRod); }
 
 void Play(cl::ClipPlayer* player, const char* clip)
 {

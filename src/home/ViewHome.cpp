@@ -259,7 +259,7 @@ void ViewHome::EatStar() {
     // 4.
     ShowCaihong();
     // 5.
-    Invoke("SoundItemTu", ItemSoundDelay, [this] { AudioManager::PlayEffect(AudioManager::SoundItemTu); });
+    Invoke("SoundItemTu", ItemSoundDelay, [] { AudioManager::PlayEffect(AudioManager::SoundItemTu); });
     Invoke("SetEat", EatRest, [this] { SetEat(); });
     // 6.
     RefrushATPImg();
@@ -508,7 +508,7 @@ void ViewHome::ClickBack() {
 
 void ViewHome::Clickback2() {
     BackButton::Release(*btnBack);
-    GetNode().SetActive(false);
+    screens->ShowOrHideView(GetNode(), false);
     screens->ShowOrHideUI(UIStep::SelectLevel, true);
 }
 

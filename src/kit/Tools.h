@@ -53,8 +53,4 @@ public:
 
     // Destroys every child; they go at the end of the frame, so each is visited once by index.
     static void RemoveAllChildren(cl::Node* node);
-
-    // Diagnostic sink: discards its argument.
-    template <typename T>
-    static void Log(const T&) {}
 };

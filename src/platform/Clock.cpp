@@ -24,23 +24,6 @@ std::string LocalDateTime::DateText() const {
     return buf;
 }
 
-std::string LocalDateTime::CompactDate() const {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", year, month, day);
-    return buf;
-}
-
-std::string LocalDateTime::FileStamp() const {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d-%02d-%02d", year, month, day, hour, minute, second);
-    return buf;
-}
-
-int LocalDateTime::DaysSince(const LocalDateTime& earlier) const {
-    return static_cast<int>(DaysFromCivil(year, month, day) -
-                            DaysFromCivil(earlier.year, earlier.month, earlier.day));
-}
-
 long long LocalDateTime::SecondsSince(const LocalDateTime& earlier) const {
     auto secondsOf = [](const LocalDateTime& t) {
         return static_cast<long long>(DaysFromCivil(t.year, t.month, t.day)) * 86400LL + t.hour * 3600LL +

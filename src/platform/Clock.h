@@ -14,12 +14,6 @@ struct LocalDateTime {
 
     // "yyyy:MM:dd", e.g. "2026:12:22".
     std::string DateText() const;
-    // "yyyyMMdd", e.g. "20261222".
-    std::string CompactDate() const;
-    // "yyyy-MM-dd-HH-mm-ss" style stamp used in file names.
-    std::string FileStamp() const;
-    // Whole days from `earlier` to this date (calendar days, ignoring the time of day).
-    int DaysSince(const LocalDateTime& earlier) const;
     // Seconds from `earlier` to this moment (negative when `earlier` is later).
     long long SecondsSince(const LocalDateTime& earlier) const;
     // Whole days of the time between the two moments, whichever comes first (truncated).

@@ -148,7 +148,6 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void RefreshActive(bool parentActive);
-    void SetDestroyed();   // marks the subtree, for handles held during OnDestroy
     std::unique_ptr<Node> DetachChild(Node& child);
 
     Scene* scene_;

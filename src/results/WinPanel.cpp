@@ -91,7 +91,6 @@ float WinPanel::FillShare(float fillPosition)
 
 void WinPanel::InitData()
 {
-    Tools::Log("view win initdata");
     Invoke("ShowSelf", 0.2f, [this] { ShowSelf(); });
     isFirstWM = false;
     for (cl::Node* n : {ani00, ani11, btnOK, &ani0->GetNode(), &ani1->GetNode()}) n->SetActive(false);
@@ -175,7 +174,7 @@ void WinPanel::InitTextNum()
     const int L = gc.currentLevel;
     const bool hard = gc.curModel == 1;
 
-    const int score = WisdomScore(IsPerfect(), hard, gc.gameTotalSignNum, board->gameTime);
+    const int score = WisdomScore(IsPerfect(), hard, gc.gameTotalSignNum, board->GameTime());
     numText[0] = score;
     auto& best = hard ? ld.zhihuiNumHard : ld.zhihuiNumNormal;
     // The map counts its wisdom total up by what this run added to the level's best.

@@ -12,6 +12,7 @@
 #include "hazards/GameHazards.h"
 #include "hazards/GameItems.h"
 #include "hazards/HazardLooks.h"
+#include "kit/Palette.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -89,7 +90,7 @@ void BuildStepDisplay(cl::Node& icon, Game& game)
         const cl::Vec3 at{H::StepMarkRadius * std::cos(a), H::StepMarkRadius * std::sin(a), 0.0f};
         cl::Node& slot = display.AddChild("slot" + std::to_string(i));
         slot.SetShape(Circle(H::StepMarkSize - 1.0f, 0x1b1440, 1.5f));
-        slot.color = cl::Color::Hex(0xc9d1ff, 0.35f);
+        slot.color = Palette::Alpha(Palette::SecondaryText, 0.35f);
         slot.SetLocalPosition(at);
         cl::Node& mark = HazardSprite(display, "imageBushu" + std::to_string(i), "hazards/step_mark",
                                       {H::StepMarkSize, H::StepMarkSize}, at);
@@ -98,26 +99,28 @@ void BuildStepDisplay(cl::Node& icon, Game& game)
     }
 }
 
-GameBuffIcon& BuildIcon(cl::Node& panels, int id, Game& game)
+GameBuffIcon& BuildIcon(cl::Node& panels, Hazard hazard, Game& game)
 {
+    const std::size_t id = HazardIndex(hazard);
+    const bool steps = hazard == Hazard::StepLimit;
     cl::Node& node = Group(panels, "buffIcon" + std::to_string(id), false);
     GameBuffIcon& icon = node.AddBehaviour<GameBuffIcon>();
     icon.game = &game;
-    icon.ID = id;
+    icon.ID = hazard;
     cl::Node& back = node.AddChild("back");
     back.SetShape(Circle(76.0f, kRim, 3.0f));
     back.color = cl::Color::Hex(kPanel, 0.92f);
     // The step icon's picture leaves room for its marks inside the rim.
-    const float pic = id == 2 ? HazardScreen::StepIconPicture : 46.0f;
+    const float pic = steps ? HazardScreen::StepIconPicture : 46.0f;
     HazardSprite(node, "pic", "hazards/hazard" + std::to_string(id), {pic, pic});
     cl::Node& badge = node.AddChild("badge");
     badge.SetLocalPosition({26.0f, -28.0f, 0.0f});
     badge.SetShape(Rounded({50.0f, 30.0f}, 15.0f, 0x1b1440, 2.0f));
-    badge.color = cl::Color::Hex(id == 2 ? 0xff6b6b : kGold);
+    badge.color = cl::Color::Hex(steps ? 0xff6b6b : kGold);
     cl::Node& text = HazardText(badge, "textTime", "", 24.0f, {}, {56.0f, 30.0f});
-    text.color = cl::Color::Hex(0x1b1440);
+    text.color = Palette::DarkText;
     icon.textTime = &text;
-    if (id == 2) BuildStepDisplay(node, game);
+    if (steps) BuildStepDisplay(node, game);
     badge.SetAsLastSibling();
     node.AddPointerTarget({84.0f, 84.0f}).onClick = [&icon](const cl::PointerEvent&) { icon.ClickIcon(); };
     return icon;
@@ -158,13 +161,13 @@ GameBuffText& BuildBanner(cl::Node& panels, Game& game)
 
 GameItems& BuildItem(cl::Node& bar, int slot, Game& game)
 {
-    const int id = slot + 2;
+    const int id = slot + static_cast<int>(ItemIndex(Item::Fan));
     cl::Node& node = bar.AddChild("item" + std::to_string(id));
     node.SetLocalPosition({kSlotX[slot], 0.0f, 0.0f});
     node.SetLocalScale(GameItems::RestScale);
     GameItems& item = node.AddBehaviour<GameItems>();
     item.game = &game;
-    item.ID = id;
+    item.ID = static_cast<Item>(id);
     HazardSprite(node, "back", "hazards/item_slot", {kSlotArt, kSlotArt});
     HazardSprite(node, "pic", "items/item" + std::to_string(id), {kSlotArt - 8.0f, kSlotArt - 8.0f});
     cl::Node& cover = HazardSprite(node, "imageHui", "hazards/item_cover", {kSlotArt, kSlotArt});
@@ -176,7 +179,7 @@ GameItems& BuildItem(cl::Node& bar, int slot, Game& game)
     count.SetLocalPosition({24.0f, -24.0f, 0.0f});
     count.SetShape(Circle(30.0f, 0x1b1440, 2.0f));
     count.color = cl::Color::Hex(kRim);
-    HazardText(count, "num", "", 20.0f, {}, {34.0f, 30.0f}).color = cl::Color::Hex(0x1b1440);
+    HazardText(count, "num", "", 20.0f, {}, {34.0f, 30.0f}).color = Palette::DarkText;
     item.textNum = &count;
     item.imageAd = &HazardSprite(node, "imageAd", "ui/advert", {30.0f, 30.0f}, {-25.0f, 25.0f, 0.0f});
     node.AddPointerTarget({kSlotArt + 4.0f, kSlotArt + 4.0f}).onClick = [&item](const cl::PointerEvent&) {
@@ -197,7 +200,7 @@ void BuildItemBar(cl::Node& root, Game& game, GameHazards& hazards)
     cl::Node& plus = HazardText(add, "plus", "+5", 34.0f, {0.0f, 40.0f, 0.0f}, {80.0f, 44.0f});
     plus.color = cl::Color::Hex(0xff8f8f);
     AddSparkBurst(add.AddChild("sparks"), SparkBurst{12, 0.2f, 0.6f, 16.0f, 120.0f}, cl::Color::Hex(0xffb3b3),
-                  cl::Color::Hex(0xff6b6b, 0.0f));
+                  Palette::Alpha(Palette::Coral, 0.0f));
     game.buffBushuAdd = &add;
     (void)root;
 
@@ -232,7 +235,7 @@ GameBuffLeiji& BuildStrike(cl::Node& layer, GameBuffIcon& leijiIcon)
     bolt.GetSprite()->pivot = {0.55f, 0.0f};   // the bolt's foot on the target
     strike.AddBehaviour<cl::ClipPlayer>();
     cl::Node& sparks = strike.AddChild("sparks");
-    AddSparkBurst(sparks, SparkBurst{26, 0.15f, 0.6f, 30.0f, 520.0f}, cl::Color::Hex(0xfff7e6),
+    AddSparkBurst(sparks, SparkBurst{26, 0.15f, 0.6f, 30.0f, 520.0f}, Palette::Text,
                   cl::Color::Hex(0xffd84d, 0.0f));
     GameBuffLeiji& effect = strike.AddBehaviour<GameBuffLeiji>();
     effect.icon = &leijiIcon;
@@ -297,12 +300,12 @@ void HazardScreen::Build(cl::Node& root, cl::Node& board, Game& game)
 
     // The hazard panels: icons along the top bar, their info bubble, the banner.
     cl::Node& panels = *game.objHazardPanels;
-    for (int id = 0; id < 4; ++id) hazards.buffIcon[static_cast<std::size_t>(id)] = &BuildIcon(panels, id, game);
+    for (Hazard hazard : kHazards) hazards.buffIcon[HazardIndex(hazard)] = &BuildIcon(panels, hazard, game);
     // In the top band between the level's name and the pause button, each badge clear of the
     // next icon.
     hazards.iconStart = {-80.0f, BoardScreen::TopRowY, 0.0f};
     hazards.iconStep = 92.0f;
     BuildInfoBubble(panels, game);
     hazards.buffText = &BuildBanner(panels, game);
-    hazards.buffLeiji = &BuildStrike(layer, *hazards.buffIcon[0]);
+    hazards.buffLeiji = &BuildStrike(layer, hazards.Icon(Hazard::Lightning));
 }

@@ -18,20 +18,20 @@ namespace {
 // in path order, then the bottom row and the chapters tab.
 UISelect::MapFocus MapButtons(const SelectLevel& map) {
     UISelect::MapFocus focus;
-    auto at = [&focus](int position) -> cl::Node*& {
+    auto at = [&focus](int position) -> cl::NodeRef& {
         return focus.buttons[static_cast<std::size_t>(position - UISelect::MapFirst)];
     };
     at(21) = map.btnSet;
     at(22) = map.buttonModel;
     at(23) = map.buttonAD;
     for (int i = 0; i < MapPages::LevelsPerPage; ++i)
-        if (ButtonLevel* button = map.PageButton(i)) at(24 + i) = &button->GetNode();
+        if (ButtonLevel* button = map.PageButton(i)) at(24 + i) = button->GetNode();
     at(34) = map.btnHome;
     at(35) = map.btnBook;
     at(36) = map.btnPin;
     at(37) = map.buttonPage;
     // The frontier level, when the page shown holds it.
-    const int index = map.curMaxLevel - 1 - MapPages::LevelsPerPage * map.currentPage;
+    const int index = map.CurMaxLevel() - 1 - MapPages::LevelsPerPage * map.CurrentPage();
     focus.frontier = index >= 0 && index < MapPages::LevelsPerPage ? 24 + index : 24;
     return focus;
 }

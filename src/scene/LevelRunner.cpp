@@ -7,6 +7,7 @@
 #include "platform/Node.h"
 #include "levelmap/SelectLevel.h"
 #include "platform/Wiring.h"
+#include "scene/Layers.h"
 #include "screens/UIManager.h"
 
 void LevelRunner::CheckWiring(cl::WiringCheck& check) const
@@ -19,9 +20,16 @@ void LevelRunner::CheckWiring(cl::WiringCheck& check) const
 
 void LevelRunner::Start()
 {
-    // The tool decides the run itself: no results panel opens and energy does not regenerate, so
-    // nothing of the run (perfect mark, open level, wisdom, energy) reaches the progress record.
-    ui->playsForProgress = false;
+    // The tool decides the run itself: no results panel opens (a decided run shows an empty
+    // screen of the step Win or Lose) and energy does not regenerate, so nothing of the run
+    // (perfect mark, open level, wisdom, energy) reaches the progress record.
+    cl::Node& won = GetNode().AddChild("Won");
+    cl::Node& lost = GetNode().AddChild("Lost");
+    for (cl::Node* result : {&won, &lost}) {
+        result->SetActive(false);
+        result->sortOrder = Layers::Results;
+    }
+    ui->DecideRunsWithoutPanels(won, lost);
     Open();
 }
 
@@ -34,8 +42,7 @@ void LevelRunner::Open()
     // Nor the map's timed steps, such as a new player's first level starting by itself.
     map->CancelInvoke();
     map->HideBlack();
-    for (cl::Node* screen : {ui->selectLevel, ui->winPanel, ui->losePanel, ui->pausePanel})
-        screen->SetActive(false);
+    for (UIStep screen : {UIStep::SelectLevel, UIStep::Win, UIStep::Lose, UIStep::Pause}) ui->ShowOrHideUI(screen, false);
 
     GameController& gc = GameController::GetInstance();
     gc.currentLevel = level;
@@ -46,6 +53,7 @@ void LevelRunner::Open()
     taps = 0;
     ui->ShowOrHideUI(UIStep::Game, true, "");
     // The level opens at once, without the cloud transition whose end shows a hard run's banner.
+    ui->ApplyScreenChanges();
     game->ShowBuffText();
 }
 
@@ -55,15 +63,15 @@ void LevelRunner::Update(float dt)
     if (decided) return;
     const GameController& gc = GameController::GetInstance();
     taps = gc.clickTotal;
-    if (game->currentGameState == GameState::GameWin || game->currentGameState == GameState::GameLose) {
+    if (game->CurrentGameState() == GameState::GameWin || game->CurrentGameState() == GameState::GameLose) {
         decided = true;
-        won = game->currentGameState == GameState::GameWin;
+        won = game->CurrentGameState() == GameState::GameWin;
         perfect = won && gc.gameDestroySignNum == gc.gameTotalSignNum;
-        runTime = game->gameTime;
+        runTime = game->GameTime();
     } else if (!game->GetNode().ActiveSelf()) {
         // Left through the pause panel: the run ends undecided.
         decided = quit = true;
-        runTime = game->gameTime;
+        runTime = game->GameTime();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "screens/UISelect.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Game.h"
@@ -83,7 +84,7 @@ void UISelect::Start() {
 }
 
 void UISelect::InitAllButton() {
-    allButton.fill(nullptr);
+    allButton.fill(cl::NodeRef{});
     allButton[0] = startMenu->buttonSound;
     allButton[1] = startMenu->buttonStart;
     allButton[2] = startMenu->buttonExit;
@@ -98,8 +99,19 @@ void UISelect::InitAllButton() {
     allButton[18] = shopPanel->buttonGet0;
     allButton[19] = shopPanel->buttonGet1;
     allButton[20] = shopPanel->buttonGet2;
+    FillMapButtons();
+}
+
+void UISelect::FillMapButtons() {
     const MapFocus map = selectLevel();
-    for (int i = 0; i < MapCount; ++i) allButton[static_cast<std::size_t>(MapFirst + i)] = map.buttons[static_cast<std::size_t>(i)];
+    std::copy(map.buttons.begin(), map.buttons.end(), allButton.begin() + MapFirst);
+}
+
+void UISelect::RefreshMapButtons() {
+    const auto gone = [](const cl::NodeRef& button) {
+        return !(button == cl::NodeRef{}) && (!button || button->IsDestroyPending());
+    };
+    if (std::any_of(allButton.begin() + MapFirst, allButton.end(), gone)) FillMapButtons();
 }
 
 void UISelect::InitHandIndex() {
@@ -121,12 +133,12 @@ void UISelect::InitHandIndex() {
 
 cl::Node* UISelect::Focused() const {
     if (currentButtonIndex < 0 || currentButtonIndex >= TableSize) return nullptr;
-    return allButton[static_cast<std::size_t>(currentButtonIndex)];
+    return allButton[static_cast<std::size_t>(currentButtonIndex)].Get();
 }
 
 bool UISelect::Present(int position) const {
     if (position < 0 || position >= TableSize) return false;
-    const cl::Node* button = allButton[static_cast<std::size_t>(position)];
+    const cl::Node* button = allButton[static_cast<std::size_t>(position)].Get();
     return button && button->ActiveInHierarchy();
 }
 
@@ -264,6 +276,7 @@ void UISelect::ClickBack(cl::Node* btn) {
 void UISelect::Update(float dt) {
     if (!On()) return;
     timer += dt;
+    RefreshMapButtons();
     ClickUp();
     ClickDown();
     ClickLeft();

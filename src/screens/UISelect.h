@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/Behaviour.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 #include "kit/UIStep.h"
 
@@ -32,6 +33,8 @@ class WinPanel;
 //   level map 21 settings, 22 mode, 23 energy advert; 24 … 33 the page's ten levels in path
 //   order, 34 home, 35 book, 36 gallery, 37 chapters (38 not on our map)
 // A move onto a position with no button (or a hidden one) goes on in the same direction.
+// The table holds handles: the map's level buttons are built anew at every page refresh (a mode
+// switch, a page turn), and a position whose button is gone is filled again from the map.
 class UISelect : public cl::Behaviour {
 public:
     static constexpr int TableSize = 39;
@@ -40,7 +43,7 @@ public:
 
     // The level map's buttons at positions 21 … 38 and the position of the frontier level.
     struct MapFocus {
-        std::array<cl::Node*, MapCount> buttons{};
+        std::array<cl::NodeRef, MapCount> buttons{};
         int frontier = 24;
     };
 
@@ -59,7 +62,7 @@ public:
     ShopPanel* shopPanel = nullptr;
     cl::Node* hand = nullptr;   // the pointer image
 
-    std::array<cl::Node*, TableSize> allButton{};
+    std::array<cl::NodeRef, TableSize> allButton{};
     int currentButtonIndex = 0;
     float timer = 0.0f;
     bool isHaveClick = false;
@@ -85,9 +88,13 @@ public:
 
     // The focused button, or null.
     cl::Node* Focused() const;
+    // Fills the map's positions again when a button there has been destroyed (or is about to be)
+    // since the table was built; the focus stays at its position.
+    void RefreshMapButtons();
 
 private:
     enum Direction { Up, Down, Left, Right };
+    void FillMapButtons();
     void Move(Direction direction);
     bool Present(int position) const;
     // The pointer at the focused button, shown while a tap could reach the button.

@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "kit/Item.h"
+
 namespace cl {
 class KeyValueStore;
 class Clock;
@@ -30,7 +32,7 @@ public:
     int saveHour = 0;                               // "saveHour"
     int saveMinu = 0;                               // "saveMinu"
     int curLevelHard = 1;                           // "curLevelHard"
-    std::array<int, 7> itemNum{5, 20, 5, 5, 5, 5, 5};  // "itemNum" + i
+    std::array<int, kItemCount> itemNum{5, 20, 5, 5, 5, 5, 5};  // "itemNum" + i, by item id
     // "itemDownData" + i; emptied at every load.
     std::array<int, 10> itemDownData{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int starEatNum = 0;                             // "starEatNum"
@@ -56,6 +58,10 @@ public:
     std::array<int, 10> stateStarReward{};          // "stateStarReward" + i
 
     static LocalData& GetInstance();
+
+    // The stored count of an item.
+    int& ItemCount(Item item) { return itemNum[ItemIndex(item)]; }
+    int ItemCount(Item item) const { return itemNum[ItemIndex(item)]; }
 
     // The store and clock the record uses. Set by the application (or a test) before the first
     // load; both must outlive the binding. Loading or saving while unbound stops the program.

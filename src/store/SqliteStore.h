@@ -31,10 +31,13 @@ struct sqlite3_stmt;
 // and never leaves a store that does not open.
 //
 // Opening: a lock held by another program is waited for at most Options::openWait. A file that
-// can be read but not written (read-only file or folder, full disk) is loaded read-only and played
-// with. A damaged file is moved aside as "<path>.corrupt-<stamp>", never overwritten, and every row
-// still readable from it is carried into the fresh store. Each of these is logged once and handed
-// out once as a notice for the player (TakeNotice). The store never throws.
+// can be read but not written (a lock, read-only file or folder, full disk) is loaded read-only
+// and played with; when it was read whole, each later Flush tries again to open it for writing
+// (on the writer thread), and the changes of the run land once that succeeds. A damaged file is
+// moved aside as "<path>.corrupt-<stamp>", never overwritten, and every row still readable from it
+// (and from the commits of its WAL) is carried into the fresh store. Each of these is logged once
+// and handed out once as a notice for the player (TakeNotice). Close always logs how many changed
+// values could not be saved. The store never throws.
 class SqliteStore final : public cl::KeyValueStore {
 public:
     struct Options {
@@ -46,9 +49,24 @@ public:
     };
     enum class Mode {
         Writable,   // on disk
-        ReadOnly,   // read from disk, changes kept in memory only
+        ReadOnly,   // read from disk, changes kept in memory until the file can be written
         Memory,     // nothing could be read; changes kept in memory only
     };
+    // A row as read: the declared type and the value in its SQLite storage class.
+    struct Row {
+        bool declaredInt = false;
+        cl::StoredValue value;
+    };
+    using Rows = std::map<std::string, Row>;
+
+    // Every row still readable from the bytes of a damaged progress file and of its WAL (either
+    // may be empty), read from a copy in memory: the WAL's committed frames are laid over the
+    // file, the header's fixed fields are mended (the page size found from the WAL or by trial),
+    // and the table is walked in rowid order, stepping over stretches that no longer read.
+    static Rows ReadDamaged(const std::string& file, const std::string& wal);
+    // The rows of a file with the commits of its WAL, read from a copy in memory (no -shm, no
+    // lock, nothing written); false unless it passes SQLite's quick check and the table reads whole.
+    static bool ReadSnapshot(const std::string& file, const std::string& wal, Rows& out);
 
     explicit SqliteStore(std::string path);
     SqliteStore(std::string path, Options options);
@@ -78,8 +96,8 @@ public:
     bool Close();
 
     const std::string& Path() const { return path_; }
-    Mode GetMode() const { return mode_; }
-    bool IsPersistent() const { return mode_ == Mode::Writable; }
+    Mode GetMode() const { return mode_.load(); }
+    bool IsPersistent() const { return mode_.load() == Mode::Writable; }
     // Where a damaged file was moved, or empty; the rows carried over from it.
     const std::string& MovedAsidePath() const { return movedAside_; }
     int RecoveredRows() const { return recovered_; }
@@ -89,23 +107,22 @@ public:
     std::size_t Owed() const;
 
 private:
-    // A row as read: the declared type and the value in its SQLite storage class.
-    struct Cell {
-        bool declaredInt = false;
-        cl::StoredValue value;
-    };
     using Value = std::variant<int, std::string>;
     using Pending = std::optional<Value>;   // nullopt: delete the key
     using Batch = std::map<std::string, Pending>;
     enum class Opened { Ok, Damaged, Locked, Unavailable };
     enum class Trouble { Busy, Full, ReadOnly, Io, Count };
 
-    Opened OpenWritable();
+    // Opens the file for writing and checks it, waiting for a lock until `until`; loads the
+    // table into `rows` when given. On failure db_ may be left open (CloseDb).
+    Opened OpenWritable(std::chrono::steady_clock::time_point until, Rows* rows);
+    // Loads a file that cannot be written; true when it read whole.
     bool OpenReadOnly(const std::string& file);
-    bool LoadAll(sqlite3* db, std::map<std::string, Cell>& into);
     void CloseDb();
     void MoveAside();
     void Recover(const std::string& file);
+    // On the writer thread, with a store loaded read-only: opens the file for writing; true once open.
+    bool Reopen(std::chrono::steady_clock::time_point until);
     Opened Failure(int code);
     void Write(const std::string& key, Pending value);
     void Start();
@@ -114,13 +131,14 @@ private:
     int Commit(const Batch& batch, std::chrono::steady_clock::time_point deadline);
     // Logs (and, during play, tells the player) once per kind of trouble. Called under mutex_.
     void Report(Trouble trouble, const std::string& why, bool last);
+    void Report(int code, bool last);
     void Notice(const std::string& text);
     bool Interrupted() const { return options_.interrupted && options_.interrupted(); }
     static int BusyHandler(void* self, int count);
 
     std::string path_;
     Options options_;
-    Mode mode_ = Mode::Memory;
+    std::atomic<Mode> mode_{Mode::Memory};
     std::string movedAside_;
     int recovered_ = 0;
     std::string lastError_;
@@ -131,8 +149,9 @@ private:
     std::chrono::steady_clock::time_point waitUntil_{};
 
     // Frame thread only.
-    std::map<std::string, Cell> values_;
+    Rows values_;
     std::set<std::string> dirty_;
+    std::set<std::string> unsaved_;   // flushed with no file to write them to
 
     // Shared with the writer thread, under mutex_.
     mutable std::mutex mutex_;
@@ -143,6 +162,9 @@ private:
     bool busy_ = false;       // an attempt is under way
     bool stopping_ = false;
     bool lastFailed_ = false;
+    bool reopen_ = false;     // loaded read-only and whole: the writer tries to open the file
+    std::string lastWhy_;     // why the last attempt failed
+    bool closed_ = false;
     std::chrono::steady_clock::time_point closeDeadline_{};
     std::deque<std::string> notices_;
     bool reported_[static_cast<int>(Trouble::Count)] = {};

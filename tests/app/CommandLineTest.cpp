@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -57,6 +59,10 @@ TEST(CommandLine, GoodArgumentsGiveTheirOptions) {
         const auto r = CommandLine::Parse(Split("--capture /tmp/c --capture-every 0.25 --level 149 --hard"));
         ASSERT_EQ(r.action, CommandLineResult::Action::Run) << r.message;
         EXPECT_DOUBLE_EQ(r.options.captureEvery, 0.25);
+        // One frame is the shortest period, written as it may be.
+        for (const char* frame : {"0.0166667", "0.016666666"})
+            EXPECT_EQ(CommandLine::Parse({"--capture", "/tmp/c", "--capture-every", frame}).action,
+                      CommandLineResult::Action::Run) << frame;
         EXPECT_EQ(*r.options.level, 149);
         EXPECT_TRUE(r.options.hard);
     }
@@ -70,6 +76,19 @@ TEST(CommandLine, HelpAndVersionExitWithStatusZero) {
     }
     EXPECT_NE(CommandLine::Parse({"--help"}).message.find("--capture-at"), std::string::npos);
     EXPECT_NE(CommandLine::Parse({"--version"}).message.find("0.1.0"), std::string::npos);
+}
+
+// The README shows the usage as --help prints it, line for line.
+TEST(CommandLine, TheReadmesUsageBlockIsTheHelpText) {
+    std::ifstream in(CHAINLIGHT_SOURCE_DIR "/README.md");
+    const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string opening = "## Command line\n\n```\n";
+    const auto start = readme.find(opening);
+    ASSERT_NE(start, std::string::npos) << "no usage block in the README";
+    const auto from = start + opening.size();
+    const auto end = readme.find("```", from);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(from, end - from), CommandLine::Parse({"--help"}).message);
 }
 
 TEST(CommandLine, WindowSizeIsLoweredTo8192OnEitherSide) {
@@ -110,6 +129,8 @@ TEST(CommandLine, BadArgumentsAreRefusedNamingTheArgument) {
         {"--capture /tmp/c --capture-at 1,-2", "for --capture-at"},
         {"--capture /tmp/c --capture-at 1,", "for --capture-at"},
         {"--capture /tmp/c --capture-every 0", "for --capture-every"},
+        {"--capture /tmp/c --capture-every 1e-300", "--capture-every needs at least one frame"},
+        {"--capture /tmp/c --capture-every 0.0166", "--capture-every needs at least one frame"},
         {"--capture-at 1", "--capture-at needs --capture"},
         {"--capture-every 1", "--capture-every needs --capture"},
         {"--capture /c --capture-at 1 --capture-every 1", "exclude each other"},

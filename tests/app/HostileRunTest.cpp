@@ -133,8 +133,8 @@ protected:
 
 // Another program holds the write lock all through a short run that reaches the game scene (the
 // logo scene hands over at 2.5 s): the run still ends long before the holder lets go (3 s of play,
-// at most 5 s of quitting, start-up on a busy machine), says so in one line, and the stored values
-// are there afterwards.
+// at most 5 s of quitting, start-up on a busy machine), says at quit in one line how many changed
+// values were not saved, and the stored values are there afterwards.
 TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     Seed(12, 77);
     int ready[2];
@@ -156,8 +156,14 @@ TEST_F(HostileRun, LockedFileEndsAShortRunWithOneMessage) {
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(status, 0) << run.Output();
     EXPECT_LT(run.Seconds(), 20.0);
-    EXPECT_EQ(CountLines(run.Output(), "progress"), 1) << run.Output();
-    EXPECT_NE(run.Output().find("another program is using the progress file"), std::string::npos) << run.Output();
+    // A save point during play (when the game scene is reached in time) says it once; the quit
+    // always counts what was not saved.
+    EXPECT_LE(CountLines(run.Output(), "the changes are kept and saved at the next chance"), 1) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), "changed values of this run could not be saved to '" + db +
+                                           "' (another program is using the progress file)"),
+              1)
+        << run.Output();
+    EXPECT_LE(CountLines(run.Output(), "progress"), 2) << run.Output();
     EXPECT_EQ(Stored("max level"), 12);
     EXPECT_EQ(Stored("coin"), 77);
 }
@@ -186,11 +192,29 @@ TEST_F(HostileRun, ReadOnlyFolderPlaysWithTheStoredProgress) {
                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     GameRun run(Args({"--quit-after", "0.5"}), dir / "log.txt", true);
     EXPECT_EQ(run.Wait(), 0) << run.Output();
-    EXPECT_NE(run.Output().find("is read only this run: the progress folder is read-only"), std::string::npos)
+    EXPECT_NE(run.Output().find("is read only for now: the progress folder is read-only"), std::string::npos)
         << run.Output();
     fs::permissions(dir / "data", fs::perms::all);
     EXPECT_EQ(Stored("max level"), 12);
     EXPECT_EQ(Stored("coin"), 77);
+}
+
+// A frame that takes seconds (here 4000 pictures asked for at its moment, a few ms each) still
+// ends at SIGTERM within its next step, and the run saves and ends normally.
+TEST_F(HostileRun, QuitSignalEndsALongFrame) {
+    std::string times = "0";
+    for (int i = 1; i < 4000; ++i) times += ",0";
+    const fs::path shots = dir / "shots";
+    GameRun run(Args({"--capture", shots.string(), "--capture-at", times, "--quit-after", "1"}), dir / "log.txt");
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!fs::exists(shots / "capture-0000.000.png") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(shots / "capture-0000.000.png")) << run.Output();
+    const auto signalled = std::chrono::steady_clock::now();
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 3.0)
+        << "the frame's captures went on after the signal";
 }
 
 TEST_F(HostileRun, SecondCopyOnTheSameFolderIsRefused) {
@@ -240,6 +264,37 @@ TEST_F(HostileRun, UnusableInputsAndOutputsAreRefusedAtStart) {
     }
 }
 
+// Key navigation on a store with every level passed: one tap on the map's mode switch rebuilds the
+// level buttons under the focus. The focus read the freed button in the frames after (the
+// sanitizers end such a run at once); it must play on and end cleanly.
+TEST_F(HostileRun, KeyNavigationOutlivesTheModeSwitchRebuildingTheLevelButtons) {
+    {
+        SqliteStore seed(db);
+        seed.SetInt("max level", 150);
+        seed.SetInt("curLevelHard", 151);
+        seed.SetInt("starNum", 500);
+        for (int i = 0; i < 150; ++i) {
+            seed.SetInt("levelWmState" + std::to_string(i), 1);
+            seed.SetInt("zhihuiNumNormal" + std::to_string(i), 100);
+            seed.SetInt("zhihuiNumHard" + std::to_string(i), 100);
+        }
+        for (const char* guide : {"GuidHome0", "GuidHome1", "GuidSelect0", "GuidSelect1", "GuidSelect2", "GuidHard0",
+                                  "GuidHard1", "GuidHard2", "GuidHard3", "GuidHard4", "GuidZhiYin", "GuidItemStep0",
+                                  "GuidItemStep1", "GuidItemStep2", "GuidItemStep3"})
+            seed.SetInt(guide, 0);
+        seed.Flush();
+        ASSERT_TRUE(seed.Close());
+    }
+    std::ofstream(dir / "switch.txt") << "chainlight-input 1\nseed 1\n570 down 334.6 -585\n604 up 334.6 -585\nend 700\n";
+    // A capture at the end lets the replay run unpaced.
+    GameRun run(Args({"--keys", "--replay", (dir / "switch.txt").string(), "--capture", (dir / "shots").string(),
+                      "--capture-at", "11.6"}),
+                dir / "log.txt");
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_EQ(run.Output().find("Sanitizer"), std::string::npos) << run.Output();
+    EXPECT_EQ(Stored("curLevelHard"), 151);
+}
+
 // With --record the frames keep to 60 a second on the offscreen driver: 2 s of game time take
 // at least 2 s.
 TEST_F(HostileRun, RecordingRunsArePaced) {
@@ -250,6 +305,21 @@ TEST_F(HostileRun, RecordingRunsArePaced) {
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("end 120"), std::string::npos) << text.str();
+}
+
+// A window far larger than the software renderer can fill (the offscreen driver has no other)
+// is lowered, and the game drawn smaller and scaled: 120 recorded frames, each stepped 1/60 s,
+// take about 2 s, where frames of the whole window took more than 100 ms each.
+TEST_F(HostileRun, AHugeWindowKeepsItsFramesOnTheSoftwareRenderer) {
+    std::vector<std::string> args = Args({"--record", (dir / "rec.txt").string(), "--quit-after", "2"});
+    args[2] = "8192x8192";   // --size
+    GameRun run(args, dir / "log.txt");
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_NE(run.Output().find("window 8192x8192 lowered to 1280x1280: the software renderer cannot fill more at 60 "
+                                "frames a second"),
+              std::string::npos)
+        << run.Output();
+    EXPECT_LT(run.Seconds(), 12.0);
 }
 
 // A capture that fails during the run (its folder gone) makes the exit status non-zero.

@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +110,106 @@ TEST(InputRecording, StrictFormAcceptsWhatTheWriterWrites) {
     EXPECT_FLOAT_EQ(out.events[0].x, -1e-05f);
     EXPECT_FLOAT_EQ(out.events[0].y, 0.5f);
     EXPECT_FLOAT_EQ(out.events[1].y, -10000.0f);
+}
+
+// Runs `body` in a child process and hands back what it wrote to `out`, or "still running after
+// 10 s" when it does not finish (the child is then killed).
+std::string InChild(const std::function<std::string()>& body) {
+    int p[2];
+    if (pipe(p) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(p[0]);
+        const std::string said = body();
+        const ssize_t ignored = write(p[1], said.data(), said.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(p[1]);
+    std::string said;
+    pollfd pfd{p[0], POLLIN, 0};
+    bool late = false;
+    while (true) {
+        if (poll(&pfd, 1, 10000) <= 0) {
+            late = true;
+            break;
+        }
+        char buf[256];
+        const ssize_t n = read(p[0], buf, sizeof buf);
+        if (n <= 0) break;
+        said.append(buf, static_cast<std::size_t>(n));
+    }
+    close(p[0]);
+    if (late) kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return late ? "still running after 10 s" : said;
+}
+
+// Only a regular file is read as a recording, and never past 64 MB: a FIFO (nobody writing, or
+// somebody writing without end) and the endless devices are refused at once, a file over the cap
+// from its size.
+TEST(InputRecording, OnlyARegularFileWithinTheCapIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("chainlight_rec_inputs_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string(), writtenFifo = (dir / "written-fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(writtenFifo.c_str(), 0600), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int fd = open(writtenFifo.c_str(), O_WRONLY);
+        static const char line[] = "1 move 0 0\n";
+        while (write(fd, line, sizeof line - 1) > 0) {}
+        _exit(0);
+    }
+    const std::string large = (dir / "large.txt").string();
+    {
+        std::ofstream(large) << "chainlight-input 1\nseed 1\n";
+        fs::resize_file(large, (64u << 20) + 1);
+    }
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {fifo, "is not a regular file"},
+        {writtenFifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {"/dev/urandom", "is not a regular file"},
+        {large, "is too large for a recording (67108865 bytes)"},
+    };
+    for (const auto& c : cases) {
+        const std::string said = InChild([&c] {
+            InputRecording out;
+            std::string error;
+            return InputRecording::Load(c.path, out, error) ? std::string("loaded") : error;
+        });
+        EXPECT_NE(said.find(c.path + " " + c.said), std::string::npos) << c.path << " -> " << said;
+    }
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    fs::remove_all(dir);
+}
+
+// A save that cannot be written whole (here a file size limit of 0 bytes, as a full disk at quit
+// would) fails, and leaves neither the recording nor its temporary file behind.
+TEST(InputRecording, AFailedSaveLeavesNoFileBehind) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("chainlight_rec_save_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "rec.txt").string();
+    const std::string said = InChild([&path] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) return std::string("no limit");
+        std::string error;
+        return Sample().Save(path, error) ? std::string("saved") : error;
+    });
+    EXPECT_EQ(said, "cannot write " + path + ".tmp");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(path));
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "TestApp.h"
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/Guides.h"
 #include "book/ViewBook.h"
 #include "book/ViewBookShow.h"
 #include "gallery/ViewPin.h"
@@ -142,7 +143,7 @@ protected:
         app = std::make_unique<TestApp>(options);
         progress(LD());
         app->RunFor(UIManager::HideLogoDelay + 0.1f);
-        ASSERT_EQ(UI().currentUIStep, UIStep::SelectLevel);
+        ASSERT_EQ(UI().CurrentStep(), UIStep::SelectLevel);
     }
     void StartWellOn(int open = 30, TestApp::Options options = {}) {
         Start([open](LocalData& ld) { WellOn(ld, open); }, options);
@@ -161,7 +162,7 @@ protected:
         ASSERT_TRUE(app->Tap(button->GetNode()));
         app->RunFor(0.5f);
         ASSERT_TRUE(app->Tap(*Map().panelStartGame->btn1));
-        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 6.0f));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 6.0f));
         app->RunFor(1.1f);
     }
     // The faults of what the scene shows of `subject` now.
@@ -260,7 +261,7 @@ TEST_F(Layout, TheMapsGuidesAndItsEnd) {
         WellOn(ld, 3);
         ld.GuidSelect0 = 0;
     });
-    Map().ShowGuid(0);
+    Map().ShowGuid(SelectLevel::MapGuid::Home);
     app->RunFor(1.2f);
     Look(Map().GetNode(), "map-guide-home", kMap);
     Start([](LocalData& ld) {
@@ -293,7 +294,7 @@ TEST_F(Layout, TheKeyNavigationsHand) {
         StartWellOn(open, keys);
         UISelect& select = *UI().hand;
         for (int at = UISelect::MapFirst; at < UISelect::TableSize; ++at) {
-            const cl::Node* button = select.allButton[static_cast<std::size_t>(at)];
+            const cl::Node* button = select.allButton[static_cast<std::size_t>(at)].Get();
             if (!button || !button->ActiveInHierarchy()) continue;
             SCOPED_TRACE(button->Name());
             select.currentButtonIndex = at;
@@ -327,7 +328,7 @@ TEST_F(Layout, TheBoards) {
     ASSERT_TRUE(app->Tap(*app->Find("Canvas/PausePanel/btnNo")));
     app->RunFor(0.6f);
     ASSERT_TRUE(app->Tap(*Board().buttonShoot));
-    ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Win; }, 20.0f));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Win; }, 20.0f));
     cl::Node* ok = app->Find("Canvas/WinPanel/btnOK");
     ASSERT_TRUE(app->RunUntil([&] { return ok->ActiveInHierarchy(); }, 8.0f));
     app->RunFor(1.5f);
@@ -336,7 +337,7 @@ TEST_F(Layout, TheBoards) {
     StartWellOn(30);
     Play(20);
     Board().ClickShoot();
-    ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Lose; }, 20.0f));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Lose; }, 20.0f));
     app->RunFor(1.0f);
     Look(*UI().losePanel, "lose", {.straddle = {"LosePanel/ani"}});   // the ribbon across the card's top
 }
@@ -353,19 +354,19 @@ TEST_F(Layout, TheHardBoardsAndGuides) {
         if (!icon->GetNode().ActiveInHierarchy()) continue;
         icon->ClickIcon();
         app->RunFor(0.3f);
-        Look(Board().GetNode(), "board-hard-info" + std::to_string(icon->ID), kBoard);
+        Look(Board().GetNode(), "board-hard-info" + std::to_string(HazardIndex(icon->ID)), kBoard);
     }
     // The item guides, each as the board shows it.
-    for (int guide = 0; guide < 5; ++guide) {
+    for (Guide guide : {Guide::Wand, Guide::Rod, Guide::Hammer, Guide::StepPotion, Guide::Fan}) {
         Board().HideGuidHard();
         Board().SetGuidHard(guide);
         app->RunFor(1.1f);
-        Look(Board().GetNode(), "board-guide-hard" + std::to_string(guide), kBoard);
+        Look(Board().GetNode(), "board-guide-hard" + std::to_string(static_cast<int>(guide)), kBoard);
     }
     Board().HideGuidHard();
     // The first levels' tutorial steps.
     Start([](LocalData& ld) { ld.guidCurrentStep = 0; });
-    ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 8.0f));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 8.0f));
     app->RunFor(1.1f);
     for (int step : {0, 2, 3, 4}) {
         Board().SetGuidCurrentStep(step);

@@ -135,8 +135,8 @@ protected:
 void Solve(Game& g) {
     for (int child = 0; child < g.UnitCount(); ++child) {
         UnitCicle& u = *g.UnitAtChild(child);
-        const int want = g.mapDataArrayWinIndex[u.line][u.row];
-        for (int i = 0; i < 4 && u.rotateState != want && IsTurnableKind(u.imageID); ++i) u.RandomRotateState();
+        const int want = g.MapDataArrayWinIndex()[u.Line()][u.Row()];
+        for (int i = 0; i < 4 && u.RotateState() != want && IsTurnableKind(u.ImageID()); ++i) u.RandomRotateState();
     }
     g.ResetJH();
     g.ResetJHFirst(1);

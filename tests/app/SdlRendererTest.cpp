@@ -137,6 +137,66 @@ TEST_F(Backend, RadialFillCoversItsShareFromItsOrigin) {
     }
 }
 
+// Past what the software renderer fills at 60 frames a second, the frame is drawn at 540 × 960 and
+// scaled into the window: the picture lands where it would have been drawn, pointers map through
+// the window's own letterbox, and a window whose letterbox is taller than 1280 is lowered.
+TEST_F(Backend, ASoftwareRendererDrawsALargeWindowSmallerAndScalesIt) {
+    Open(720, 1280);
+    ASSERT_TRUE(window_->Software());
+    EXPECT_EQ(window_->LimitForSoftware(), "");
+    EXPECT_EQ(window_->OutputWidth(), 540);
+    EXPECT_EQ(window_->OutputHeight(), 960);
+    EXPECT_FLOAT_EQ(window_->PixelsPerUnit(), 0.75f);
+    float cx = 0, cy = 0;
+    window_->WindowPointToCanvas(180, 320, cx, cy);
+    EXPECT_NEAR(cx, -180, 0.01);
+    EXPECT_NEAR(cy, 320, 0.01);
+    // White over the canvas's upper-left quarter, read back from the window after the present.
+    cl::Sprite s;
+    s.texture = "white";
+    s.size = {360, 640};
+    window_->BeginFrame();
+    renderer_->Draw(cl::Drawable{s}, cl::Affine2::Translate(-180, 320), cl::Color{1, 1, 1, 1});
+    // The game's own screenshot (the gallery's) reads the picture as drawn.
+    resources_->RequestScreen();
+    resources_->ReadScreenIfAsked();
+    cl::Image shot;
+    ASSERT_TRUE(resources_->TakeScreen(shot));
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+    EXPECT_GT(shot.rgba[(240u * 540u + 135u) * 4u], 200) << "white where it was drawn";
+    EXPECT_LT(shot.rgba[(490u * 540u + 280u) * 4u], 100);
+    window_->Present();
+    const auto windowPixel = [this](int x, int y) {
+        const SDL_Rect r{x, y, 1, 1};
+        Uint32 pixel = 0;
+        SDL_RenderReadPixels(window_->Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return static_cast<int>((pixel >> 16) & 0xff);
+    };
+    EXPECT_GT(windowPixel(180, 320), 200);
+    EXPECT_GT(windowPixel(354, 634), 200);
+    EXPECT_LT(windowPixel(366, 646), 100);
+    EXPECT_LT(windowPixel(540, 960), 100);
+
+    const struct {
+        int w, h;
+        const char* note;
+    } lowered[] = {
+        {1080, 1920, "window 1080x1920 lowered to 720x1280"},
+        {8192, 8192, "window 8192x8192 lowered to 1280x1280"},
+        {3000, 4000, "window 3000x4000 lowered to 960x1280"},
+    };
+    for (const auto& c : lowered) {
+        Open(c.w, c.h);
+        EXPECT_EQ(window_->LimitForSoftware(),
+                  std::string(c.note) + ": the software renderer cannot fill more at 60 frames a second");
+        EXPECT_LE(window_->View().h, 960.0f);
+        window_->NormalisedToCanvas(0.5f, 0.5f, cx, cy);
+        EXPECT_NEAR(cx, 0, 1);
+        EXPECT_NEAR(cy, 0, 1);
+    }
+}
+
 TEST_F(Backend, MissingTextureDrawsNothingAndIsReportedAbsent) {
     Open(180, 320);
     EXPECT_TRUE(resources_->HasTexture("white"));

@@ -14,7 +14,7 @@ namespace {
 
 constexpr float Frame = TestApp::FrameTime;
 
-UIStep Step() { return UIManager::GetInstance()->currentUIStep; }
+UIStep Step() { return UIManager::GetInstance()->CurrentStep(); }
 
 }  // namespace
 
@@ -25,14 +25,14 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     Open(0, false);
     UnitCicle& first = At(3, 2);
     UnitCicle& core = At(2, 2);
-    EXPECT_TRUE(first.isJH);
-    EXPECT_FALSE(core.isJH);
+    EXPECT_TRUE(first.IsJH());
+    EXPECT_FALSE(core.IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, 1);
 
     TapUnit(3, 2);
-    EXPECT_EQ(first.rotateState, 1);
-    EXPECT_EQ(first.rotateNowAngel, 0);
-    EXPECT_TRUE(core.isJH);
+    EXPECT_EQ(first.RotateState(), 1);
+    EXPECT_EQ(first.RotateNowAngel(), 0);
+    EXPECT_TRUE(core.IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, GC().gameTotalSignNum);
     ASSERT_NE(core.objZD, nullptr);
     EXPECT_TRUE(core.objZD->ActiveSelf()) << "the lit core shows its own effect";
@@ -41,8 +41,8 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     float coreStart = -1.0f, coreEnd = -1.0f;
     const bool decided = app.RunUntil([&] {
         if (runner->decided) return true;
-        if (coreStart < 0 && core.currentUnitState == unitCicleState::shoot) coreStart = G().gameTime;
-        if (coreEnd < 0 && core.currentUnitState == unitCicleState::end) coreEnd = G().gameTime;
+        if (coreStart < 0 && core.CurrentUnitState() == unitCicleState::shoot) coreStart = G().GameTime();
+        if (coreEnd < 0 && core.CurrentUnitState() == unitCicleState::end) coreEnd = G().GameTime();
         return false;
     }, 10.0f);
     ASSERT_TRUE(decided);
@@ -59,7 +59,7 @@ TEST_F(BoardPlay, LevelZeroIsLitByOneTapAndWonPerfectly)
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGameLose"), 0);
     // Every note token arrived before the decision: 1 from the first unit, 12 from the core fill
     // the bar (600 / 13 per token) to the full mark.
-    EXPECT_EQ(G().Movex, 0.0f);
+    EXPECT_EQ(G().NoteBarX(), 0.0f);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSound"), 1);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundGetSoundMost"), 1);
     EXPECT_GE(app.Host().VibrateCount(), 1) << "the core's burst shakes the board";
@@ -83,7 +83,7 @@ TEST_F(BoardPlay, LevelOneIsLostAfterAWrongTap)
         SCOPED_TRACE(c.name);
         Open(1, false);
         for (auto [line, row] : c.taps) TapUnit(line, row);
-        EXPECT_EQ(At(2, 2).isJH, c.won) << "the core is lit exactly when the plan reaches it";
+        EXPECT_EQ(At(2, 2).IsJH(), c.won) << "the core is lit exactly when the plan reaches it";
         const int loseSounds = app.Audio().CountOneShots("sfx/SoundGameLose");
         Launch();
         ASSERT_TRUE(RunToDecision());
@@ -97,17 +97,17 @@ TEST_F(BoardPlay, LevelOneIsLostAfterAWrongTap)
 // into the core. A locked unit needs two reaches to light and two hits to fire.
 TEST_F(BoardPlay, LockedUnitLightsOnTheSecondReachAndFiresOnTheSecondHit)
 {
-    const Grid7x5 grid = MakeGrid({{2, 2, 61}, {3, 2, 10001}, {3, 1, 1}, {4, 1, 1}, {4, 2, 28}});
+    const LevelGrid grid = MakeGrid({{2, 2, 61}, {3, 2, 10001}, {3, 1, 1}, {4, 1, 1}, {4, 2, 28}});
     Open(120, false, grid);
     UnitCicle& locked = At(3, 2);
-    ASSERT_TRUE(locked.isLock);
-    EXPECT_FALSE(locked.isJH) << "reached once, by (4, 2) only";
-    EXPECT_FALSE(At(2, 2).isJH);
+    ASSERT_TRUE(locked.IsLock());
+    EXPECT_FALSE(locked.IsJH()) << "reached once, by (4, 2) only";
+    EXPECT_FALSE(At(2, 2).IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, 3);
 
     TapUnit(3, 1);   // now fires right into (3, 2): a second reach
-    EXPECT_TRUE(locked.isJH);
-    EXPECT_TRUE(At(2, 2).isJH);
+    EXPECT_TRUE(locked.IsJH());
+    EXPECT_TRUE(At(2, 2).IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, GC().gameTotalSignNum);
 
     Launch();
@@ -115,12 +115,12 @@ TEST_F(BoardPlay, LockedUnitLightsOnTheSecondReachAndFiresOnTheSecondHit)
     UnitCicle& first = At(4, 2);
     ASSERT_TRUE(app.RunUntil([&] {
         if (runner->decided) return true;
-        if (firstStart < 0 && first.currentUnitState != unitCicleState::wait) firstStart = G().gameTime;
-        if (unlockedAt < 0 && !locked.isLock) {
-            unlockedAt = G().gameTime;
-            EXPECT_EQ(locked.currentUnitState, unitCicleState::wait) << "the unlocking hit does not fire it";
+        if (firstStart < 0 && first.CurrentUnitState() != unitCicleState::wait) firstStart = G().GameTime();
+        if (unlockedAt < 0 && !locked.IsLock()) {
+            unlockedAt = G().GameTime();
+            EXPECT_EQ(locked.CurrentUnitState(), unitCicleState::wait) << "the unlocking hit does not fire it";
         }
-        if (lockedStart < 0 && locked.currentUnitState != unitCicleState::wait) lockedStart = G().gameTime;
+        if (lockedStart < 0 && locked.CurrentUnitState() != unitCicleState::wait) lockedStart = G().GameTime();
         return false;
     }, 15.0f));
     EXPECT_NEAR(unlockedAt - firstStart, 0.36f, 2 * Frame) << "first hit: from (4, 2)";
@@ -146,11 +146,11 @@ TEST_F(BoardPlay, TwoCellShotIsBlockedByAShownStoneInHardModeOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Grid7x5 grid = c.hard ? MakeGrid({{2, 2, 61}, {4, 2, 9}}, 0)
+        const LevelGrid grid = c.hard ? MakeGrid({{2, 2, 61}, {4, 2, 9}}, 0)
                                     : MakeGrid({{2, 2, 61}, {3, 2, 0}, {4, 2, 9}});
         Open(120, c.hard, grid);
-        ASSERT_EQ(G().firstJH_Line, 4);
-        TurnTo(4, 2, G().mapDataArrayWinIndex[4][2]);   // hard mode scrambled it
+        ASSERT_EQ(G().FirstJHLine(), 4);
+        TurnTo(4, 2, G().MapDataArrayWinIndex()[4][2]);   // hard mode scrambled it
         UnitCicle& stone = At(3, 2);
         ASSERT_FALSE(stone.GetNode().ActiveSelf()) << "a stone slot starts hidden";
         if (c.stoneShown) {
@@ -158,7 +158,7 @@ TEST_F(BoardPlay, TwoCellShotIsBlockedByAShownStoneInHardModeOnly)
             G().ResetJhState();
             app.RunFor(0.6f);
         }
-        EXPECT_EQ(At(2, 2).isJH, c.passes);
+        EXPECT_EQ(At(2, 2).IsJH(), c.passes);
         Launch();
         ASSERT_TRUE(RunToDecision());
         EXPECT_EQ(runner->won, c.passes);
@@ -176,11 +176,11 @@ TEST_F(BoardPlay, HoldingTheButtonThreeSecondsLaunches)
     const int vibrations = app.Host().VibrateCount();
     app.GetScene().PointerDown(ButtonPoint());
     app.RunFor(2.9f);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_TRUE(G().buttonStart->isDown);
     EXPECT_EQ(app.Host().VibrateCount() - vibrations, 5) << "a pulse every half second held";
     app.RunFor(0.2f);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundShoot"), 1);
     app.GetScene().PointerUp(ButtonPoint());
     app.Step(2);
@@ -206,7 +206,7 @@ TEST_F(BoardPlay, SlidingOffTheButtonCancels)
     EXPECT_FALSE(bs.parLine->ActiveSelf()) << "the aim line goes with the cancel";
     app.GetScene().PointerUp(away);
     app.RunFor(3.5f);   // past the hold time too
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundShoot"), 0);
 
     // A new press launches; holding no longer vibrates in this run.
@@ -216,7 +216,7 @@ TEST_F(BoardPlay, SlidingOffTheButtonCancels)
     EXPECT_EQ(app.Host().VibrateCount(), vibrations);
     app.GetScene().PointerUp(button);
     app.Step(2);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
 }
 
 TEST_F(BoardPlay, HardModeTapWithoutStepsLeftIsRefusedWithTheTip)
@@ -229,10 +229,10 @@ TEST_F(BoardPlay, HardModeTapWithoutStepsLeftIsRefusedWithTheTip)
         SCOPED_TRACE(c.stepsLeft);
         Open(0, true);   // the core over a kind-1 unit
         UnitCicle& unit = At(3, 2);
-        const int state = unit.rotateState;
-        G().numBushuClick = c.stepsLeft;
+        const int state = unit.RotateState();
+        G().SetStepsLeftForTests(c.stepsLeft);
         TapUnit(3, 2);
-        EXPECT_EQ(unit.rotateState != state, c.turns);
+        EXPECT_EQ(unit.RotateState() != state, c.turns);
         UIManager& ui = *UIManager::GetInstance();
         EXPECT_EQ(Step() == UIStep::TipsPanel, !c.turns);
         if (!c.turns) {
@@ -252,7 +252,7 @@ TEST_F(BoardPlay, StepBudgetIsTwiceTheCountedUnitsAndAtLeastTen)
     };
     for (const Case c : {Case{4, 2, 10}, Case{5, 0, 10}, Case{6, 1, 12}, Case{8, 2, 16}}) {
         SCOPED_TRACE(c.counted);
-        Grid7x5 grid = MakeGrid({{3, 2, 61}});
+        LevelGrid grid = MakeGrid({{3, 2, 61}});
         int placed = 1;
         for (int cell = 0; cell < 35 && placed < c.counted; ++cell)
             if (cell / 5 != 3) grid[cell / 5][cell % 5] = 1, ++placed;
@@ -260,17 +260,17 @@ TEST_F(BoardPlay, StepBudgetIsTwiceTheCountedUnitsAndAtLeastTen)
         if (c.uncounted > 1) grid[6][1] = 0;
         Open(120, false, grid);
         EXPECT_EQ(GC().gameTotalSignNum, c.counted);
-        EXPECT_EQ(G().numBushuClick, c.budget);
+        EXPECT_EQ(G().NumBushuClick(), c.budget);
     }
 }
 
 TEST_F(BoardPlay, HardLevelTenFirstPlayHasTwoSteps)
 {
     Open(10, true);
-    EXPECT_EQ(G().numBushuClick, 2);
+    EXPECT_EQ(G().NumBushuClick(), 2);
     LocalData::GetInstance().zhihuiNumHard[10] = 70;
     Open(10, true);
-    EXPECT_EQ(G().numBushuClick, 10);
+    EXPECT_EQ(G().NumBushuClick(), 10);
 }
 
 namespace {
@@ -304,7 +304,7 @@ TEST_F(BoardPlay, ClearLeavesNoNodeBehind)
         if (solve) {
             for (int line = 0; line < 7; ++line)
                 for (int row = 0; row < 5; ++row)
-                    if (G().mapDataArray[line][row] != -1) TurnTo(line, row, G().mapDataArrayWinIndex[line][row]);
+                    if (G().MapDataArray()[line][row] != -1) TurnTo(line, row, G().MapDataArrayWinIndex()[line][row]);
         }
         Launch();
         ASSERT_TRUE(RunToDecision());
@@ -335,8 +335,8 @@ TEST_F(BoardPlay, TapTurnsOneStateClockwise)
         UnitCicle& u = At(4, 2);
         for (auto [state, angle] : c.afterTaps) {
             TapUnit(4, 2);
-            EXPECT_EQ(u.rotateState, state);
-            EXPECT_EQ(u.rotateNowAngel, angle);
+            EXPECT_EQ(u.RotateState(), state);
+            EXPECT_EQ(u.RotateNowAngel(), angle);
             EXPECT_NEAR(u.GetNode().RotationZ(), static_cast<float>(angle), 0.01f) << "the turn tween has ended";
         }
     }
@@ -349,18 +349,18 @@ TEST_F(BoardPlay, RefusedTapsTurnNothing)
     runner->Open();   // a fresh run: its first second refuses taps
     UnitCicle* first = &At(4, 2);
     app.TapCanvas(TestApp::TapPoint(first->GetNode()));
-    EXPECT_EQ(first->rotateState, 1) << "first second";
+    EXPECT_EQ(first->RotateState(), 1) << "first second";
     app.RunFor(1.05f);
 
     app.TapCanvas(TestApp::TapPoint(first->GetNode()));
-    EXPECT_EQ(first->rotateState, 2);
+    EXPECT_EQ(first->RotateState(), 2);
     app.RunFor(0.12f);   // debounce over, bounce still running
     app.TapCanvas(TestApp::TapPoint(first->GetNode()));
-    EXPECT_EQ(first->rotateState, 2) << "still bouncing";
+    EXPECT_EQ(first->RotateState(), 2) << "still bouncing";
 
     const int lockClicks = app.Audio().CountOneShots("sfx/SoundLockClick");
     TapUnit(3, 2);
-    EXPECT_EQ(At(3, 2).rotateState, 1) << "locked";
+    EXPECT_EQ(At(3, 2).RotateState(), 1) << "locked";
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundLockClick") - lockClicks, 1);
 }
 
@@ -379,11 +379,11 @@ TEST_F(BoardPlay, HitStoneSlotTeleportAndRestartDoNotCountAsFired)
     bool teleportHit = false, stoneHit = false, restarted = false;
     ASSERT_TRUE(app.RunUntil([&] {
         if (runner->decided) return true;
-        teleportHit = teleportHit || teleport.currentUnitState != unitCicleState::wait;
-        stoneHit = stoneHit || stone.currentUnitState != unitCicleState::wait;
-        if (!restarted && first.currentUnitState == unitCicleState::end) {
+        teleportHit = teleportHit || teleport.CurrentUnitState() != unitCicleState::wait;
+        stoneHit = stoneHit || stone.CurrentUnitState() != unitCicleState::wait;
+        if (!restarted && first.CurrentUnitState() == unitCicleState::end) {
             first.SetUnitState(unitCicleState::shoot);
-            restarted = first.currentUnitState == unitCicleState::shoot;
+            restarted = first.CurrentUnitState() == unitCicleState::shoot;
         }
         return false;
     }, 10.0f));
@@ -403,10 +403,10 @@ TEST_F(BoardPlay, HeartbeatBeatsEveryFiveSecondsWhilePlanning)
     const std::string beat = "sfx/BuffSnakeEnd";
     app.RunFor(6.0f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 0) << "off until the step hazard starts it";
-    G().hartState = 0;
+    G().StartHeartbeat(0.0f);
     app.RunFor(5.5f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 2);
-    G().currentGameState = GameState::GamePause;
+    G().PauseGame();
     app.RunFor(6.0f);
     EXPECT_EQ(app.Audio().CountOneShots(beat), 2) << "only while planning";
 }
@@ -421,16 +421,16 @@ TEST_F(BoardPlay, FirstLevelTutorialLocksTheButtonUntilItsTap)
     EXPECT_EQ(data.guidCurrentStep, 0);
     Launch();
     app.Step(2);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait) << "locked before the tutorial tap";
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait) << "locked before the tutorial tap";
 
     TapUnit(3, 2);
-    EXPECT_EQ(At(3, 2).rotateState, 1);
+    EXPECT_EQ(At(3, 2).RotateState(), 1);
     app.RunFor(0.1f);   // the tutorial moves on 0.3 s after the tap
     EXPECT_EQ(data.guidCurrentStep, 2);
     app.RunFor(1.0f);   // its guide takes no taps in its first second
     Launch();
     app.Step(2);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
 }
 
 // The pause button pauses a waiting board, except on the first level; a paused board stands still.
@@ -441,20 +441,20 @@ TEST_F(BoardPlay, PauseButtonPausesPlanningBeyondTheFirstLevel)
         Open(level, false);
         app.TapCanvas(TestApp::TapPoint(*G().buttonHelp));
         const bool pauses = level != 0;
-        EXPECT_EQ(G().currentGameState, pauses ? GameState::GamePause : GameState::GameWait);
+        EXPECT_EQ(G().CurrentGameState(), pauses ? GameState::GamePause : GameState::GameWait);
         EXPECT_EQ(Step(), pauses ? UIStep::Pause : UIStep::Game);
         if (!pauses) continue;
         // Paused: the panel covers the board, and the units and the launch ignore the player.
         UnitCicle& first = At(4, 2);
-        const int state = first.rotateState;
+        const int state = first.RotateState();
         first.ClickUnit();
         G().ClickShoot();
         app.RunFor(4.0f);
-        EXPECT_EQ(first.rotateState, state);
-        EXPECT_EQ(G().currentGameState, GameState::GamePause);
+        EXPECT_EQ(first.RotateState(), state);
+        EXPECT_EQ(G().CurrentGameState(), GameState::GamePause);
         // Resume gives the board its planning back.
         app.Tap("Canvas/PausePanel/btnNo");
-        EXPECT_EQ(G().currentGameState, GameState::GameWait);
+        EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
         EXPECT_EQ(Step(), UIStep::Game);
     }
 }
@@ -469,7 +469,7 @@ TEST_F(BoardPlay, ADecisionDueUnderATipWaitsForTheBoard)
     app.Screens()->ShowOrHideUI(UIStep::TipsPanel, true, "level is lock");
     app.RunFor(2.9f);   // the chain has been quiet for over 3 s while the tip is up
     EXPECT_EQ(Step(), UIStep::TipsPanel);
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_FALSE(runner->decided);
     EXPECT_GT(G().UnitCount(), 0) << "the board stays until it is decided";
     ASSERT_TRUE(RunToDecision(5.0f)) << "the run is decided once the tip has gone";

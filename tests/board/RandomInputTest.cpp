@@ -30,7 +30,7 @@ class RandomInput : public BoardPlay, public ::testing::WithParamInterface<Case>
 // Anywhere below the header (its buttons have an action of their own).
 cl::Vec2 AnyPoint(cl::Random& r) { return {r.Range(-380.0f, 380.0f), r.Range(-660.0f, 520.0f)}; }
 
-UIStep Step() { return UIManager::GetInstance()->currentUIStep; }
+UIStep Step() { return UIManager::GetInstance()->CurrentStep(); }
 
 // Taps a button of a panel once it shows; false when it never does.
 bool TapWhenShown(TestApp& app, const std::string& path)
@@ -51,7 +51,7 @@ bool LaunchUntilDecided(TestApp& app, Game& g, cl::Vec2 button, const std::funct
 {
     for (float t = 0.0f; t < limit; t += 1.0f) {
         if (decided()) return true;
-        if (g.currentGameState == GameState::GameWait && Step() == UIStep::Game) app.TapCanvas(button);
+        if (g.CurrentGameState() == GameState::GameWait && Step() == UIStep::Game) app.TapCanvas(button);
         if (app.RunUntil(decided, 1.0f)) return true;
     }
     return decided();
@@ -93,7 +93,7 @@ TEST_P(RandomInput, CarelessPlayNeverBreaksTheBoard)
                 ASSERT_TRUE(TapWhenShown(app, r.Range(0, 3) == 0 ? "Canvas/PausePanel/btnYse" : "Canvas/PausePanel/btnNo"));
             }
             // A launch among the gestures may end the run (and clear the board) within a later one.
-            const GameState state = G().currentGameState;
+            const GameState state = G().CurrentGameState();
             if (state == GameState::GameWin || state == GameState::GameLose || runner->decided) break;
             if (Step() != UIStep::Game) continue;
             ASSERT_EQ(G().UnitCount(), units) << "level " << c.level << " run " << run << " action " << action

@@ -44,13 +44,13 @@ TEST_F(ExtrasTest, ComboLabelsCountFromTheThirdFiredUnit) {
         }
         for (Seen& s : labels)
             if (s.gone < 0.0f && (!s.node || s.node->IsDestroyPending())) s.gone = now;
-        return G().currentGameState == GameState::GameWin;
+        return G().CurrentGameState() == GameState::GameWin;
     }, 12.0f));
 
     std::vector<std::string> texts;
     for (const Seen& s : labels) texts.push_back(s.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"X 3", "X 4", "X 5"}));
-    EXPECT_EQ(G().lianjiNum, 5) << "the core never counts";
+    EXPECT_EQ(G().LianjiNum(), 5) << "the core never counts";
     for (const Seen& s : labels) {
         if (s.gone < 0.0f) continue;   // cleared with the board at the win
         EXPECT_NEAR(s.gone - s.born, PrefabComb::LifeTime, 0.05f) << s.text;
@@ -66,12 +66,12 @@ TEST_F(ExtrasTest, PerfectDisplayFadesInAndOutPerFrame) {
     Game& g = G();
     ASSERT_FALSE(g.objWanMeiMov->ActiveSelf());
     UnitCicle& first = Unit(1);
-    ASSERT_EQ(first.rotateState, 4);
+    ASSERT_EQ(first.RotateState(), 4);
 
     TapNode(first.GetNode());
     ASSERT_TRUE(Until([&] { return g.objWanMeiMov->ActiveSelf(); }, 1.0f));
     int framesIn = 0;
-    while (g.alphaWM < 1.0f && framesIn < 100) {
+    while (g.AlphaWM() < 1.0f && framesIn < 100) {
         Frames(1);
         ++framesIn;
     }
@@ -86,7 +86,7 @@ TEST_F(ExtrasTest, PerfectDisplayFadesInAndOutPerFrame) {
     EXPECT_TRUE(g.objWanMeiMov->ActiveSelf()) << "stays while the coverage holds";
 
     TapNode(first.GetNode());
-    ASSERT_TRUE(Until([&] { return g.stateWM == 2; }, 1.0f));
+    ASSERT_TRUE(Until([&] { return g.StateWM() == FadeState::FadingOut; }, 1.0f));
     int framesOut = 0;
     while (g.objWanMeiMov->ActiveSelf() && framesOut < 100) {
         Frames(1);
@@ -99,6 +99,6 @@ TEST_F(ExtrasTest, PerfectDisplayFadesInAndOutPerFrame) {
     EXPECT_FALSE(g.objMoveBDClips->IsPlaying("Dance-Ball"));
     Frames(2);
     const cl::Vec3 p = first.GetNode().WorldPosition();
-    EXPECT_NEAR(p.x, first.basePosition.x, 1e-4f) << "the sway leaves the units where they stood";
-    EXPECT_NEAR(p.y, first.basePosition.y, 1e-4f);
+    EXPECT_NEAR(p.x, first.BasePosition().x, 1e-4f) << "the sway leaves the units where they stood";
+    EXPECT_NEAR(p.y, first.BasePosition().y, 1e-4f);
 }

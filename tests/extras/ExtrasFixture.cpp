@@ -26,13 +26,12 @@ UnitCicle& ExtrasTest::UnitAtCell(int line, int row) {
 
 void ExtrasTest::OpenLevel(int level) { Open(level, std::nullopt, std::nullopt); }
 
-void ExtrasTest::OpenBoard(const Grid7x5& grid, int level, const Grid7x5* winIndex) {
-    Open(level, grid, winIndex ? std::optional<Grid7x5>(*winIndex) : std::nullopt);
+void ExtrasTest::OpenBoard(const LevelGrid& grid, int level, const LevelGrid* winIndex) {
+    Open(level, grid, winIndex ? std::optional<LevelGrid>(*winIndex) : std::nullopt);
 }
 
-void ExtrasTest::Open(int level, const std::optional<Grid7x5>& grid, const std::optional<Grid7x5>& winIndex) {
-    G().customGrid = grid;
-    G().customWinIndex = winIndex;
+void ExtrasTest::Open(int level, const std::optional<LevelGrid>& grid, const std::optional<LevelGrid>& winIndex) {
+    G().UseCustomBoard(grid, winIndex);
     if (!opened_) {
         opened_ = true;
         runner->level = level;
@@ -42,7 +41,7 @@ void ExtrasTest::Open(int level, const std::optional<Grid7x5>& grid, const std::
         runner->level = level;
         runner->Open();
     }
-    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
     Seconds(1.05f);
 }
 

@@ -25,7 +25,7 @@ protected:
     void OpenLevel(int level);
     // Opens a board of the test's own in normal mode; the level index still decides the level's
     // rules (aids, hints, turning teleports). `winIndex` defaults to all 1.
-    void OpenBoard(const Grid7x5& grid, int level = 120, const Grid7x5* winIndex = nullptr);
+    void OpenBoard(const LevelGrid& grid, int level = 120, const LevelGrid* winIndex = nullptr);
 
     Game& G();
     GameController& GC() { return GameController::GetInstance(); }
@@ -48,6 +48,6 @@ protected:
 
 private:
     bool opened_ = false;
-    void Open(int level, const std::optional<Grid7x5>& grid, const std::optional<Grid7x5>& winIndex);
+    void Open(int level, const std::optional<LevelGrid>& grid, const std::optional<LevelGrid>& winIndex);
 };
 

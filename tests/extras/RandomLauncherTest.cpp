@@ -41,7 +41,7 @@ protected:
 TEST_F(RandomLauncherTest, AimWithTwoCandidatesKeepsHopping) {
     OpenBoard(MakeGrid({{2, 2, kCore}, {4, 0, 1}, {6, 2, kLauncher}}));
     const int core = 0, plain = 1;
-    ASSERT_TRUE(G().isRondom);
+    ASSERT_TRUE(G().IsRondom());
     ASSERT_TRUE(Sight().ActiveSelf());
 
     std::set<int> aimed;
@@ -49,15 +49,15 @@ TEST_F(RandomLauncherTest, AimWithTwoCandidatesKeepsHopping) {
     cl::Vec3 last = Sight().WorldPosition();
     bool moving = false;
     int coverChecks = 0;
-    while (G().gameTime < 8.0f) {
+    while (G().GameTime() < 8.0f) {
         Frames(1);
         const cl::Vec3 now = Sight().WorldPosition();
         const bool movedNow = !SamePlace(now, last);
-        if (movedNow && !moving) hopStarts.push_back(G().gameTime);
+        if (movedNow && !moving) hopStarts.push_back(G().GameTime());
         moving = movedNow;
         last = now;
-        if (!moving && G().gameTime > 0.45f) {
-            const int r = G().randomIndex;
+        if (!moving && G().GameTime() > 0.45f) {
+            const int r = G().RandomIndex();
             aimed.insert(r);
             ASSERT_TRUE(r == core || r == plain) << r;
             ASSERT_TRUE(SamePlace(now, Unit(r).GetNode().WorldPosition()));
@@ -72,9 +72,9 @@ TEST_F(RandomLauncherTest, AimWithTwoCandidatesKeepsHopping) {
         const float phase = std::fmod(t - 0.2f + 0.05f, 0.7f);
         EXPECT_LT(phase, 0.1f) << "a hop started at " << t << " s";
     }
-    EXPECT_TRUE(G().isRondom);
-    EXPECT_FALSE(Unit(core).isJH);
-    EXPECT_FALSE(Unit(plain).isJH);
+    EXPECT_TRUE(G().IsRondom());
+    EXPECT_FALSE(Unit(core).IsJH());
+    EXPECT_FALSE(Unit(plain).IsJH());
 }
 
 // With one candidate the aim settles on it after its first hop, lights it (the board is then
@@ -83,8 +83,8 @@ TEST_F(RandomLauncherTest, AimWithOneCandidateSettlesAndLightsIt) {
     OpenBoard(MakeGrid({{2, 2, kCore}, {6, 2, kLauncher}}));
     const int core = 0;
     Seconds(0.5f);
-    EXPECT_TRUE(Unit(core).isJH);
-    EXPECT_FALSE(G().isRondom);
+    EXPECT_TRUE(Unit(core).IsJH());
+    EXPECT_FALSE(G().IsRondom());
     EXPECT_FALSE(Sight().ActiveSelf());
     EXPECT_TRUE(G().objWanMeiMov->ActiveSelf()) << "every counted unit lit";
     Seconds(2.0f);
@@ -95,11 +95,11 @@ TEST_F(RandomLauncherTest, AimWithOneCandidateSettlesAndLightsIt) {
     std::vector<cl::Vec3> targets;
     ASSERT_TRUE(Until([&] {
         WatchStars(stars, targets);
-        return Unit(core).currentUnitState != unitCicleState::wait;
+        return Unit(core).CurrentUnitState() != unitCicleState::wait;
     }, 3.0f));
     ASSERT_EQ(stars.size(), 1u);
     EXPECT_TRUE(SamePlace(targets[0], Unit(core).GetNode().LocalPosition()));
-    EXPECT_TRUE(Until([&] { return G().currentGameState == GameState::GameWin; }, 6.0f));
+    EXPECT_TRUE(Until([&] { return G().CurrentGameState() == GameState::GameWin; }, 6.0f));
 }
 
 // Two launchers share one aim: both stars fly to the same unit, and the second, arriving after
@@ -114,23 +114,23 @@ TEST_F(RandomLauncherTest, TwoLaunchersShareOneAim) {
                         {6, 2, 25}, {6, 3, 41}, {6, 4, 1}}));
     const int target = 0;
     Seconds(0.5f);
-    ASSERT_EQ(G().randomIndex, target);
-    ASSERT_TRUE(Unit(target).isJH);
+    ASSERT_EQ(G().RandomIndex(), target);
+    ASSERT_TRUE(Unit(target).IsJH());
 
     const cl::Handle<UnitCicle> aimed(&Unit(target));
     const cl::Vec3 aimedAt{-360.0f, 658.0f, 0.0f};   // its cell (0, 0); the sway moves the unit now
     Launch();
     std::vector<cl::NodeRef> stars;
     std::vector<cl::Vec3> targets;
-    std::vector<unitCicleState> states{aimed->currentUnitState};
+    std::vector<unitCicleState> states{aimed->CurrentUnitState()};
     ASSERT_TRUE(Until([&] {
-        if (G().currentGameState == GameState::GameWin || !aimed) return true;
+        if (G().CurrentGameState() == GameState::GameWin || !aimed) return true;
         WatchStars(stars, targets);
-        const unitCicleState s = aimed->currentUnitState;
+        const unitCicleState s = aimed->CurrentUnitState();
         if (s != states.back()) states.push_back(s);
         return false;
     }, 10.0f));
-    EXPECT_EQ(G().currentGameState, GameState::GameWin);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWin);
     ASSERT_EQ(stars.size(), 2u);
     EXPECT_TRUE(SamePlace(targets[0], aimedAt));
     EXPECT_TRUE(SamePlace(targets[1], aimedAt));
@@ -147,22 +147,22 @@ TEST_F(RandomLauncherTest, LaunchBeforeTheFirstHopAimsAtTheFirstCandidate) {
     OpenBoard(MakeGrid({{2, 2, kCore}, {5, 2, kLauncher}, {6, 2, 4}}));
     const int core = 0, first = 2;
     const cl::Vec3 coreAt = Unit(core).GetNode().LocalPosition();
-    G().randomIndex = 30;
-    ASSERT_FALSE(G().isRondom);
+    G().SetRandomIndexForTests(30);
+    ASSERT_FALSE(G().IsRondom());
     TapNode(Unit(first).GetNode());
     Frames(1);
-    ASSERT_TRUE(G().isRondom) << "the turn lit the launcher";
+    ASSERT_TRUE(G().IsRondom()) << "the turn lit the launcher";
     Launch();
-    ASSERT_EQ(G().currentGameState, GameState::GameShoot);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameShoot);
 
     std::vector<cl::NodeRef> stars;
     std::vector<cl::Vec3> targets;
     ASSERT_TRUE(Until([&] {
         WatchStars(stars, targets);
-        return G().currentGameState == GameState::GameWin || G().currentGameState == GameState::GameLose;
+        return G().CurrentGameState() == GameState::GameWin || G().CurrentGameState() == GameState::GameLose;
     }, 8.0f));
     ASSERT_EQ(stars.size(), 1u);
-    EXPECT_EQ(G().randomIndex, core);
+    EXPECT_EQ(G().RandomIndex(), core);
     EXPECT_TRUE(SamePlace(targets[0], coreAt));
-    EXPECT_EQ(G().currentGameState, GameState::GameWin);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWin);
 }

@@ -23,8 +23,8 @@ TEST_P(FreeShotTest, StartsTheUnitItsStepReaches) {
     UnitCicle& far = UnitAtCell(4, 2);
     G().CreateShootSign(c.kind, cl::Vec3{0.0f, CellY(6), 0.0f}, 0.0f, 6);
     Seconds(1.5f);
-    EXPECT_EQ(near.currentUnitState != unitCicleState::wait, c.startsLine == 5) << c.name;
-    EXPECT_EQ(far.currentUnitState != unitCicleState::wait, c.startsLine == 4) << c.name;
+    EXPECT_EQ(near.CurrentUnitState() != unitCicleState::wait, c.startsLine == 5) << c.name;
+    EXPECT_EQ(far.CurrentUnitState() != unitCicleState::wait, c.startsLine == 4) << c.name;
     EXPECT_EQ(G().shootPanel->ChildCount(), 1u) << "only the launch shot is left";
 }
 

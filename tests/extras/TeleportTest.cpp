@@ -45,7 +45,7 @@ protected:
             if (index[c] == -1) continue;
             for (int i = 0; i < G().UnitCount(); ++i) {
                 const UnitCicle* u = G().UnitAtChild(i);
-                if (u && u->createID / 100 == c && u->createID < 500 && !u->isLock && u->rotateAngel != 0)
+                if (u && u->CreateID() / 100 == c && u->CreateID() < 500 && !u->IsLock() && u->RotateAngel() != 0)
                     return {index[c], i};
             }
         }
@@ -71,18 +71,18 @@ TEST_P(TeleportAidTest, AidAndTurnOnlyOnTeachingLevel) {
     UnitCicle& linked = Unit(pair.linked);
     EXPECT_EQ(AnyAidShown(teleport), c.teaching);
     EXPECT_FALSE(AnyAidShown(linked)) << "a linked unit shows no aid of its own";
-    if (c.teaching && linked.imageID >= 1 && linked.imageID <= 4) {
+    if (c.teaching && linked.ImageID() >= 1 && linked.ImageID() <= 4) {
         const cl::Node* own[] = {nullptr, teleport.parfBall1, teleport.parfBall2, teleport.parfBall3,
                                  teleport.parfBall4};
-        ASSERT_NE(own[linked.imageID], nullptr);
-        EXPECT_TRUE(own[linked.imageID]->ActiveSelf()) << "the aid is the linked unit's kind";
+        ASSERT_NE(own[linked.ImageID()], nullptr);
+        EXPECT_TRUE(own[linked.ImageID()]->ActiveSelf()) << "the aid is the linked unit's kind";
     }
 
     const float before = teleport.GetNode().RotationZ();
     for (int tap = 1; tap <= 2; ++tap) {
         TapUnit(pair.linked);
         if (c.teaching)
-            EXPECT_NEAR(Wrap360(teleport.GetNode().RotationZ()), Wrap360(static_cast<float>(linked.rotateNowAngel)), 0.01f)
+            EXPECT_NEAR(Wrap360(teleport.GetNode().RotationZ()), Wrap360(static_cast<float>(linked.RotateNowAngel())), 0.01f)
                 << "after tap " << tap;
         else
             EXPECT_EQ(teleport.GetNode().RotationZ(), before);
@@ -99,15 +99,15 @@ TEST_F(TeleportTest, LinkedUnitFiresFromItsTeleport) {
     UnitCicle& teleport = Unit(1);
     UnitCicle& linked = Unit(7);
     UnitCicle& core = Unit(4);
-    ASSERT_EQ(linked.createID, 101);
+    ASSERT_EQ(linked.CreateID(), 101);
     TapUnit(7);
     TapUnit(7);
-    ASSERT_EQ(linked.rotateState, 3);
+    ASSERT_EQ(linked.RotateState(), 3);
     EXPECT_TRUE(teleport.gameObjectChuan11->ActiveSelf());
     const int boomsBefore = SoundCount(app, AudioManager::SoundChuanBoom);
 
     Launch();
-    ASSERT_TRUE(Until([&] { return linked.currentUnitState == unitCicleState::shoot; }, 3.0f));
+    ASSERT_TRUE(Until([&] { return linked.CurrentUnitState() == unitCicleState::shoot; }, 3.0f));
     const float fired = app.GetScene().Time();
     EXPECT_NEAR(linked.GetNode().LocalPosition().x, teleport.GetNode().LocalPosition().x, 1e-3f);
     EXPECT_NEAR(linked.GetNode().LocalPosition().y, teleport.GetNode().LocalPosition().y, 1e-3f);
@@ -116,7 +116,7 @@ TEST_F(TeleportTest, LinkedUnitFiresFromItsTeleport) {
     const auto* sparks = teleport.parJin11->GetBehaviour<cl::Particles>();
     ASSERT_NE(sparks, nullptr);
     EXPECT_TRUE(teleport.parJin11->ActiveInHierarchy() && sparks->IsPlaying());
-    EXPECT_EQ(G().createID, 101);
+    EXPECT_EQ(G().CreateID(), 101);
 
     ASSERT_EQ(G().chuanParent->ChildCount(), 1u);
     cl::NodeRef burst = &G().chuanParent->GetChild(0);
@@ -127,7 +127,7 @@ TEST_F(TeleportTest, LinkedUnitFiresFromItsTeleport) {
 
     // The shot leaves from the teleport cell, two lines above the linked unit's own cell: it
     // reaches the core right below the teleport one step later.
-    ASSERT_TRUE(Until([&] { return core.currentUnitState != unitCicleState::wait; }, 1.0f));
+    ASSERT_TRUE(Until([&] { return core.CurrentUnitState() != unitCicleState::wait; }, 1.0f));
     EXPECT_NEAR(app.GetScene().Time() - fired, 0.36f, 0.04f);
 
     Seconds(1.9f - (app.GetScene().Time() - fired));
@@ -135,7 +135,7 @@ TEST_F(TeleportTest, LinkedUnitFiresFromItsTeleport) {
     Seconds(0.2f);
     EXPECT_FALSE(burst) << "gone after 2 s";
 
-    EXPECT_TRUE(Until([&] { return G().currentGameState == GameState::GameWin; }, 6.0f));
+    EXPECT_TRUE(Until([&] { return G().CurrentGameState() == GameState::GameWin; }, 6.0f));
 }
 
 // The teleport turns with its unit on every level index 0, 10, … 140, beyond the levels that show

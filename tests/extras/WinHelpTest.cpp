@@ -47,7 +47,7 @@ protected:
 TEST_F(WinHelpTest, HintSpendsOneStoredItemAndTimesOut) {
     LocalData::GetInstance().itemNum[1] = 2;
     OpenLevel(50);
-    ASSERT_EQ(G().winArrary, std::vector<int>{7});
+    ASSERT_EQ(G().WinArrary(), std::vector<int>{7});
     UseWinHelp();
     const float started = app.GetScene().Time();
 
@@ -62,14 +62,14 @@ TEST_F(WinHelpTest, HintSpendsOneStoredItemAndTimesOut) {
 
     UnitCicle& teleport = Unit(1);
     TapUnit(1);
-    EXPECT_EQ(teleport.rotateState, 1) << "only the hinted unit turns";
+    EXPECT_EQ(teleport.RotateState(), 1) << "only the hinted unit turns";
 
     Seconds(2.85f - (app.GetScene().Time() - started));
     EXPECT_TRUE(GC().winHelp) << "still on before 3 s";
     Seconds(0.25f);
     EXPECT_FALSE(GC().winHelp);
     EXPECT_FALSE(HandShown());
-    EXPECT_EQ(Unit(7).rotateState, 1);
+    EXPECT_EQ(Unit(7).RotateState(), 1);
 }
 
 // The hint ends the moment its unit reaches the solution state, not at a wrong turn before.
@@ -80,10 +80,10 @@ TEST_F(WinHelpTest, HintEndsWhenItsUnitIsRight) {
     EXPECT_EQ(TextOf(G().textHelpNum), "") << "an empty count shows no number";
     EXPECT_TRUE(G().imageHelpAD->ActiveSelf()) << "the advert badge follows the count";
     TapUnit(7);
-    EXPECT_EQ(Unit(7).rotateState, 2);
+    EXPECT_EQ(Unit(7).RotateState(), 2);
     EXPECT_TRUE(GC().winHelp);
     TapUnit(7);
-    EXPECT_EQ(Unit(7).rotateState, 3);
+    EXPECT_EQ(Unit(7).RotateState(), 3);
     EXPECT_FALSE(GC().winHelp);
     EXPECT_FALSE(HandShown());
 }
@@ -148,7 +148,7 @@ TEST_P(WinHelpSkipTest, SkipsUnitsAlreadyRight) {
     ASSERT_FALSE(G().GetWinCurRight(7));
     ASSERT_TRUE(G().GetWinCurRight(5));
     ASSERT_TRUE(G().GetWinCurRight(1));
-    if (!c.order.empty()) G().winArrary = c.order;
+    if (!c.order.empty()) G().SetWinArraryForTests(c.order);
     if (c.solveFirst) {
         TapUnit(7);
         ASSERT_TRUE(G().GetWinCurRight(7));
@@ -156,16 +156,16 @@ TEST_P(WinHelpSkipTest, SkipsUnitsAlreadyRight) {
     UseWinHelp();
     ASSERT_TRUE(GC().winHelp);
     EXPECT_EQ(GC().winHelpCurStep, c.expectedStep);
-    const int length = static_cast<int>(G().winArrary.size());
+    const int length = static_cast<int>(G().WinArrary().size());
     if (c.expectedStep < length) {
-        ExpectHandAt(G().winArrary[static_cast<std::size_t>(c.expectedStep)]);
+        ExpectHandAt(G().WinArrary()[static_cast<std::size_t>(c.expectedStep)]);
     } else {
         const cl::Vec3 hand = G().winHelpHand->LocalPosition();
         const cl::Vec3 button = G().buttonShoot->LocalPosition();
         EXPECT_LT(std::hypot(hand.x - button.x, hand.y - button.y), 150.0f) << "at the launch button";
-        const int before = Unit(7).rotateState;
+        const int before = Unit(7).RotateState();
         TapUnit(7);
-        EXPECT_EQ(Unit(7).rotateState, before) << "no unit turns while the hand is at the button";
+        EXPECT_EQ(Unit(7).RotateState(), before) << "no unit turns while the hand is at the button";
     }
 }
 
@@ -180,9 +180,9 @@ TEST_F(WinHelpTest, LaunchEndsAFinishedHint) {
     OpenLevel(2);
     TapUnit(7);
     UseWinHelp();
-    ASSERT_EQ(GC().winHelpCurStep, static_cast<int>(G().winArrary.size()));
+    ASSERT_EQ(GC().winHelpCurStep, static_cast<int>(G().WinArrary().size()));
     Launch();
-    EXPECT_EQ(G().currentGameState, GameState::GameShoot);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameShoot);
     EXPECT_FALSE(GC().winHelp);
     EXPECT_FALSE(HandShown());
 }
@@ -202,12 +202,12 @@ TEST_F(WinHelpTest, AttentionBlinkEveryEightIdleSeconds) {
     const Sample idle[] = {{4.8f, false, false}, {5.1f, true, false}, {5.5f, true, true},
                            {7.9f, true, true},   {8.2f, false, false}, {13.2f, true, false}};
     for (const Sample& s : idle) {
-        Seconds(s.at - G().gameTime);
+        Seconds(s.at - G().GameTime());
         EXPECT_EQ(blink.ActiveInHierarchy(), s.blink) << "at " << s.at;
         EXPECT_EQ(ring.ActiveInHierarchy(), s.ring) << "at " << s.at;
     }
 
-    Seconds(14.0f - G().gameTime);
+    Seconds(14.0f - G().GameTime());
     ASSERT_TRUE(blink.ActiveSelf());
     TapNode(Unit(7).GetNode());
     Frames(1);

@@ -20,8 +20,8 @@ protected:
     Game& G() { return *app.Board(); }
     UIManager& UI() { return *app.Screens(); }
     LocalData& Data() { return LocalData::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
-    bool Shoots() { return G().currentGameState == GameState::GameShoot; }
+    UIStep Step() { return UI().CurrentStep(); }
+    bool Shoots() { return G().CurrentGameState() == GameState::GameShoot; }
 
     // The launch button pressed and let go.
     void Launch()
@@ -123,7 +123,7 @@ TEST_F(FirstPlay, ABrandNewPlayersFirstMinute)
     app.RunFor(1.0f);
     Launch();
     ASSERT_TRUE(Shoots());
-    EXPECT_FALSE(G().isShowGuid);
+    EXPECT_FALSE(G().IsShowGuid());
     WinAndContinue();
     EXPECT_EQ(Data().maxOpenLevel, 3);
 

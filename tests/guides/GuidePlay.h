@@ -41,7 +41,7 @@ inline ::testing::AssertionResult PointsAt(const Game& g, const cl::Node& target
 inline int FirstTurnable(const Game& g)
 {
     for (int i = 0; i < g.UnitCount(); ++i)
-        if (const UnitCicle* u = g.UnitAtChild(i); u && IsTurnableKind(u->imageID) && !u->isLock) return i;
+        if (const UnitCicle* u = g.UnitAtChild(i); u && IsTurnableKind(u->ImageID()) && !u->IsLock()) return i;
     return -1;
 }
 
@@ -51,10 +51,10 @@ inline bool UnitTurns(TestApp& app, Game& g, int boardPosition)
     UnitCicle* u = g.UnitAtChild(boardPosition);
     EXPECT_NE(u, nullptr) << "no unit at board position " << boardPosition;
     if (!u) return false;
-    const int state = u->rotateState;
+    const int state = u->RotateState();
     app.TapCanvas(TestApp::TapPoint(u->GetNode()));
     app.RunFor(0.02f);
-    const bool turned = u->rotateState != state;
+    const bool turned = u->RotateState() != state;
     app.RunFor(0.23f);   // the bounce settles
     return turned;
 }

@@ -20,9 +20,9 @@ protected:
     void QuitRun()
     {
         G().ClickHelp();
-        ASSERT_EQ(app.Screens()->currentUIStep, UIStep::Pause);
+        ASSERT_EQ(app.Screens()->CurrentStep(), UIStep::Pause);
         app.Screens()->pausePanel->GetBehaviour<PausePanel>()->YseClick();
-        ASSERT_EQ(app.Screens()->currentUIStep, UIStep::SelectLevel);
+        ASSERT_EQ(app.Screens()->CurrentStep(), UIStep::SelectLevel);
     }
     const std::string& LastTag() { return app.Host().ActivityCalls().back().argument; }
 };
@@ -30,30 +30,30 @@ protected:
 TEST_F(AdvertRewards, AFailedItemAdvertSpendsNothingAndALateRewardKeepsTheItem)
 {
     Open(13, true);
-    Held(6) = 0;
-    Item(6).RefureshTextNum();
-    PressItem(6);
+    Held(Item::Hammer) = 0;
+    Button(Item::Hammer).RefureshTextNum();
+    PressItem(Item::Hammer);
     ASSERT_EQ(LastTag(), "5");
     Answer("FailedRewardAd", "5");
     EXPECT_FALSE(ToolIn(G().parentChuizi));
-    EXPECT_EQ(Held(6), 0);
+    EXPECT_EQ(Held(Item::Hammer), 0);
 
     // Watched on the run that asked: the hammer comes out, nothing stored is spent.
     Answer("SuccessRewardAd", "5");
     ASSERT_TRUE(ToolIn(G().parentChuizi));
-    EXPECT_EQ(Held(6), 0);
+    EXPECT_EQ(Held(Item::Hammer), 0);
     // A second reward while the hammer is out cannot be used now: it is kept.
     Answer("SuccessRewardAd", "5");
     EXPECT_EQ(G().parentChuizi->ChildCount(), 1u);
-    EXPECT_EQ(Held(6), 1);
+    EXPECT_EQ(Held(Item::Hammer), 1);
 
     // Asked, and the run ends before the answer: the item goes into the stored counts, saved.
-    Held(6) = 0;
-    PressItem(6);
+    Held(Item::Hammer) = 0;
+    PressItem(Item::Hammer);
     ASSERT_EQ(LastTag(), "5");
     QuitRun();
     Answer("SuccessRewardAd", "5");
-    EXPECT_EQ(Held(6), 1);
+    EXPECT_EQ(Held(Item::Hammer), 1);
     EXPECT_EQ(app.Store().GetInt("itemNum6", -1), 1);
     EXPECT_EQ(G().parentChuizi->ChildCount(), 0u) << "no hammer on the cleared board";
 }
@@ -90,23 +90,23 @@ TEST_F(AdvertRewards, AnAdvertHoldsTheBoardsTimeWhileItIsUp)
     app.Host().UseStandIn(true);
     const cl::Node& card = *app.Find("Canvas/ViewStandInAd")->GetBehaviour<ViewStandInAd>()->card;
     Open(13, true);   // page 1: stones every 10 s
-    ASSERT_EQ(G().buffList, (HazardList{0, 1, 0, 0}));
+    ASSERT_EQ(G().BuffList(), (HazardList{0, 1, 0, 0}));
     app.RunFor(2.5f);   // the banner has placed its stone
-    ASSERT_TRUE(RunUntilCountdown(1, 9.0f));
-    Held(6) = 0;
-    Item(6).RefureshTextNum();
-    PressItem(6);
+    ASSERT_TRUE(RunUntilCountdown(Hazard::Stones, 9.0f));
+    Held(Item::Hammer) = 0;
+    Button(Item::Hammer).RefureshTextNum();
+    PressItem(Item::Hammer);
     ASSERT_EQ(LastTag(), "5");
     ASSERT_TRUE(app.RunUntil([&] { return card.ActiveInHierarchy(); }, 2.0f));
-    const float left = Icon(1).time;
+    const float left = Icon(Hazard::Stones).time;
     const float gameTime = app.GetScene().Time();
     ASSERT_GT(left, 3.0f);
     bool due = false;
     G().Invoke("TestStep", 0.5f, [&due] { due = true; });
     app.RunFor(4.5f);
     ASSERT_TRUE(card.ActiveInHierarchy());
-    EXPECT_EQ(Icon(1).time, left);
-    EXPECT_EQ(Icon(1).state, 0);
+    EXPECT_EQ(Icon(Hazard::Stones).time, left);
+    EXPECT_EQ(Icon(Hazard::Stones).state, IconState::Counting);
     EXPECT_EQ(app.GetScene().Time(), gameTime);
     EXPECT_FALSE(due) << "a delayed step of the run waits";
 
@@ -115,7 +115,7 @@ TEST_F(AdvertRewards, AnAdvertHoldsTheBoardsTimeWhileItIsUp)
     EXPECT_TRUE(ToolIn(G().parentChuizi)) << "watched to the end: the hammer comes out";
     app.RunFor(1.0f);
     EXPECT_TRUE(due);
-    EXPECT_NEAR(Icon(1).time, left - 1.0f, 0.1f);
+    EXPECT_NEAR(Icon(Hazard::Stones).time, left - 1.0f, 0.1f);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kSoakSeconds = 600.0f;
 constexpr int kLevels[] = {0, 10, 20, 30, 44, 57, 75, 96, 108, 123, 137, 149};
+constexpr Item kBar[] = {Item::Fan, Item::LightningRod, Item::StepPotion, Item::MagicWand, Item::Hammer};
 
 cl::Vec2 AnyPoint(cl::Random& r) { return {r.Range(-380.0f, 380.0f), r.Range(-660.0f, 520.0f)}; }
 
@@ -39,7 +40,7 @@ TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
             case 0: case 1: case 2:
                 app.TapCanvas(TestApp::TapPoint(G().UnitAtChild(r.Range(0, units))->GetNode()));
                 break;
-            case 3: PressItem(r.Range(2, 7)); break;
+            case 3: PressItem(kBar[r.Range(0, 5)]); break;
             case 4: {   // a tool out, dragged to a unit or anywhere
                 cl::Node* tool = ToolIn(r.Range(0, 2) == 0 ? G().parentChuizi : G().parentMofabang);
                 if (!tool) break;
@@ -51,10 +52,10 @@ TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
             }
             case 5:
                 if (cl::Node* rod = Rod()) app.TapCanvas(TestApp::TapPoint(*rod));
-                else app.TapCanvas(TestApp::TapPoint(Icon(r.Range(0, 4)).GetNode()));
+                else app.TapCanvas(TestApp::TapPoint(Icon(kHazards[r.Range(0, kHazardCount)]).GetNode()));
                 break;
             case 6:
-                if (G().currentUseItemID >= 2 && r.Range(0, 3) == 0) {
+                if (G().CurrentUseItemID() >= Item::Fan && r.Range(0, 3) == 0) {
                     G().UseItemAD();   // an advert that paid out
                     ++adverts;
                 }
@@ -70,22 +71,22 @@ TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
                 break;
             default: app.Step(r.Range(1, 90)); break;
             }
-            const GameState state = G().currentGameState;
+            const GameState state = G().CurrentGameState();
             if (state == GameState::GameWin || state == GameState::GameLose) break;
             ASSERT_EQ(G().UnitCount(), units);
-            ASSERT_GE(G().numBushuClick, 0);
-            for (int id = 2; id <= 6; ++id) ASSERT_GE(Held(id), 0) << "item " << id;
+            ASSERT_GE(G().NumBushuClick(), 0);
+            for (Item item : kBar) ASSERT_GE(Held(item), 0) << "item " << static_cast<int>(item);
         }
-        if (G().currentGameState == GameState::GameWait) {
+        if (G().CurrentGameState() == GameState::GameWait) {
             app.RunFor(0.4f);   // a sliding item bar passes over the launch button
             Launch();
         }
-        EXPECT_TRUE(RunToDecision()) << "state " << static_cast<int>(G().currentGameState) << " step "
-                                     << static_cast<int>(app.Screens()->currentUIStep) << " wait " << G().shootWaitTime;
+        EXPECT_TRUE(RunToDecision()) << "state " << static_cast<int>(G().CurrentGameState()) << " step "
+                                     << static_cast<int>(app.Screens()->CurrentStep()) << " wait " << G().ShootWaitTime();
         played += app.GetScene().PreciseTime() - runStart;
         // A player who runs short of items finds more at home.
-        for (int id = 2; id <= 6; ++id)
-            if (Held(id) == 0 && r.Range(0, 2) == 0) Held(id) = 3;
+        for (Item item : kBar)
+            if (Held(item) == 0 && r.Range(0, 2) == 0) Held(item) = 3;
     }
     EXPECT_TRUE(app.GetScene().Clips().Missing().empty()) << "unknown clip " << app.GetScene().Clips().Missing().front();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

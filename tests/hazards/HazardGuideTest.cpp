@@ -4,6 +4,7 @@
 #include "../guides/GuidePlay.h"
 
 #include "board/ButtonStart.h"
+#include "board/Guides.h"
 #include "hazards/GameBuffLeiji.h"
 #include "screens/UIManager.h"
 
@@ -20,27 +21,28 @@ bool Blocked() { return UIManager::GetInstance()->objClickNotRect->ActiveSelf();
 TEST_F(HazardPlay, EachHazardGuidePointsAtItsItem)
 {
     struct Case {
-        int id, itemId;
+        Guide guide;
+        Item item;
         const char* text;
         bool marker, demo;
         int LocalData::*flag;
     };
     const Case cases[] = {
-        {0, 5, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", false, true,
+        {Guide::Wand, Item::MagicWand, "The ball was destroyed by lightning, click and drag the item magic wand to repair it", false, true,
          nullptr},
-        {1, 3, "Click, withstand lightning attack, click the lightning rod can be cancelled", true, false, nullptr},
-        {2, 6, "Click on the item and drag the hammer to the stone to eliminate the stone", false, true,
+        {Guide::Rod, Item::LightningRod, "Click, withstand lightning attack, click the lightning rod can be cancelled", true, false, nullptr},
+        {Guide::Hammer, Item::Hammer, "Click on the item and drag the hammer to the stone to eliminate the stone", false, true,
          &LocalData::GuidItemStep1},
-        {3, 4, "Click to increase operation times", true, false, &LocalData::GuidHard3},
-        {4, 2, "Click item fan: Blow away the fog in the map", true, false, &LocalData::GuidHard4},
+        {Guide::StepPotion, Item::StepPotion, "Click to increase operation times", true, false, &LocalData::GuidHard3},
+        {Guide::Fan, Item::Fan, "Click item fan: Blow away the fog in the map", true, false, &LocalData::GuidHard4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.text);
         Data().GuidItemStep1 = Data().GuidHard3 = Data().GuidHard4 = 0;
         Open(140, true);   // every hazard, every item
-        G().SetGuidHard(c.id);
+        G().SetGuidHard(c.guide);
         EXPECT_EQ(GuideText(G()), c.text);
-        EXPECT_TRUE(PointsAt(G(), ItemButton(c.itemId)));
+        EXPECT_TRUE(PointsAt(G(), ItemButton(c.item)));
         EXPECT_EQ(G().handGuid1->ActiveInHierarchy(), c.marker);
         EXPECT_TRUE(Blocked());
         if (c.flag) {
@@ -48,7 +50,7 @@ TEST_F(HazardPlay, EachHazardGuidePointsAtItsItem)
         }
         EXPECT_EQ(G().handGuid2->ActiveInHierarchy(), c.demo);
 
-        const int other = c.id == 4 ? 3 : 4;
+        const Guide other = c.guide == Guide::Fan ? Guide::StepPotion : Guide::Fan;
         Data().GuidHard3 = Data().GuidHard4 = 0;
         G().SetGuidHard(other);
         EXPECT_EQ(GuideText(G()), c.text) << "the guide up stays";
@@ -69,11 +71,11 @@ TEST_F(HazardPlay, TheDragDemonstrationRepeatsWhileItsGuideIsUp)
     Data().GuidItemStep1 = 0;
     Open(10, true);
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 4.0f));
-    EXPECT_NEAR(G().gameTime, 4.0f, 0.05f) << "1 s after the stone";
+    EXPECT_NEAR(G().GameTime(), 4.0f, 0.05f) << "1 s after the stone";
     ASSERT_EQ(ShownStones(), std::vector<int>{17});
-    EXPECT_TRUE(PointsAt(G(), ItemButton(6)));
+    EXPECT_TRUE(PointsAt(G(), ItemButton(Item::Hammer)));
     cl::Node& demo = *G().handGuid2;
-    const cl::Vec2 button = ItemButton(6).CanvasPosition();
+    const cl::Vec2 button = ItemButton(Item::Hammer).CanvasPosition();
     const cl::Vec2 stone = G().UnitAtChild(17)->GetNode().CanvasPosition();
     EXPECT_LT((demo.CanvasPosition() - button).Length(), 45.0f) << "from the hammer's button";
     app.RunFor(1.5f);
@@ -81,7 +83,7 @@ TEST_F(HazardPlay, TheDragDemonstrationRepeatsWhileItsGuideIsUp)
     app.RunFor(1.52f);
     EXPECT_LT((demo.CanvasPosition() - button).Length(), 45.0f) << "and again 3 s later";
 
-    PressItem(6);   // taking the hammer out ends the guide
+    PressItem(Item::Hammer);   // taking the hammer out ends the guide
     EXPECT_FALSE(G().hand->ActiveSelf());
     EXPECT_FALSE(demo.ActiveSelf());
     app.RunFor(3.5f);
@@ -100,8 +102,8 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_FALSE(G().buttonStart->GetIsNewGuid());
     ASSERT_TRUE(app.RunUntil([&] { return !StruckUnits().empty(); }, 3.0f));
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 3.5f));
-    EXPECT_NEAR(G().gameTime, 6.0f, 0.05f) << "3 s after the strike";
-    EXPECT_TRUE(PointsAt(G(), ItemButton(5)));
+    EXPECT_NEAR(G().GameTime(), 6.0f, 0.05f) << "3 s after the strike";
+    EXPECT_TRUE(PointsAt(G(), ItemButton(Item::MagicWand)));
     app.RunFor(1.0f);
     ASSERT_TRUE(WandOn(17));
     EXPECT_EQ(Data().GuidItemStep0, 2);
@@ -110,14 +112,14 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     // Each strike sounds twice: the strike and its effect.
     const int firstStrike = Sounds("BuffLeiji");
     ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > firstStrike; }, 40.0f)) << "the next strike";
-    const float struck = G().gameTime;
+    const float struck = G().GameTime();
     ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 1.5f));
-    EXPECT_NEAR(G().gameTime - struck, 1.0f, 0.05f);
+    EXPECT_NEAR(G().GameTime() - struck, 1.0f, 0.05f);
     EXPECT_EQ(GuideText(G()), "Click, withstand lightning attack, click the lightning rod can be cancelled");
-    EXPECT_TRUE(PointsAt(G(), ItemButton(3)));
+    EXPECT_TRUE(PointsAt(G(), ItemButton(Item::LightningRod)));
     app.RunFor(1.0f);
-    const int rods = Held(3);
-    PressItem(3);
+    const int rods = Held(Item::LightningRod);
+    PressItem(Item::LightningRod);
     ASSERT_TRUE(Rod());
     EXPECT_EQ(Data().GuidItemStep0, 3);
     EXPECT_FALSE(G().hand->ActiveSelf());
@@ -126,7 +128,7 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     const auto struckBefore = StruckUnits();
     app.RunFor(40.0f);
     EXPECT_TRUE(Rod());
-    EXPECT_EQ(Held(3), rods);
+    EXPECT_EQ(Held(Item::LightningRod), rods);
     EXPECT_EQ(Sounds("BuffBileizhen"), 0);
     EXPECT_EQ(Sounds("BuffLeiji"), thunder);
     EXPECT_EQ(StruckUnits(), struckBefore);
@@ -136,7 +138,7 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     const cl::Node& strike = HardPieces().buffLeiji->GetNode();
     EXPECT_FALSE(app.RunUntil([&] { return strike.ActiveSelf() || !StruckUnits().empty(); }, 30.0f))
         << "no strike any more";
-    EXPECT_EQ(Icon(0).state, 1) << "the countdown stays expired";
+    EXPECT_EQ(Icon(Hazard::Lightning).state, IconState::Expired) << "the countdown stays expired";
     EXPECT_FALSE(G().hand->ActiveSelf());
 }
 
@@ -148,13 +150,13 @@ TEST_F(HazardPlay, TheFanGuideComesWithTheFirstFogOnly)
         SCOPED_TRACE(first);
         Open(30, true);
         ASSERT_TRUE(app.RunUntil([&] { return Fog().GetNode().ActiveSelf(); }, 3.0f));
-        const float fog = G().gameTime;
+        const float fog = G().GameTime();
         app.RunUntil([&] { return G().hand->ActiveSelf(); }, 3.0f);
         EXPECT_EQ(G().hand->ActiveSelf(), first);
         if (!first) continue;
-        EXPECT_NEAR(G().gameTime - fog, 2.0f, 0.05f);
+        EXPECT_NEAR(G().GameTime() - fog, 2.0f, 0.05f);
         EXPECT_EQ(GuideText(G()), "Click item fan: Blow away the fog in the map");
-        EXPECT_TRUE(PointsAt(G(), ItemButton(2)));
+        EXPECT_TRUE(PointsAt(G(), ItemButton(Item::Fan)));
         EXPECT_EQ(Data().GuidHard4, 1);
     }
 }
@@ -166,21 +168,21 @@ TEST_F(HazardPlay, AGuideOvertakenByThePlayerStaysShut)
     struct Case {
         int level;
         bool stones;   // the hazard is the stones (else lightning)
-        int itemId;
+        Item item;
         int LocalData::*flag;
         int raisedTo;
         float guideDelay;
     };
     const Case cases[] = {
-        {0, false, 5, &LocalData::GuidItemStep0, 2, 3.0f},
-        {10, true, 6, &LocalData::GuidItemStep1, 1, 1.0f},
+        {0, false, Item::MagicWand, &LocalData::GuidItemStep0, 2, 3.0f},
+        {10, true, Item::Hammer, &LocalData::GuidItemStep1, 1, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Data().*c.flag = 0;
         Open(c.level, true);
         ASSERT_TRUE(app.RunUntil([&] { return !(c.stones ? ShownStones() : StruckUnits()).empty(); }, 3.0f));
-        PressItem(c.itemId);
+        PressItem(c.item);
         EXPECT_EQ(Data().*c.flag, c.raisedTo);
         app.RunFor(c.guideDelay + 0.5f);
         EXPECT_FALSE(G().hand->ActiveSelf());

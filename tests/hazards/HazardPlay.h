@@ -12,11 +12,11 @@
 
 class HazardPlay : public BoardPlay {
 protected:
-    GameBuffIcon& Icon(int id) { return *HardPieces().buffIcon[static_cast<std::size_t>(id)]; }
-    GameItems& Item(int id) { return *HardPieces().Item(id); }
+    GameBuffIcon& Icon(Hazard hazard) { return HardPieces().Icon(hazard); }
+    GameItems& Button(Item item) { return *HardPieces().ItemButton(item); }
     GameBuffMiwu& Fog() { return *HardPieces().buffMimu; }
     LocalData& Data() { return LocalData::GetInstance(); }
-    int& Held(int itemId) { return Data().itemNum[static_cast<std::size_t>(itemId)]; }
+    int& Held(Item item) { return Data().ItemCount(item); }
     int Sounds(const std::string& name) { return app.Audio().CountOneShots("sfx/" + name); }
 
     // Opens hard runs of a level until one draws `list` (the draw is made anew each run).
@@ -24,16 +24,17 @@ protected:
     {
         for (int i = 0; i < tries; ++i) {
             Open(level, true);
-            if (G().buffList == list) return true;
+            if (G().BuffList() == list) return true;
         }
         ADD_FAILURE() << "level " << level << " never drew the hazards asked for";
         return false;
     }
 
     // Frames until the countdown of a hazard has at most `seconds` left.
-    bool RunUntilCountdown(int id, float seconds, float limit = 60.0f)
+    bool RunUntilCountdown(Hazard hazard, float seconds, float limit = 60.0f)
     {
-        return app.RunUntil([&] { return Icon(id).state == 0 && Icon(id).time <= seconds; }, limit);
+        return app.RunUntil([&] { return Icon(hazard).state == IconState::Counting && Icon(hazard).time <= seconds; },
+                            limit);
     }
 
     cl::Node* Rod() { return ToolIn(G().objParentBileizhen); }
@@ -41,8 +42,7 @@ protected:
     // Shows the stone of a hidden stone cell the way the stone hazard does, and lets it settle.
     void PlaceStone(int line, int row)
     {
-        G().curIndexStone = line * 5 + row;
-        G().StoneChu();
+        G().PlaceStone(line * 5 + row);
         app.RunFor(0.6f);
     }
 };

@@ -27,10 +27,10 @@ TEST_F(HazardPlay, EachMapPageBringsItsHazards)
         std::set<List> drawn;
         for (int run = 0; run < 8; ++run) {
             Open(page * 10 + 3, true);
-            const List list = G().buffList;
+            const List list = G().BuffList();
             drawn.insert(list);
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), list), allowed.end());
-            for (int id = 0; id < 4; ++id) EXPECT_EQ(Icon(id).GetNode().ActiveInHierarchy(), list[id] == 1) << id;
+            for (Hazard h : kHazards) EXPECT_EQ(Icon(h).GetNode().ActiveInHierarchy(), InRun(list, h)) << HazardIndex(h);
             EXPECT_EQ(G().buffBuShu->ActiveInHierarchy(), list[2] == 1);
             EXPECT_EQ(G().buffLeiMingZhiYe->ActiveSelf(), list[0] == 1);
             if (list[0]) {
@@ -51,19 +51,19 @@ TEST_F(HazardPlay, CountdownsRunOnlyWhileTheBoardWaits)
     Open(133, true);   // all four hazards
     const float signs = static_cast<float>(GC().gameTotalSignNum);
     const float opened = 1.05f;
-    EXPECT_NEAR(Icon(0).time, signs + 3.0f - opened, 0.04f);
-    EXPECT_NEAR(Icon(1).time, 10.0f - opened, 0.04f);
-    EXPECT_NEAR(Icon(3).time, signs * 1.5f + 3.0f - opened, 0.04f);
-    EXPECT_EQ(Icon(2).textTime->GetText()->String(), std::to_string(G().numBushuClick));
-    EXPECT_EQ(Icon(1).textTime->GetText()->String(), "8") << "whole seconds while counting";
+    EXPECT_NEAR(Icon(Hazard::Lightning).time, signs + 3.0f - opened, 0.04f);
+    EXPECT_NEAR(Icon(Hazard::Stones).time, 10.0f - opened, 0.04f);
+    EXPECT_NEAR(Icon(Hazard::Fog).time, signs * 1.5f + 3.0f - opened, 0.04f);
+    EXPECT_EQ(Icon(Hazard::StepLimit).textTime->GetText()->String(), std::to_string(G().NumBushuClick()));
+    EXPECT_EQ(Icon(Hazard::Stones).textTime->GetText()->String(), "8") << "whole seconds while counting";
 
     Launch();
-    const float lightning = Icon(0).time, stones = Icon(1).time, fog = Icon(3).time;
+    const float lightning = Icon(Hazard::Lightning).time, stones = Icon(Hazard::Stones).time, fog = Icon(Hazard::Fog).time;
     app.RunFor(1.0f);
-    ASSERT_EQ(G().currentGameState, GameState::GameShoot);
-    EXPECT_FLOAT_EQ(Icon(0).time, lightning) << "frozen while shots fly";
-    EXPECT_FLOAT_EQ(Icon(1).time, stones);
-    EXPECT_FLOAT_EQ(Icon(3).time, fog);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameShoot);
+    EXPECT_FLOAT_EQ(Icon(Hazard::Lightning).time, lightning) << "frozen while shots fly";
+    EXPECT_FLOAT_EQ(Icon(Hazard::Stones).time, stones);
+    EXPECT_FLOAT_EQ(Icon(Hazard::Fog).time, fog);
 }
 
 // The first meeting with lightning (level 1), stones (level 11) and the step limit (level 21)
@@ -71,17 +71,18 @@ TEST_F(HazardPlay, CountdownsRunOnlyWhileTheBoardWaits)
 TEST_F(HazardPlay, FirstMeetingsComeAfterThreeSeconds)
 {
     struct Case {
-        int level, id;
+        int level;
+        Hazard hazard;
         int LocalData::*flag;
     };
-    for (const Case c : {Case{0, 0, &LocalData::GuidItemStep0}, Case{10, 1, &LocalData::GuidItemStep1}}) {
+    for (const Case c : {Case{0, Hazard::Lightning, &LocalData::GuidItemStep0}, Case{10, Hazard::Stones, &LocalData::GuidItemStep1}}) {
         SCOPED_TRACE(c.level);
         Data().*c.flag = 0;
         Open(c.level, true);
-        EXPECT_NEAR(Icon(c.id).time, 3.0f - 1.05f, 0.02f);
+        EXPECT_NEAR(Icon(c.hazard).time, 3.0f - 1.05f, 0.02f);
         Data().*c.flag = 3;
         Open(c.level, true);
-        EXPECT_GT(Icon(c.id).time, 2.5f);
+        EXPECT_GT(Icon(c.hazard).time, 2.5f);
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(HazardPlay, BannerListsTheRunsHazardsTopDown)
     ASSERT_TRUE(OpenDrawing(73, {0, 0, 1, 1}));
     const GameBuffText& banner = *HardPieces().buffText;
     EXPECT_TRUE(banner.GetNode().ActiveSelf());
-    EXPECT_EQ(banner._indexBuff1, 2);
+    EXPECT_EQ(banner._indexBuff1, Hazard::StepLimit);
     EXPECT_TRUE(banner.imgBuff[2]->ActiveSelf());
     EXPECT_FLOAT_EQ(banner.imgBuff[2]->LocalPosition().y, 360.0f);
     EXPECT_FLOAT_EQ(banner.textBuff[3]->LocalPosition().y, 210.0f);
@@ -101,7 +102,7 @@ TEST_F(HazardPlay, BannerListsTheRunsHazardsTopDown)
     app.RunFor(2.5f);   // past 3 s
     EXPECT_LT(banner.GetNode().LocalScale().x, 1.0f) << "shrinking";
     EXPECT_FALSE(Fog().GetNode().ActiveSelf()) << "no fog at 3 s";
-    EXPECT_EQ(Icon(3).state, 0);
+    EXPECT_EQ(Icon(Hazard::Fog).state, IconState::Counting);
     app.RunFor(5.0f);
     EXPECT_FALSE(banner.GetNode().ActiveSelf()) << "gone at 8 s";
 }
@@ -110,7 +111,7 @@ TEST_F(HazardPlay, BannerListsTheRunsHazardsTopDown)
 TEST_F(HazardPlay, AnIconTellsWhatItCounts)
 {
     Open(3, true);
-    app.TapCanvas(TestApp::TapPoint(Icon(0).GetNode()));
+    app.TapCanvas(TestApp::TapPoint(Icon(Hazard::Lightning).GetNode()));
     EXPECT_TRUE(G().ObjItemInfoIcon->ActiveSelf());
     EXPECT_EQ(G().textItemIconInfo->GetText()->String(), "Lightning countdown");
     app.RunFor(2.1f);
@@ -121,9 +122,9 @@ namespace {
 
 // Level 21's board of twelve signs: a core and eleven units that never light it, so turning one
 // never brings the perfect display.
-Grid7x5 TwelveSigns()
+LevelGrid TwelveSigns()
 {
-    Grid7x5 g = MakeGrid({{6, 2, 4}, {0, 2, 61}}, 0);
+    LevelGrid g = MakeGrid({{6, 2, 4}, {0, 2, 61}}, 0);
     const int others[][2] = {{0, 0}, {0, 4}, {1, 0}, {1, 4}, {2, 0}, {2, 4}, {3, 0}, {3, 4}, {4, 0}, {4, 4}};
     for (const auto& cell : others) g[static_cast<std::size_t>(cell[0])][static_cast<std::size_t>(cell[1])] = 1;
     return g;
@@ -139,12 +140,12 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     Data().GuidHard3 = 0;
     Open(20, true, TwelveSigns());
     ASSERT_EQ(GC().gameTotalSignNum, 12);
-    ASSERT_EQ(G().numBushuClick, 24);
+    ASSERT_EQ(G().NumBushuClick(), 24);
     UnitCicle& unit = At(6, 2);
     auto turn = [&] {
-        const int state = unit.rotateState;
+        const int state = unit.RotateState();
         TapUnit(6, 2);
-        return unit.rotateState != state;
+        return unit.RotateState() != state;
     };
     ASSERT_TRUE(turn());
     EXPECT_EQ(Data().GuidHard3, 1) << "the step guide's flag rises at the first spent turn";
@@ -156,22 +157,22 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
     for (cl::Node* m : G().imageBushu) marks += m->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(marks, 10);
     ASSERT_TRUE(turn());   // the 20th
-    EXPECT_EQ(G().numBushuClick, 4);
-    EXPECT_EQ(Icon(2).textTime->GetText()->String(), "4");
+    EXPECT_EQ(G().NumBushuClick(), 4);
+    EXPECT_EQ(Icon(Hazard::StepLimit).textTime->GetText()->String(), "4");
     EXPECT_EQ(Sounds("BuffSnakeEnd"), 1);
     app.RunFor(2.9f);
     EXPECT_EQ(Sounds("BuffSnakeEnd"), 2) << "3 s later";
     app.RunFor(5.0f);
     EXPECT_EQ(Sounds("BuffSnakeEnd"), 3) << "then every 5 s";
     for (int t = 21; t <= 24; ++t) ASSERT_TRUE(turn()) << t;
-    EXPECT_EQ(G().numBushuClick, 0);
+    EXPECT_EQ(G().NumBushuClick(), 0);
     EXPECT_FALSE(turn()) << "the 25th is refused";
     EXPECT_EQ(UIManager::GetInstance()->tips->Text(), Game::kTipNoSteps);
     // The press on the potion the tip asks for closes the tip and gives the steps at once.
     ASSERT_TRUE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
-    PressItem(4);
+    PressItem(Item::StepPotion);
     EXPECT_FALSE(UIManager::GetInstance()->tipsPanel->ActiveSelf());
-    EXPECT_EQ(G().numBushuClick, 5);
+    EXPECT_EQ(G().NumBushuClick(), 5);
     EXPECT_TRUE(turn());
 }
 
@@ -180,8 +181,8 @@ TEST_F(HazardPlay, TwelveSignsGiveTwentyFourTurns)
 TEST_F(HazardPlay, StepMarksLieInsideTheirIcon)
 {
     ASSERT_TRUE(OpenDrawing(70, {0, 0, 1, 1}));
-    const cl::Node& icon = Icon(2).GetNode();
-    const cl::Node& next = Icon(3).GetNode();
+    const cl::Node& icon = Icon(Hazard::StepLimit).GetNode();
+    const cl::Node& next = Icon(Hazard::Fog).GetNode();
     const cl::Vec2 toNext = cl::Vec2{next.LocalPosition().x, next.LocalPosition().y} -
                             cl::Vec2{icon.LocalPosition().x, icon.LocalPosition().y};
     const cl::Node& back = *icon.Find("back");
@@ -200,8 +201,8 @@ TEST_F(HazardPlay, StepMarksLieInsideTheirIcon)
         EXPECT_FALSE(underBadge) << "mark " << i << " clear of the count";
     }
     // Spent turns light the marks one after another along the arc.
-    G().CreateBuff(2);
-    G().CreateBuff(2);
+    G().CreateBuff(Hazard::StepLimit);
+    G().CreateBuff(Hazard::StepLimit);
     EXPECT_TRUE(G().imageBushu[0]->ActiveSelf());
     EXPECT_TRUE(G().imageBushu[1]->ActiveSelf());
     EXPECT_FALSE(G().imageBushu[2]->ActiveSelf());
@@ -213,28 +214,28 @@ TEST_F(HazardPlay, StepPotionGivesFiveTurnsBack)
 {
     Data().GuidHard3 = 1;   // the step guide was seen
     Open(20, true, MakeGrid({{6, 2, 4}, {0, 2, 61}, {0, 0, 1}}, 0));
-    ASSERT_EQ(G().numBushuClick, 10);
+    ASSERT_EQ(G().NumBushuClick(), 10);
     for (int t = 0; t < 8; ++t) TapUnit(6, 2);
-    ASSERT_EQ(G().numBushuClick, 2);
-    ASSERT_EQ(G().hartState, 0);
-    const int held = Held(4);
-    PressItem(4);
-    EXPECT_EQ(G().numBushuClick, 7);
-    EXPECT_EQ(G().numBushu, 3);
+    ASSERT_EQ(G().NumBushuClick(), 2);
+    ASSERT_EQ(G().HartState(), Heartbeat::Beating);
+    const int held = Held(Item::StepPotion);
+    PressItem(Item::StepPotion);
+    EXPECT_EQ(G().NumBushuClick(), 7);
+    EXPECT_EQ(G().NumBushu(), 3);
     int marks = 0;
     for (cl::Node* m : G().imageBushu) marks += m->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(marks, 3);
-    EXPECT_EQ(Icon(2).textTime->GetText()->String(), "7");
-    EXPECT_EQ(Held(4), held - 1);
+    EXPECT_EQ(Icon(Hazard::StepLimit).textTime->GetText()->String(), "7");
+    EXPECT_EQ(Held(Item::StepPotion), held - 1);
     EXPECT_TRUE(G().buffBushuAdd->ActiveSelf());
     const int beats = Sounds("BuffSnakeEnd");
     app.RunFor(8.0f);
     EXPECT_EQ(Sounds("BuffSnakeEnd"), beats) << "the heartbeat stopped";
 
     ASSERT_TRUE(OpenDrawing(43, {1, 0, 0, 0}));
-    const int budget = G().numBushuClick;
-    G().UseItem(4);
-    EXPECT_EQ(G().numBushuClick, budget + 5);
+    const int budget = G().NumBushuClick();
+    G().UseItem(Item::StepPotion);
+    EXPECT_EQ(G().NumBushuClick(), budget + 5);
 }
 
 // While the perfect display shows, an expiring countdown only starts again, and a turn spends no
@@ -246,21 +247,21 @@ TEST_F(HazardPlay, ThePerfectDisplayHoldsTheHazardsOff)
     TurnTo(3, 2, 1);
     app.RunFor(0.3f);
     ASSERT_TRUE(G().objWanMeiMov->ActiveSelf());
-    ASSERT_TRUE(RunUntilCountdown(0, 0.05f, 5.0f));
+    ASSERT_TRUE(RunUntilCountdown(Hazard::Lightning, 0.05f, 5.0f));
     app.RunFor(0.2f);
     EXPECT_EQ(Sounds("BuffLeiji"), 0) << "no strike";
     EXPECT_TRUE(StruckUnits().empty());
-    EXPECT_EQ(Icon(0).state, 0);
-    EXPECT_GT(Icon(0).time, 2.5f) << "counting again from the start";
+    EXPECT_EQ(Icon(Hazard::Lightning).state, IconState::Counting);
+    EXPECT_GT(Icon(Hazard::Lightning).time, 2.5f) << "counting again from the start";
 
     Data().GuidHard3 = 1;   // the step guide was seen
     Open(20, true, MakeGrid({{3, 2, 1}, {2, 2, 61}}, 0));
     TurnTo(3, 2, 1);
     app.RunFor(0.3f);
     ASSERT_TRUE(G().objWanMeiMov->ActiveSelf());
-    const int left = G().numBushuClick;
+    const int left = G().NumBushuClick();
     TapUnit(3, 2);
-    EXPECT_EQ(G().numBushuClick, left) << "turned while the display showed: no step spent";
+    EXPECT_EQ(G().NumBushuClick(), left) << "turned while the display showed: no step spent";
     TapUnit(3, 2);
-    EXPECT_EQ(G().numBushuClick, left - 1);
+    EXPECT_EQ(G().NumBushuClick(), left - 1);
 }

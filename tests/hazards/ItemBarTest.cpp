@@ -2,27 +2,34 @@
 // wand's refund and the slide button.
 #include "HazardPlay.h"
 
+#include <algorithm>
+#include <vector>
+
 // A run with stones only: the hammer alone is usable; the others stay grey with their counts hidden.
 TEST_F(HazardPlay, OnlyTheItemsOfTheRunsHazardsAreUsable)
 {
     struct Case {
         int level;
-        int usable[2];   // item ids, 0 none
+        std::vector<Item> usable;
     };
-    for (const Case c : {Case{3, {3, 5}}, Case{13, {6, 0}}, Case{23, {4, 0}}, Case{33, {2, 0}}}) {
+    const Item bar[] = {Item::Fan, Item::LightningRod, Item::StepPotion, Item::MagicWand, Item::Hammer};
+    const Case cases[] = {{3, {Item::LightningRod, Item::MagicWand}}, {13, {Item::Hammer}}, {23, {Item::StepPotion}},
+                          {33, {Item::Fan}}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Open(c.level, true);
-        for (int id = 2; id <= 6; ++id) {
-            const bool usable = id == c.usable[0] || id == c.usable[1];
-            EXPECT_EQ(Item(id).isNotUse, !usable) << id;
-            EXPECT_EQ(Item(id).imageHui->ActiveSelf(), !usable) << id;
-            EXPECT_EQ(Item(id).textNum->ActiveSelf(), usable) << id;
+        for (Item item : bar) {
+            const bool usable = std::find(c.usable.begin(), c.usable.end(), item) != c.usable.end();
+            const int id = static_cast<int>(item);
+            EXPECT_EQ(Button(item).isNotUse, !usable) << id;
+            EXPECT_EQ(Button(item).imageHui->ActiveSelf(), !usable) << id;
+            EXPECT_EQ(Button(item).textNum->ActiveSelf(), usable) << id;
         }
     }
-    const int held = Held(2);
-    PressItem(6);   // on the fog run: the hammer is grey
+    const int held = Held(Item::Fan);
+    PressItem(Item::Hammer);   // on the fog run: the hammer is grey
     EXPECT_FALSE(ToolIn(G().parentChuizi));
-    EXPECT_EQ(Held(2), held);
+    EXPECT_EQ(Held(Item::Fan), held);
 }
 
 // With none stored a press asks for an advert (tag "5"); its reward uses the item without
@@ -30,18 +37,18 @@ TEST_F(HazardPlay, OnlyTheItemsOfTheRunsHazardsAreUsable)
 TEST_F(HazardPlay, AnItemWithNoneStoredAsksForAnAdvert)
 {
     Open(13, true);
-    Held(6) = 0;
-    Item(6).RefureshTextNum();
-    EXPECT_TRUE(Item(6).imageAd->ActiveSelf());
-    PressItem(6);
+    Held(Item::Hammer) = 0;
+    Button(Item::Hammer).RefureshTextNum();
+    EXPECT_TRUE(Button(Item::Hammer).imageAd->ActiveSelf());
+    PressItem(Item::Hammer);
     EXPECT_FALSE(ToolIn(G().parentChuizi)) << "nothing before the reward";
     ASSERT_EQ(app.Host().CountActivity("ShowRewardAd"), 1);
     EXPECT_EQ(app.Host().ActivityCalls().back().argument, "5");
-    EXPECT_EQ(G().currentUseItemID, 6);
+    EXPECT_EQ(G().CurrentUseItemID(), Item::Hammer);
     G().UseItemAD();
     EXPECT_TRUE(ToolIn(G().parentChuizi));
-    EXPECT_EQ(Held(6), 0);
-    EXPECT_TRUE(Item(6).imageHui->ActiveSelf());
+    EXPECT_EQ(Held(Item::Hammer), 0);
+    EXPECT_TRUE(Button(Item::Hammer).imageHui->ActiveSelf());
     G().UseItemAD();
     EXPECT_EQ(G().parentChuizi->ChildCount(), 1u) << "one hammer at a time";
 }
@@ -50,34 +57,34 @@ TEST_F(HazardPlay, AnItemWithNoneStoredAsksForAnAdvert)
 TEST_F(HazardPlay, AWandDroppedOnNothingComesBack)
 {
     Open(3, true);
-    const int held = Held(5);
-    PressItem(5);
+    const int held = Held(Item::MagicWand);
+    PressItem(Item::MagicWand);
     cl::Node* wand = ToolIn(G().parentMofabang);
     ASSERT_TRUE(wand);
-    EXPECT_EQ(Held(5), held - 1);
+    EXPECT_EQ(Held(Item::MagicWand), held - 1);
     const cl::Vec2 from = TestApp::TapPoint(*wand);
     app.Drag(from, {from.x, from.y + 30.0f}, 8);   // still over the bar, below every unit
     app.Step(2);
     EXPECT_FALSE(ToolIn(G().parentMofabang));
-    EXPECT_EQ(Held(5), held);
-    EXPECT_FALSE(Item(5).imageHui->ActiveSelf());
+    EXPECT_EQ(Held(Item::MagicWand), held);
+    EXPECT_FALSE(Button(Item::MagicWand).imageHui->ActiveSelf());
 }
 
 // The fan's cover fills radially with the 3 s left of its cooldown, the potion's with its 1 s.
 TEST_F(HazardPlay, CooldownsEmptyTheCoverRadially)
 {
     ASSERT_TRUE(OpenDrawing(73, {0, 0, 1, 1}));
-    PressItem(2);
-    PressItem(4);
-    const float fan = Item(2).imageHui->GetSprite()->fillAmount;
-    const float potion = Item(4).imageHui->GetSprite()->fillAmount;
+    PressItem(Item::Fan);
+    PressItem(Item::StepPotion);
+    const float fan = Button(Item::Fan).imageHui->GetSprite()->fillAmount;
+    const float potion = Button(Item::StepPotion).imageHui->GetSprite()->fillAmount;
     EXPECT_NEAR(fan, (3.0f - 0.4f) / 3.0f, 0.02f);
     EXPECT_NEAR(potion, (1.0f - 0.2f) / 1.0f, 0.02f);
     app.RunFor(0.9f);
-    EXPECT_FALSE(Item(4).imageHui->ActiveSelf());
-    EXPECT_TRUE(Item(2).imageHui->ActiveSelf());
+    EXPECT_FALSE(Button(Item::StepPotion).imageHui->ActiveSelf());
+    EXPECT_TRUE(Button(Item::Fan).imageHui->ActiveSelf());
     app.RunFor(2.0f);
-    EXPECT_FALSE(Item(2).imageHui->ActiveSelf());
+    EXPECT_FALSE(Button(Item::Fan).imageHui->ActiveSelf());
 }
 
 // The slide button takes the bar out of view and back, only while the board waits.
@@ -100,9 +107,9 @@ TEST_F(HazardPlay, TheSlideButtonMovesTheBar)
 TEST_F(HazardPlay, TheEndOfARunTakesItsItemsAlong)
 {
     ASSERT_TRUE(OpenDrawing(103, {1, 1, 1, 0}));
-    PressItem(3);
-    PressItem(5);
-    PressItem(6);
+    PressItem(Item::LightningRod);
+    PressItem(Item::MagicWand);
+    PressItem(Item::Hammer);
     ASSERT_TRUE(Rod());
     Launch();
     ASSERT_TRUE(RunToDecision());

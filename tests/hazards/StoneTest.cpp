@@ -34,7 +34,7 @@ protected:
         Launch();
         EXPECT_TRUE(app.RunUntil([&] {
             if (runner->decided) return true;
-            w.fired = w.fired || unit.currentUnitState != unitCicleState::wait;
+            w.fired = w.fired || unit.CurrentUnitState() != unitCicleState::wait;
             w.upwardHits = std::max(w.upwardHits, StoneHits(G(), PrefabStoneBj::Rotation(4)));
             return false;
         }, 10.0f));
@@ -48,12 +48,12 @@ TEST_F(HazardPlay, APageOneStoneRisesAsTheBannerShrinks)
 {
     Open(13, true);
     ASSERT_TRUE(ShownStones().empty());
-    ASSERT_TRUE(app.RunUntil([&] { return Icon(1).time > 9.0f; }, 2.5f));
-    EXPECT_NEAR(G().gameTime, 3.0f, 0.05f);
-    EXPECT_EQ(Icon(1).state, 0);
+    ASSERT_TRUE(app.RunUntil([&] { return Icon(Hazard::Stones).time > 9.0f; }, 2.5f));
+    EXPECT_NEAR(G().GameTime(), 3.0f, 0.05f);
+    EXPECT_EQ(Icon(Hazard::Stones).state, IconState::Counting);
     app.RunFor(0.5f);
     ASSERT_EQ(ShownStones().size(), 1u);
-    EXPECT_EQ(G().ShownStone(G().curIndexStone), G().UnitAtChild(G().curIndexStone));
+    EXPECT_EQ(G().ShownStone(G().CurIndexStone()), G().UnitAtChild(G().CurIndexStone()));
 }
 
 // Hard level 11, first time: the stone comes at 3 s on board index 17, between the jump and the
@@ -67,16 +67,16 @@ TEST_F(HazardPlay, LevelElevenPutsItsOneStoneInTheJump)
     app.RunFor(0.4f);
     EXPECT_EQ(Data().GuidItemStep1, 1) << "the hammer guide, 1 s after the stone";
     app.RunFor(1.0f);   // the guide takes no taps in its first second
-    TurnTo(4, 2, G().mapDataArrayWinIndex[4][2]);
-    EXPECT_FALSE(At(2, 2).isJH) << "the jump over the stone is blocked";
+    TurnTo(4, 2, G().MapDataArrayWinIndex()[4][2]);
+    EXPECT_FALSE(At(2, 2).IsJH()) << "the jump over the stone is blocked";
     ASSERT_TRUE(HammerOn(17));
     EXPECT_TRUE(ShownStones().empty());
-    EXPECT_TRUE(At(2, 2).isJH);
+    EXPECT_TRUE(At(2, 2).IsJH());
     EXPECT_EQ(Sounds("BuffChuizi"), 1);
     TapUnit(4, 2);   // away again: no perfect display to hold the hazards off
     app.RunFor(12.0f);
     EXPECT_TRUE(ShownStones().empty()) << "no second stone on this level";
-    EXPECT_EQ(Icon(1).state, 1) << "the countdown stays expired";
+    EXPECT_EQ(Icon(Hazard::Stones).state, IconState::Expired) << "the countdown stays expired";
 }
 
 // A two-cell shot up from line 5 to line 3 over a stone on line 4 is stopped: the hit faces the
@@ -87,10 +87,10 @@ TEST_F(StonePlay, AStoneStopsTheJumpOverIt)
     Open(120, true, MakeGrid({{5, 2, 9}, {3, 2, 1}, {2, 2, 61}}, 0));
     TurnTo(5, 2, 1);
     TurnTo(3, 2, 1);
-    ASSERT_TRUE(At(2, 2).isJH);
+    ASSERT_TRUE(At(2, 2).IsJH());
     PlaceStone(4, 2);
-    EXPECT_FALSE(At(3, 2).isJH);
-    EXPECT_FALSE(At(2, 2).isJH);
+    EXPECT_FALSE(At(3, 2).IsJH());
+    EXPECT_FALSE(At(2, 2).IsJH());
     const Watched run = LaunchWatching(At(3, 2));
     EXPECT_FALSE(run.fired) << "the unit behind the stone never fires";
     EXPECT_EQ(run.upwardHits, 1) << "the hit faces the shot";
@@ -102,7 +102,7 @@ TEST_F(StonePlay, AStoneStopsTheJumpOverIt)
     TurnTo(2, 2, 4);
     TurnTo(0, 0, 2);
     PlaceStone(0, 1);
-    EXPECT_TRUE(At(0, 2).isJH);
+    EXPECT_TRUE(At(0, 2).IsJH());
     Launch();
     ASSERT_TRUE(RunToDecision());
     EXPECT_TRUE(runner->won);
@@ -112,16 +112,16 @@ TEST_F(StonePlay, AStoneStopsTheJumpOverIt)
 // stone (blocked upwards) and the run is lost. Smashed, it gives the chain back.
 TEST_F(StonePlay, AStoneInTheLaunchLaneCutsOffTheFirstUnit)
 {
-    const Grid7x5 grid = MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0);
+    const LevelGrid grid = MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0);
     Open(120, true, grid);
     TurnTo(4, 2, 1);
-    ASSERT_TRUE(At(3, 2).isJH);
+    ASSERT_TRUE(At(3, 2).IsJH());
     PlaceStone(6, 2);
-    EXPECT_FALSE(At(4, 2).isJH);
-    EXPECT_FALSE(At(3, 2).isJH);
+    EXPECT_FALSE(At(4, 2).IsJH());
+    EXPECT_FALSE(At(3, 2).IsJH());
     EXPECT_EQ(GC().gameCurrentJHNum, 0);
     ASSERT_TRUE(HammerOn(Index(6, 2)));
-    EXPECT_TRUE(At(3, 2).isJH) << "smashed, the lane is open again";
+    EXPECT_TRUE(At(3, 2).IsJH()) << "smashed, the lane is open again";
 
     Open(120, true, grid);
     TurnTo(4, 2, 1);
@@ -143,17 +143,17 @@ TEST_F(HazardPlay, AHammerDroppedBesideTheStoneComesBack)
         SCOPED_TRACE(c.offset);
         Open(120, true, MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0));
         PlaceStone(1, 1);
-        const int held = Held(6);
-        PressItem(6);
+        const int held = Held(Item::Hammer);
+        PressItem(Item::Hammer);
         ASSERT_TRUE(ToolIn(G().parentChuizi));
-        EXPECT_EQ(Held(6), held - 1);
-        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, 1) << "the stone is ringed";
-        EXPECT_TRUE(Item(6).imageHui->ActiveSelf());
+        EXPECT_EQ(Held(Item::Hammer), held - 1);
+        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->StateCicle(), RingState::Shown) << "the stone is ringed";
+        EXPECT_TRUE(Button(Item::Hammer).imageHui->ActiveSelf());
         ASSERT_TRUE(HammerOn(Index(1, 1), {c.offset, 0.0f}));
         EXPECT_EQ(ShownStones().empty(), c.smashes);
-        EXPECT_EQ(Held(6), c.smashes ? held - 1 : held);
-        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->stateCicle, 0);
-        EXPECT_FALSE(Item(6).imageHui->ActiveSelf());
+        EXPECT_EQ(Held(Item::Hammer), c.smashes ? held - 1 : held);
+        EXPECT_EQ(G().UnitAtChild(Index(1, 1))->StateCicle(), RingState::Hidden);
+        EXPECT_FALSE(Button(Item::Hammer).imageHui->ActiveSelf());
     }
 }
 
@@ -163,13 +163,12 @@ TEST_F(HazardPlay, TheCoresBurstClearsTheStones)
     Open(120, true, MakeGrid({{4, 2, 1}, {3, 2, 61}}, 0));
     TurnTo(4, 2, 1);
     for (const int cell : {Index(0, 0), Index(1, 4), Index(5, 0)}) {
-        G().curIndexStone = cell;
-        G().StoneChu();
+        G().PlaceStone(cell);
     }
     app.RunFor(0.6f);
     ASSERT_EQ(ShownStones().size(), 3u);
     Launch();
-    ASSERT_TRUE(app.RunUntil([&] { return At(3, 2).currentUnitState != unitCicleState::wait; }, 3.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return At(3, 2).CurrentUnitState() != unitCicleState::wait; }, 3.0f));
     EXPECT_EQ(Sounds("SoundStoneBoom"), 1);
     EXPECT_EQ(ShownStones().size(), 3u) << "bursting";
     app.RunFor(3.1f);

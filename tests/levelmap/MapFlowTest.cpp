@@ -59,7 +59,7 @@ TEST_F(MapFlow, FirstLevelWonWalksToTheSecondWhosePanelStartsIt)
     WinBoard();
     BackToMap();
     EXPECT_EQ(LD().maxOpenLevel, 2);
-    EXPECT_EQ(Map().currentPage, 0);
+    EXPECT_EQ(Map().CurrentPage(), 0);
     EXPECT_EQ(Lit(), 0) << "the walk to level 2 is still to come";
     EXPECT_FALSE(PanelOpen());
     ASSERT_TRUE(app.RunUntil([this] { return PanelOpen(); }, 3.0f));
@@ -74,19 +74,19 @@ TEST_F(MapFlow, FirstLevelWonWalksToTheSecondWhosePanelStartsIt)
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 2.0f));
     EXPECT_EQ(LD().ATP, energy - 10);
     EXPECT_EQ(GC().currentLevel, 1);
-    EXPECT_EQ(app.Board()->currentGameState, GameState::GameWait);
+    EXPECT_EQ(app.Board()->CurrentGameState(), GameState::GameWait);
     EXPECT_EQ(GC().playPage, 0);
 }
 
 TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel)
 {
     Start([this] { LD().maxOpenLevel = 12; });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(11, &board);
     WinBoard();
     BackToMap();
     ASSERT_EQ(LD().maxOpenLevel, 13);
-    ASSERT_EQ(Map().currentPage, 1);
+    ASSERT_EQ(Map().CurrentPage(), 1);
     // The segment from level 11 to 12 is lit at once; the one from 12 to 13 is walked.
     EXPECT_EQ(Lit(), 4);
     float t = 0.0f;
@@ -108,13 +108,13 @@ TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel
 TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButton)
 {
     Start([this] { LD().maxOpenLevel = 10; });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();
     ASSERT_EQ(LD().maxOpenLevel, 11);
     SelectLevel& map = Map();
-    ASSERT_EQ(map.currentPage, 0);
+    ASSERT_EQ(map.CurrentPage(), 0);
     EXPECT_TRUE(map.btnBigLevel->ActiveSelf()) << "the marker waits closed";
     EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][0]) << "and so does chapter 2";
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
@@ -140,7 +140,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
     EXPECT_NEAR(t, 5.3f, 0.035f) << "T5: the sequence ends";
     EXPECT_FALSE(GC().hasNewLast);
-    EXPECT_TRUE(map.isCanClick);
+    EXPECT_TRUE(map.CanClick());
     EXPECT_EQ(GC().currentLevel, 10);
     app.RunFor(0.5f);
     EXPECT_FALSE(PanelOpen()) << "no start panel at a page end";
@@ -149,7 +149,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     app.Tap(*map.buttonPage);
     app.RunFor(0.2f);
     app.Tap(*map.btnBig[1]);
-    EXPECT_EQ(map.currentPage, 1);
+    EXPECT_EQ(map.CurrentPage(), 1);
     EXPECT_FALSE(map.objGuidPar2->ActiveSelf());
     EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "level 11 is the current level";
 }
@@ -163,7 +163,7 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
         LD().maxOpenLevel = 10;
         for (int i = 0; i < 9; ++i) LD().levelWmState[static_cast<std::size_t>(i)] = 1;
     });
-    const Grid7x5 board = PerfectBoard();
+    const LevelGrid board = PerfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();
@@ -171,7 +171,7 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
     const cl::Node& rosette = map.aniClear[0]->GetNode();
     float t = 0.0f;
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 7.0f, t));
-    ASSERT_NE(map.playState, 0) << "the page end has played";
+    ASSERT_NE(map.SequenceState(), SelectLevel::PlayState::Wait) << "the page end has played";
     EXPECT_TRUE(rosette.ActiveInHierarchy());
     ASSERT_TRUE(map.buttonModel->ActiveSelf());
     ASSERT_TRUE(map.objGuidParModel->ActiveSelf());
@@ -179,7 +179,7 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
 
     // Chapter 2 does not offer hard mode yet: the button goes, and its sparkles with it.
     map.ClickBig(1);
-    ASSERT_EQ(map.currentPage, 1);
+    ASSERT_EQ(map.CurrentPage(), 1);
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
     EXPECT_FALSE(map.objGuidParModel->ActiveSelf());
     EXPECT_FALSE(map.objModelPar->ActiveSelf());
@@ -210,13 +210,13 @@ TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
     });
     SelectLevel& map = Map();
     ASSERT_EQ(GC().curModel, 1);
-    ASSERT_EQ(map.currentPage, 14);
+    ASSERT_EQ(map.CurrentPage(), 14);
     ASSERT_TRUE(map.buttonModel->ActiveInHierarchy());
     app.Tap(*map.buttonModel);
     app.RunFor(0.3f);
     ASSERT_EQ(GC().curModel, 0);
 
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(149, &board);
     WinBoard();
     BackToMap();
@@ -231,7 +231,7 @@ TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
     ASSERT_TRUE(app.RunUntil([&] { return last.btnGrad->ActiveInHierarchy(); }, 2.0f));
     app.Tap(*last.btnGrad);
     EXPECT_FALSE(last.GetNode().ActiveSelf());
-    EXPECT_TRUE(map.isCanClick);
+    EXPECT_TRUE(map.CanClick());
 }
 
 TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
@@ -245,7 +245,7 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     app.Tap(*map.buttonPage);
     app.RunFor(0.2f);
     app.Tap(*map.btnBig[1]);
-    ASSERT_EQ(map.currentPage, 1);
+    ASSERT_EQ(map.CurrentPage(), 1);
     app.Tap(*map.buttonPage);
     app.RunFor(0.2f);
     ASSERT_TRUE(map.buttonModel->ActiveInHierarchy()) << "normal play passed page 2";
@@ -253,7 +253,7 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     app.RunFor(0.3f);
     ASSERT_EQ(GC().curModel, 1);
 
-    const Grid7x5 board = HardBoard(ImperfectBoard());
+    const LevelGrid board = HardBoard(ImperfectBoard());
     StartFromMap(19, &board);
     WinBoard();
     BackToMap();
@@ -308,11 +308,11 @@ TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
         LD().GuidHard4 = 1;
     });
     ASSERT_EQ(GC().curModel, 1);
-    ASSERT_EQ(Map().currentPage, 3);
+    ASSERT_EQ(Map().CurrentPage(), 3);
     const HazardList fog{0, 0, 0, 1};
 
     StartFromMap(30);
-    EXPECT_EQ(app.Board()->buffList, fog) << "from the start panel";
+    EXPECT_EQ(app.Board()->BuffList(), fog) << "from the start panel";
 
     // Lost (a board that cannot be won), retried from the lose panel.
     app.Tap(*app.Board()->buttonShoot);
@@ -321,7 +321,7 @@ TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
     ASSERT_TRUE(app.RunUntil([retry] { return retry->ActiveInHierarchy(); }, 3.0f));
     app.Tap(*retry);
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 3.0f));
-    EXPECT_EQ(app.Board()->buffList, fog) << "retried";
+    EXPECT_EQ(app.Board()->BuffList(), fog) << "retried";
 }
 
 TEST_F(MapFlow, AHardRunStartedByTheStartPanelsAdvertDrawsItsOwnPagesHazards)
@@ -337,7 +337,7 @@ TEST_F(MapFlow, AHardRunStartedByTheStartPanelsAdvertDrawsItsOwnPagesHazards)
     app.RunFor(0.2f);
     app.Tap(*Panel().btn1);
     ASSERT_TRUE(app.RunUntil([this] { return Step() == UIStep::Game; }, 12.0f)) << "the advert's reward starts it";
-    EXPECT_EQ(app.Board()->buffList, (HazardList{0, 0, 0, 1}));
+    EXPECT_EQ(app.Board()->BuffList(), (HazardList{0, 0, 0, 1}));
 }
 
 // A win that passes a wisdom milestone unlocks a gallery picture: the unlock walk plays in full,
@@ -349,7 +349,7 @@ TEST_F(MapFlow, TheGalleryRevealFollowsTheWalkAndTheStartPanelFollowsTheGallery)
         LD().maxOpenLevel = 5;
         for (int i = 0; i < 4; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 95;
     });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(4, &board);
     WinBoard();
     BackToMap();
@@ -378,7 +378,7 @@ TEST_F(MapFlow, AtAChaptersEndTheGalleryOpensOnceTheSequenceHasPlayed)
         for (int i = 0; i < 9; ++i) LD().zhihuiNumNormal[static_cast<std::size_t>(i)] = 99;
         LD().stateStarReward[1] = 1;   // 400 was passed before
     });
-    const Grid7x5 board = ImperfectBoard();
+    const LevelGrid board = ImperfectBoard();
     StartFromMap(9, &board);
     WinBoard();
     BackToMap();

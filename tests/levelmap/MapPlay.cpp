@@ -21,7 +21,7 @@ ButtonLevel& MapPlay::Button(int index)
 
 int MapPlay::Lit()
 {
-    const cl::Node& steps = *Map().panelStep[static_cast<std::size_t>(Map().currentPage)];
+    const cl::Node& steps = *Map().panelStep[static_cast<std::size_t>(Map().CurrentPage())];
     int lit = 0;
     for (std::size_t i = 0; i < steps.ChildCount(); ++i)
         if (const cl::Sprite* s = steps.GetChild(i).GetSprite(); s && s->texture == Map().stepSprite[1]) ++lit;
@@ -34,10 +34,10 @@ std::string MapPlay::TipText()
     return UI().tips->Text();
 }
 
-void MapPlay::StartFromMap(int level, const Grid7x5* grid)
+void MapPlay::StartFromMap(int level, const LevelGrid* grid)
 {
-    if (grid) app.Board()->customGrid = *grid;
-    ASSERT_EQ(level / 10, Map().currentPage) << "the level is on another page";
+    if (grid) app.Board()->UseCustomBoard(*grid);
+    ASSERT_EQ(level / 10, Map().CurrentPage()) << "the level is on another page";
     app.Tap(Button(level % 10).GetNode());
     ASSERT_TRUE(PanelOpen());
     app.RunFor(0.2f);   // the panel pops in
@@ -51,7 +51,7 @@ void MapPlay::StartFromMap(int level, const Grid7x5* grid)
 void MapPlay::WinBoard()
 {
     Game& g = *app.Board();
-    ASSERT_EQ(g.currentGameState, GameState::GameWait);
+    ASSERT_EQ(g.CurrentGameState(), GameState::GameWait);
     app.TurnBoardToWin();
     // A guide that came up with the last turn takes no taps in its first second.
     ASSERT_TRUE(app.RunUntil([this] { return !UI().objClickNotRect->ActiveSelf(); }, 2.0f));

@@ -30,7 +30,7 @@ protected:
     ButtonLevel& Button(int index);
     GameController& GC() { return GameController::GetInstance(); }
     LocalData& LD() { return LocalData::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
 
     bool PanelOpen() { return Panel().GetNode().ActiveInHierarchy(); }
     // Lit footprints of the page shown.
@@ -40,7 +40,7 @@ protected:
 
     // Taps the level's button on the page shown and the start button of its panel; the board is
     // the test's own when a grid is given. Returns once the board waits for taps.
-    void StartFromMap(int level, const Grid7x5* grid = nullptr);
+    void StartFromMap(int level, const LevelGrid* grid = nullptr);
     // Turns every unit of the board to its winning state, launches and waits for the win panel.
     void WinBoard();
     // OK on the win panel; returns on the frame the cloud has left the map.

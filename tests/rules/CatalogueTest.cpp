@@ -64,7 +64,7 @@ TEST(Catalogue, HardGridsAreStoredSolved)
         const Board b = MakeBoard(g, true, first);
         ExpectSoundFirstUnit(b);
         EXPECT_EQ(b.unitCount, kBoardCells);  // free cells are stone slots
-        for (int line = first + 1; line < kBoardLines; ++line) EXPECT_EQ(g[line][kLaunchRow], 0);
+        for (int line = first + 1; line < kBoardLines; ++line) EXPECT_EQ(g[line][kLaunchColumn], 0);
         EXPECT_TRUE(CleanPerfect(b, b.InitialStates()));
     }
 }

@@ -120,7 +120,7 @@ TEST(Decode, FirePatternEdges)
     EXPECT_EQ(FirePatternOf(15, 3).count, 0);
     EXPECT_EQ(FirePatternOf(16, 1).count, 0);
     EXPECT_EQ(FirePatternOf(12, 3).targets[2].dLine, -1);  // down-left, down-right, up-left
-    EXPECT_EQ(FirePatternOf(12, 3).targets[2].dRow, -1);
+    EXPECT_EQ(FirePatternOf(12, 3).targets[2].dColumn, -1);
     int ml = 0, mr = 0;
     EXPECT_FALSE(MiddleCell(0, 0, 0, 2, true, ml, mr));  // the top-left origin is never tested
     ASSERT_TRUE(MiddleCell(4, 2, 2, 4, true, ml, mr));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestApp.h"
@@ -44,7 +45,7 @@ TEST(GameScene, NormalStartHasTheWholeWiredSceneWithTheBoardHidden) {
     EXPECT_EQ(Game::GetInstance(), app.Board());
     app.RunFor(4.0f);
     EXPECT_FALSE(app.Board()->GetNode().ActiveInHierarchy());
-    EXPECT_EQ(app.Screens()->currentUIStep, UIStep::SelectLevel);
+    EXPECT_EQ(app.Screens()->CurrentStep(), UIStep::SelectLevel);
 }
 
 TEST(GameScene, OpeningOnALevelBuildsTheSameSceneAndShowsTheBoard) {
@@ -54,10 +55,24 @@ TEST(GameScene, OpeningOnALevelBuildsTheSameSceneAndShowsTheBoard) {
     ASSERT_NE(level.Runner(), nullptr);
     level.Step(1);
     EXPECT_TRUE(level.Board()->GetNode().ActiveInHierarchy());
-    EXPECT_EQ(level.Screens()->currentUIStep, UIStep::Game);
+    EXPECT_EQ(level.Screens()->CurrentStep(), UIStep::Game);
     EXPECT_EQ(level.Controller().currentLevel, 12);
     EXPECT_EQ(level.Controller().curModel, 1);
     EXPECT_GT(level.Board()->UnitCount(), 0);
+}
+
+// The template builds each unit only the looks it can show: every unit of a built board still has
+// the references of its kind and teleport colour (teleports, locks and badges on 50 and 54,
+// launchers on 105, a full hard board on 140).
+TEST(GameScene, EveryUnitOfABuiltBoardIsWired) {
+    for (const auto& [level, hard] : {std::pair{50, false}, std::pair{54, false}, std::pair{105, false}, std::pair{140, true}}) {
+        SCOPED_TRACE(level);
+        TestApp app(TestApp::OnLevel(level, hard));
+        app.Step(1);
+        ASSERT_GT(app.Board()->UnitCount(), 0);
+        const std::vector<std::string> missing = cl::MissingReferences(app.GetScene());
+        EXPECT_TRUE(missing.empty()) << missing.front();
+    }
 }
 
 TEST(GameScene, AReferenceLeftUnsetIsNamed) {

@@ -37,7 +37,7 @@ TestApp::Options Keys(bool on) {
     return o;
 }
 
-Grid7x5 LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
+LevelGrid LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
 
 class KeyNavigation : public ::testing::Test {
 protected:
@@ -54,7 +54,7 @@ protected:
     Game& G() { return *app.Board(); }
     SelectLevel& Map() { return *app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>(); }
     cl::Node& Level(int index) { return Map().PageButton(index)->GetNode(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
     bool PointerShown() { return Nav().hand->ActiveInHierarchy(); }
 
     // The pointer's fingertip lies on the focused button.
@@ -84,12 +84,13 @@ protected:
         }
     }
 
-    void OpenLevel(int level, const Grid7x5& grid) {
+    void OpenLevel(int level, const LevelGrid& grid) {
         GameController::GetInstance().currentLevel = level;
         GameController::GetInstance().curModel = 0;
-        G().customGrid = grid;
+        G().UseCustomBoard(grid);
         UI().ShowOrHideUI(UIStep::SelectLevel, false);
         UI().ShowOrHideUI(UIStep::Game, true);
+        app.Step(1);
         app.RunFor(1.05f);
     }
     void Launch() {
@@ -108,7 +109,7 @@ protected:
 TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartPanel)
 {
     // Level 15 is the fifth button of page 1.
-    ASSERT_EQ(Map().currentPage, 1);
+    ASSERT_EQ(Map().CurrentPage(), 1);
     ExpectPointerOn(Level(4));
     // The mode switch is hidden until the page is finished: the focus passes over it.
     ASSERT_FALSE(Map().buttonModel->ActiveInHierarchy());
@@ -131,6 +132,37 @@ TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartP
     app.Press(Key::Enter);
     EXPECT_TRUE(Map().panelStartGame->GetNode().ActiveInHierarchy()) << "level 12's start panel opens";
     EXPECT_EQ(GameController::GetInstance().currentLevel, 11);
+}
+
+// The mode switch builds the page's level buttons anew under the focus: the focus goes to the new
+// button at its position (a focus on the old one read freed memory), and confirm opens it.
+TEST_F(KeyNavigation, TheFocusFollowsTheLevelButtonsTheModeSwitchRebuilds)
+{
+    LocalData& d = LocalData::GetInstance();
+    d.maxOpenLevel = LocalData::MAXLEVELNUM;
+    d.curLevelHard = LocalData::MAXLEVELNUM + 1;
+    d.levelWmState.fill(1);
+    UI().ShowOrHideUI(UIStep::SelectLevel, false);
+    UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.RunFor(0.5f);
+    ASSERT_TRUE(Map().buttonModel->ActiveInHierarchy()) << "a finished page offers the switch";
+    const int position = Nav().currentButtonIndex;
+    ASSERT_GE(position, 24);
+    ASSERT_LE(position, 33);
+    const cl::NodeRef old(Level(position - 24));
+    ExpectPointerOn(*old);
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        app.Tap(*Map().buttonModel);
+        app.RunFor(1.0f);
+        ASSERT_EQ(GameController::GetInstance().curModel, mode);
+        EXPECT_FALSE(old) << "the switch rebuilds the buttons";
+        EXPECT_EQ(Nav().currentButtonIndex, position);
+        ExpectPointerOn(Level(position - 24));
+    }
+    app.Press(Key::Enter);
+    EXPECT_TRUE(Map().panelStartGame->GetNode().ActiveInHierarchy());
+    EXPECT_EQ(GameController::GetInstance().currentLevel, Map().PageButton(position - 24)->level);
 }
 
 TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
@@ -159,6 +191,7 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
     EXPECT_FALSE(UI().startMenu->ActiveSelf());
     // Yes on the exit panel quits.
     UI().ShowOrHideUI(UIStep::ExitPanel, true);
+    app.Step(1);
     app.Press(Key::P);
     EXPECT_TRUE(app.Host().QuitRequested());
 }
@@ -170,19 +203,21 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
     EXPECT_FALSE(PointerShown());
     for (Key k : {Key::Enter, Key::P, Key::Left, Key::Escape}) app.Press(k);
     ASSERT_EQ(Step(), UIStep::Game);
-    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
 
     PausePanel& pause = *UI().pausePanel->GetBehaviour<PausePanel>();
     G().ClickHelp();
+    app.Step(1);
     ASSERT_EQ(Step(), UIStep::Pause);
     ExpectPointerOn(*pause.btnYse);
     Walk({{Key::Down, pause.btnNo}});
     app.Press(Key::Enter);
     EXPECT_EQ(Step(), UIStep::Game);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_FALSE(PointerShown());
 
     G().ClickHelp();
+    app.Step(1);
     ASSERT_EQ(Step(), UIStep::Pause);
     app.Press(Key::Escape);
     EXPECT_EQ(Step(), UIStep::SelectLevel);
@@ -193,8 +228,8 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
 TEST_F(KeyNavigation, TheWinPanelsOnlyButtonKeepsTheFocusAndConfirmGoesBackToTheMap)
 {
     OpenLevel(6, PerfectBoard());
-    const int target = G().mapDataArrayWinIndex[4][2];
-    for (int i = 0; i < 4 && G().UnitAt(4, 2)->rotateState != target; ++i) {
+    const int target = G().MapDataArrayWinIndex()[4][2];
+    for (int i = 0; i < 4 && G().UnitAt(4, 2)->RotateState() != target; ++i) {
         app.TapCanvas(TestApp::TapPoint(G().UnitAt(4, 2)->GetNode()));
         app.RunFor(0.3f);
     }
@@ -256,6 +291,7 @@ TEST_F(KeyNavigation, AButtonUnderAnotherScreenIsNotPressed)
     // A tip over the map takes the arrows and confirm away from it.
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
     UI().ShowOrHideUI(UIStep::TipsPanel, true, "level not unlock");
+    app.Step(1);
     const int focus = Nav().currentButtonIndex;
     for (Key k : {Key::Right, Key::Up}) {
         UI().tips->timeClose = 0.0f;
@@ -269,16 +305,20 @@ TEST_F(KeyNavigationOff, NoKeyDoesAnythingAndNoPointerShowsOnAnyScreen)
     for (UIStep step : {UIStep::SelectLevel, UIStep::StartMenu, UIStep::ExitPanel, UIStep::Shop}) {
         SCOPED_TRACE(static_cast<int>(step));
         UI().ShowOrHideUI(step, true);
+        app.Step(1);
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
             app.Press(static_cast<Key>(k));
             EXPECT_EQ(Step(), step);
             EXPECT_FALSE(PointerShown());
         }
         EXPECT_FALSE(app.Host().QuitRequested());
+        if (step != UIStep::SelectLevel) UI().ShowOrHideUI(step, false);
     }
+    app.Step(1);
     EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy());
     OpenLevel(6, PerfectBoard());
     G().ClickHelp();
+    app.Step(1);
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) app.Press(static_cast<Key>(k));
     EXPECT_EQ(Step(), UIStep::Pause);
     EXPECT_FALSE(PointerShown());

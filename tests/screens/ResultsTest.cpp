@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kWin = "Canvas/WinPanel/";
 
 // A board the chain cannot win: the core sits in a corner nothing reaches.
-Grid7x5 LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
+LevelGrid LosingBoard() { return MakeGrid({{0, 0, 61}, {4, 2, 1}}); }
 
 class Results : public ScreensPlay {
 protected:
@@ -100,7 +100,7 @@ TEST_F(Results, HardWinsOpenTheNextHardLevelOnlyFromTheFrontier)
         SCOPED_TRACE(c.name);
         LD().curLevelHard = 8;
         const int energy = LD().ATP;
-        Grid7x5 board = c.perfect ? PerfectBoard() : ImperfectBoard();
+        LevelGrid board = c.perfect ? PerfectBoard() : ImperfectBoard();
         for (auto& line : board)
             for (int& code : line)
                 if (code == -1) code = 0;   // every cell of a hard board holds a unit
@@ -304,7 +304,7 @@ TEST_F(Results, RestartPlaysTheSameLevelAgainWithoutTheMapOrEnergy)
     EXPECT_FALSE(UI().losePanel->ActiveSelf());
     EXPECT_EQ(GC().currentLevel, 6);
     EXPECT_EQ(LD().ATP, energy);
-    EXPECT_EQ(G().currentGameState, GameState::GameWait);
+    EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_EQ(G().UnitCount(), 2) << "the board is built once";
     EXPECT_EQ(GC().gameDestroySignNum, 0);
     // The new run plays: it is lost again the same way.
@@ -335,8 +335,7 @@ TEST_F(Results, ClosingPanelOfTheLastPageGivesTheMapBack)
     WinLastPanel* last = app.Find("Canvas/WinLastPanel")->GetBehaviour<WinLastPanel>();
     ASSERT_NE(last, nullptr);
     auto* title = app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>();
-    title->isCanClick = false;
-    title->isPlayMov = true;
+    title->StarWaits();   // the map's taps held
     GC().hasNew = GC().hasNewLast = true;
     last->GetNode().SetActive(true);
     last->InitData();
@@ -350,8 +349,7 @@ TEST_F(Results, ClosingPanelOfTheLastPageGivesTheMapBack)
     ASSERT_TRUE(last->btnGrad->ActiveInHierarchy());
     app.Tap(*last->btnGrad);
     EXPECT_FALSE(last->GetNode().ActiveSelf());
-    EXPECT_TRUE(title->isCanClick);
-    EXPECT_FALSE(title->isPlayMov);
+    EXPECT_TRUE(title->CanClick());
     EXPECT_FALSE(GC().hasNew);
     EXPECT_FALSE(GC().hasNewLast);
 }
@@ -382,7 +380,7 @@ TEST(LevelTool, RunLeavesTheProgressRecordAsItWas)
 {
     TestApp app(TestApp::OnLevel(4));
     LocalData::GetInstance().maxOpenLevel = 5;
-    app.Board()->customGrid = PerfectBoard();
+    app.Board()->UseCustomBoard(PerfectBoard());
     app.Step(1);
     LevelRunner& runner = *app.Runner();
     runner.Open();
@@ -390,7 +388,7 @@ TEST(LevelTool, RunLeavesTheProgressRecordAsItWas)
     const int energy = LocalData::GetInstance().ATP;
     UnitCicle* first = app.Board()->UnitAt(4, 2);
     ASSERT_NE(first, nullptr);
-    while (first->rotateState != 1) {
+    while (first->RotateState() != 1) {
         app.TapCanvas(TestApp::TapPoint(first->GetNode()));
         app.RunFor(0.3f);
     }

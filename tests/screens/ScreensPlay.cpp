@@ -11,14 +11,15 @@ void ScreensPlay::SetUp()
     ASSERT_EQ(Step(), UIStep::SelectLevel);
 }
 
-void ScreensPlay::OpenLevel(int level, bool hard, const Grid7x5& grid)
+void ScreensPlay::OpenLevel(int level, bool hard, const LevelGrid& grid)
 {
     GC().currentLevel = level;
     GC().curModel = hard ? 1 : 0;
-    G().customGrid = grid;
+    G().UseCustomBoard(grid);
     UI().ShowOrHideUI(UIStep::SelectLevel, false);
     UI().ShowOrHideUI(UIStep::Game, true);
-    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    app.Step(1);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
     app.RunFor(1.05f);
 }
 
@@ -32,12 +33,12 @@ void ScreensPlay::WinRun()
 {
     UnitCicle* first = G().UnitAt(4, 2);
     ASSERT_NE(first, nullptr);
-    const int target = G().mapDataArrayWinIndex[4][2];
-    for (int i = 0; i < 4 && first->rotateState != target; ++i) {
+    const int target = G().MapDataArrayWinIndex()[4][2];
+    for (int i = 0; i < 4 && first->RotateState() != target; ++i) {
         app.TapCanvas(TestApp::TapPoint(first->GetNode()));
         app.RunFor(0.3f);
     }
-    ASSERT_EQ(first->rotateState, target);
+    ASSERT_EQ(first->RotateState(), target);
     LaunchAndDecide();
     ASSERT_EQ(Step(), UIStep::Win);
 }

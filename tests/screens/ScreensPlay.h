@@ -17,8 +17,8 @@
 
 // Boards of the test's own: (4, 2) fires two cells up into the core at (2, 2); the imperfect one
 // has a unit in a corner the chain never reaches.
-Grid7x5 PerfectBoard();
-Grid7x5 ImperfectBoard();
+LevelGrid PerfectBoard();
+LevelGrid ImperfectBoard();
 
 class ScreensPlay : public ::testing::Test {
 protected:
@@ -28,11 +28,11 @@ protected:
     Game& G() { return *app.Board(); }
     GameController& GC() { return GameController::GetInstance(); }
     LocalData& LD() { return LocalData::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
 
     // Opens a level as the map does (map hidden, board shown), on a board of the test's own, and
     // waits out the first second in which the board refuses taps.
-    void OpenLevel(int level, bool hard, const Grid7x5& grid);
+    void OpenLevel(int level, bool hard, const LevelGrid& grid);
     // Turns the first unit to its winning state, launches and runs until the win panel is up.
     void WinRun();
     // Launches as the board stands and runs until the results panel is up.

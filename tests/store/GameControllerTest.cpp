@@ -30,7 +30,6 @@ TEST_F(GameControllerTest, StartsWithTheDocumentedValues) {
     EXPECT_EQ(g.scoreSign, (std::array<int, 19>{0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 12}));
     EXPECT_EQ(g.itemNumArr, (std::array<int, 7>{}));
     for (int s : g.starNum) EXPECT_EQ(s, 0);
-    EXPECT_TRUE(GameController::DEBUG);
     EXPECT_TRUE(GameController::PHONE_VERSION);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -281,6 +282,64 @@ TEST_F(SqliteStoreTest, HalfFileKeepsItsReadableRows) {
     int reread = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) reread += again.GetInt(keys[i], -1) == static_cast<int>(i) * 7;
     EXPECT_EQ(reread, kept);
+}
+
+// The 100-byte header zeroed, filled with 0xff or overwritten with noise, with and without later
+// commits in the WAL: every row of a real progress file (every key a save writes, 674) comes back
+// with its stored value, the WAL's commits included.
+TEST_F(SqliteStoreTest, ADestroyedHeaderLosesNoRow) {
+    const std::set<std::string> keySet = SavedKeys();
+    const std::vector<std::string> keys(keySet.begin(), keySet.end());
+    ASSERT_GE(keys.size(), 672u);
+    const auto valueOf = [](std::size_t i, bool committedLater) {
+        return static_cast<int>(i) * 7 + (committedLater ? 3 : 0);
+    };
+    const struct {
+        const char* name;
+        char fill;   // 0 and 0xff fill the header; 'r' writes noise
+        bool wal;
+    } cases[] = {{"zeroed", 0, false}, {"0xff", '\xff', false}, {"noise", 'r', false}, {"zeroed, with a WAL", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            SqliteStore s(path);
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (IsTextKey(keys[i])) s.SetString(keys[i], "text" + std::to_string(i));
+                else s.SetInt(keys[i], valueOf(i, false));
+            }
+            ASSERT_TRUE(s.Flush());
+            ASSERT_TRUE(s.Close());
+        }
+        if (c.wal) {
+            // A later run commits every number anew and ends without a checkpoint.
+            const pid_t writer = fork();
+            if (writer == 0) {
+                sqlite3* db = nullptr;
+                if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) _exit(2);
+                const bool ok = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE kv SET value = value + 3 WHERE type = 'int'",
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+                _exit(ok ? 0 : 3);
+            }
+            int status = 0;
+            waitpid(writer, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+        }
+        std::string bytes = ReadFile(path);
+        for (std::size_t i = 0; i < 100; ++i)
+            bytes[i] = c.fill == 'r' ? static_cast<char>((i * 2654435761u) >> 11) : c.fill;
+        WriteFile(path, bytes);
+        SqliteStore store(path);
+        ASSERT_FALSE(store.MovedAsidePath().empty());
+        EXPECT_EQ(store.RecoveredRows(), static_cast<int>(keys.size()));
+        int right = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            right += IsTextKey(keys[i]) ? store.GetString(keys[i], "") == "text" + std::to_string(i)
+                                        : store.GetInt(keys[i], -1) == valueOf(i, c.wal);
+        EXPECT_EQ(right, static_cast<int>(keys.size()));
+    }
 }
 
 TEST_F(SqliteStoreTest, UnusableFolderFallsBackToMemory) {

@@ -141,13 +141,14 @@ std::vector<std::string> InChild(const std::function<void(std::vector<std::strin
 #define CHILD_CHECK(failures, cond) \
     do { if (!(cond)) (failures).push_back(std::string(__FILE__ ":") + std::to_string(__LINE__) + ": " #cond); } while (0)
 
-// A second program holds the write lock for a long stretch (CHAINLIGHT_LOCK_SECONDS, 30 by
-// default) while the game plays: no frame waits 50 ms, the player is told once, and the first
-// save after the release lands with the latest values.
+// A second program holds the write lock (CHAINLIGHT_LOCK_SECONDS, 2 by default; the slow suite's
+// run holds it 30 s) while the game plays: no frame waits 50 ms, the player is told once, and the
+// first save after the release lands with the latest values. Every save point in the lock would
+// stop its frame for the store's wait were the commits not on the writer thread.
 TEST_F(StoreTrouble, LockedFileNeverStopsAFrameAndTheNextSaveLands) {
     Seed();
     const char* env = std::getenv("CHAINLIGHT_LOCK_SECONDS");
-    const auto hold = std::chrono::seconds(env ? std::max(1, std::atoi(env)) : 30);
+    const auto hold = std::chrono::seconds(env ? std::max(1, std::atoi(env)) : 2);
     const pid_t holder = Holder(hold, false);
     const auto released = std::chrono::steady_clock::now() + hold;
 
@@ -182,30 +183,83 @@ TEST_F(StoreTrouble, LockedFileNeverStopsAFrameAndTheNextSaveLands) {
     EXPECT_EQ(Value("max level"), 12);
 }
 
-// A lock that keeps even readers out when the game starts: the open waits at most a second, the
-// game plays with what the file held, and the file is never written over afterwards.
-TEST_F(StoreTrouble, LockAtStartUpWaitsASecondAndKeepsTheFile) {
+// A lock that keeps even readers out when the game starts and ends 3 s later: the open waits at
+// most a second and shows what the file held; the saves tried while the lock lasts stop no frame,
+// and the first one after its end writes the run's changes, beside the other program's commit.
+TEST_F(StoreTrouble, LockAtStartUpWaitsASecondAndTheSaveAfterItsEndLands) {
     Seed();
-    const pid_t holder = Holder(3s, true);
     const auto start = std::chrono::steady_clock::now();
-    {
-        SqliteStore store(path);
-        const auto opened = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(opened, 1500ms);
-        EXPECT_FALSE(store.IsPersistent());
-        const bool shown = store.GetMode() == SqliteStore::Mode::ReadOnly;
-        EXPECT_EQ(store.TakeNotice(), std::string(shown ? "Progress cannot be saved" : "Progress cannot be loaded or saved") +
-                                          " because another program is using the progress file.");
-        if (shown) {
-            EXPECT_EQ(store.GetInt("max level", 0), 12) << "the progress is shown";
-        }
-        store.SetInt("max level", 1);
-        EXPECT_FALSE(store.Flush());
+    const pid_t holder = Holder(3s, true);
+    SqliteStore store(path);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_EQ(store.GetMode(), SqliteStore::Mode::ReadOnly);
+    EXPECT_EQ(store.GetInt("max level", 0), 12) << "the progress is shown";
+    EXPECT_EQ(store.TakeNotice(), "Progress cannot be saved at the moment because another program is using the progress file.");
+    store.SetInt("max level", 13);
+    EXPECT_FALSE(store.Flush()) << "the file is still locked";
+    auto longest = 0ns;
+    int frame = 0;
+    while (std::chrono::steady_clock::now() < start + 4500ms) {
+        const auto began = std::chrono::steady_clock::now();
+        store.SetInt("coin", 100 + frame);
+        if (frame % 30 == 0) store.Flush();   // a save point twice a second
+        longest = std::max(longest, std::chrono::steady_clock::now() - began);
+        ++frame;
+        std::this_thread::sleep_for(16ms);
     }
+    store.Flush();
     int status = 0;
     waitpid(holder, &status, 0);
-    EXPECT_EQ(Value("max level"), 12) << "the locked file was written over";
-    EXPECT_EQ(Value("holder"), 1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder failed, status " << status;
+    EXPECT_LT(longest, 50ms) << "a frame waited " << std::chrono::duration<double, std::milli>(longest).count() << " ms";
+    EXPECT_TRUE(store.WaitForWrites(2s));
+    EXPECT_TRUE(store.IsPersistent()) << "written once the lock ended";
+    EXPECT_EQ(Value("max level"), 13);
+    EXPECT_EQ(Value("coin"), 100 + frame - 1);
+    EXPECT_EQ(Value("holder"), 1) << "the other program's commit stands";
+    EXPECT_EQ(store.TakeNotice(), "") << "said once";
+    EXPECT_TRUE(store.Close());
+}
+
+// Changes that cannot reach the disk by the end (a lock that outlasts the last save's wait, a
+// folder that never opens) are counted at quit in one line, also after an earlier message.
+TEST_F(StoreTrouble, ChangesLeftUnsavedAreCountedAtQuit) {
+    Seed();
+    SqliteStore::Options quick;
+    quick.saveWait = 50ms;
+    quick.closeWait = 300ms;
+    {
+        SqliteStore store(path, quick);
+        ASSERT_TRUE(store.IsPersistent());
+        const pid_t holder = Holder(5s, false);
+        store.SetInt("coin", 1);
+        store.SetInt("max level", 2);
+        store.Flush();
+        EXPECT_FALSE(store.WaitForWrites(2s) && store.Owed() == 0);
+        EXPECT_EQ(store.TakeNotice(), "Progress cannot be saved at the moment because another program is using the progress file.");
+        store.SetInt("starNum", 3);
+        store.Flush();
+        EXPECT_FALSE(store.Close());
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+    }
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[1].find("3 changed values of this run could not be saved to '" + path +
+                               "' (another program is using the progress file)"),
+              std::string::npos)
+        << logLines[1];
+    logLines.clear();
+    {
+        SqliteStore store((dir / "no" / "folder" / "progress.db").string(), quick);
+        store.SetInt("coin", 1);
+        EXPECT_FALSE(store.Flush());
+        store.SetInt("coin", 2);
+        store.SetInt("ATP", 3);
+        EXPECT_FALSE(store.Flush());
+        store.SetInt("late", 4);   // never flushed: not a save that failed
+    }
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[1].find("2 changed values of this run could not be saved"), std::string::npos) << logLines[1];
 }
 
 // Read-only file, read-only folder: the stored progress is loaded and played with in memory; the
@@ -257,6 +311,56 @@ TEST_F(StoreTrouble, ReadOnlyFileOrFolderIsLoadedAndPlayed) {
             ADD_FAILURE() << failure;
         EXPECT_EQ(Value("coin"), 77);
     }
+}
+
+// A read-only folder holding the file and a WAL with later commits, but no -shm (the program
+// that wrote them ended without a checkpoint, the index was cleaned away): the commits are read.
+TEST_F(StoreTrouble, ReadOnlyFolderWithAWalAndNoIndexShowsTheWalsCommits) {
+    {
+        SqliteStore seed(path);
+        seed.SetInt("starNum", 60);
+        seed.SetInt("ATP", 150);
+        ASSERT_TRUE(seed.Flush());
+        ASSERT_TRUE(seed.Close());
+    }
+    const pid_t writer = fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) _exit(2);
+        const bool ok = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE kv SET value = 99 WHERE key = 'starNum'; "
+                                         "UPDATE kv SET value = 777 WHERE key = 'ATP'", nullptr, nullptr, nullptr) == SQLITE_OK;
+        _exit(ok ? 0 : 3);   // no close: the commits stay in the WAL
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    fs::remove(path + "-shm");
+    // Writable for anyone, so only the folder keeps the game from writing.
+    for (const std::string& f : {path, path + "-wal"})
+        fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                               fs::perms::others_read | fs::perms::others_write);
+    const std::string before = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string p = path;
+    for (const std::string& failure : InChild(
+             [&](std::vector<std::string>& failures) {
+                 cl::SetLogMuted(true);
+                 SqliteStore store(p);
+                 CHILD_CHECK(failures, store.GetMode() == SqliteStore::Mode::ReadOnly);
+                 CHILD_CHECK(failures, store.GetInt("starNum", 0) == 99);
+                 CHILD_CHECK(failures, store.GetInt("ATP", 0) == 777);
+                 CHILD_CHECK(failures, store.TakeNotice() == "Progress cannot be saved because the progress folder is read-only.");
+             },
+             true))
+        ADD_FAILURE() << failure;
+    fs::permissions(dir, fs::perms::all);
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == before) << "the file was written";
 }
 
 // A disk too full for the journal files at start-up, and a disk that fills up during play: one

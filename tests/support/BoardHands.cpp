@@ -15,8 +15,8 @@ namespace {
 
 int TurnsTo(const UnitCicle& u, int want)
 {
-    const int states = StateCount(u.imageID);
-    return states > 1 ? ((want - u.rotateState) % states + states) % states : 0;
+    const int states = StateCount(u.ImageID());
+    return states > 1 ? ((want - u.RotateState()) % states + states) % states : 0;
 }
 
 } // namespace
@@ -27,17 +27,17 @@ GameHazards& BoardHands::HardPieces() const { return *static_cast<GameHazards*>(
 
 // ---------------------------------------------------------------- items and tools
 
-cl::Node& BoardHands::ItemButton(int itemId) const { return HardPieces().Item(itemId)->GetNode(); }
+cl::Node& BoardHands::ItemButton(Item item) const { return HardPieces().ItemButton(item)->GetNode(); }
 
-void BoardHands::PressItem(int itemId)
+void BoardHands::PressItem(Item item)
 {
-    app.TapCanvas(TestApp::TapPoint(ItemButton(itemId)));
+    app.TapCanvas(TestApp::TapPoint(ItemButton(item)));
     app.RunFor(0.2f);
 }
 
-void BoardHands::UseItem(int itemId)
+void BoardHands::UseItem(Item item)
 {
-    PressItem(itemId);
+    PressItem(item);
     if (app.Host().StandIn().Busy()) SitThroughAdvert();
 }
 
@@ -53,12 +53,12 @@ cl::Node* BoardHands::ToolIn(cl::Node* holder)
     return nullptr;
 }
 
-bool BoardHands::DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offset, float putAway)
+bool BoardHands::DropTool(cl::Node* holder, Item item, int index, cl::Vec2 offset, float putAway)
 {
-    if (!ToolIn(holder)) UseItem(itemId);
+    if (!ToolIn(holder)) UseItem(item);
     cl::Node* tool = ToolIn(holder);
     if (!tool) {
-        ADD_FAILURE() << "no tool came out of item " << itemId;
+        ADD_FAILURE() << "no tool came out of item " << static_cast<int>(item);
         return false;
     }
     const UnitCicle* unit = G().UnitAtChild(index);
@@ -73,9 +73,9 @@ bool BoardHands::DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offs
     return true;
 }
 
-bool BoardHands::HammerOn(int index, cl::Vec2 offset) { return DropTool(G().parentChuizi, 6, index, offset, 1.5f); }
+bool BoardHands::HammerOn(int index, cl::Vec2 offset) { return DropTool(G().parentChuizi, Item::Hammer, index, offset, 1.5f); }
 
-bool BoardHands::WandOn(int index, cl::Vec2 offset) { return DropTool(G().parentMofabang, 5, index, offset, 1.0f); }
+bool BoardHands::WandOn(int index, cl::Vec2 offset) { return DropTool(G().parentMofabang, Item::MagicWand, index, offset, 1.0f); }
 
 std::vector<int> BoardHands::ShownStones() const
 {
@@ -89,7 +89,7 @@ std::vector<int> BoardHands::StruckUnits() const
 {
     std::vector<int> out;
     for (int i = 0; i < G().UnitCount(); ++i)
-        if (const UnitCicle* u = G().UnitAtChild(i); u && u->isLeiJi) out.push_back(i);
+        if (const UnitCicle* u = G().UnitAtChild(i); u && u->IsLeiJi()) out.push_back(i);
     return out;
 }
 
@@ -102,12 +102,12 @@ int BoardHands::TapRound(const std::string& what)
     int tapped = 0;
     for (int child = 0; child < G().UnitCount(); ++child) {
         UnitCicle& u = *G().UnitAtChild(child);
-        const int want = G().mapDataArrayWinIndex[u.line][u.row];
+        const int want = G().MapDataArrayWinIndex()[u.Line()][u.Row()];
         // Units that never turn (core, secondary targets, launchers, stones) have no win state
         // to reach: the fallback win-index grid of the last level holds other numbers there.
-        if (u.rotateState == want || !IsTurnableKind(u.imageID) || u.isLeiJi) continue;
-        if (u.isLock) {
-            ADD_FAILURE() << what << ": unit at " << u.line << "," << u.row << " cannot be turned to its win state "
+        if (u.RotateState() == want || !IsTurnableKind(u.ImageID()) || u.IsLeiJi()) continue;
+        if (u.IsLock()) {
+            ADD_FAILURE() << what << ": unit at " << u.Line() << "," << u.Row() << " cannot be turned to its win state "
                           << want;
             return -1;
         }
@@ -127,8 +127,8 @@ bool BoardHands::TapToSolution(const std::string& what)
     }
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        if (IsTurnableKind(u.imageID) && u.rotateState != G().mapDataArrayWinIndex[u.line][u.row]) {
-            ADD_FAILURE() << what << ": unit at " << u.line << "," << u.row << " did not reach its win state";
+        if (IsTurnableKind(u.ImageID()) && u.RotateState() != G().MapDataArrayWinIndex()[u.Line()][u.Row()]) {
+            ADD_FAILURE() << what << ": unit at " << u.Line() << "," << u.Row() << " did not reach its win state";
             return false;
         }
     }
@@ -140,7 +140,7 @@ int BoardHands::TurnsLeft() const
     int turns = 0;
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        if (IsTurnableKind(u.imageID)) turns += TurnsTo(u, G().mapDataArrayWinIndex[u.line][u.row]);
+        if (IsTurnableKind(u.ImageID())) turns += TurnsTo(u, G().MapDataArrayWinIndex()[u.Line()][u.Row()]);
     }
     return turns;
 }
@@ -155,11 +155,11 @@ int BoardHands::TurnsLeft() const
 
 RunResult BoardHands::Predict(bool hard, const ::Hazards& hazards) const
 {
-    const Board board = MakeBoard(G().mapDataArray, hard, G().firstJH_Line);
+    const Board board = MakeBoard(G().MapDataArray(), hard, G().FirstJHLine());
     BoardStates states = board.InitialStates();
     for (int child = 0; child < G().UnitCount(); ++child) {
         const UnitCicle& u = *G().UnitAtChild(child);
-        states[static_cast<std::size_t>(CellIndex(u.line, u.row))] = static_cast<std::int8_t>(u.rotateState);
+        states[static_cast<std::size_t>(CellIndex(u.Line(), u.Row()))] = static_cast<std::int8_t>(u.RotateState());
     }
     return ::Run(board, states, ::Plan(board, states, hazards), hazards);
 }
@@ -167,7 +167,9 @@ RunResult BoardHands::Predict(bool hard, const ::Hazards& hazards) const
 bool BoardHands::HazardDue() const
 {
     for (const GameBuffIcon* icon : HardPieces().buffIcon)
-        if (icon->GetNode().ActiveSelf() && icon->ID != 2 && icon->state == 0 && icon->time < 1.5f) return true;
+        if (icon->GetNode().ActiveSelf() && icon->ID != Hazard::StepLimit && icon->state == IconState::Counting &&
+            icon->time < 1.5f)
+            return true;
     for (const char* step : {"UnitLeiji", "StoneChu", "ShowBuffCicleStone", "ResetJhState", "UseBileizhen"})
         if (G().IsInvoking(step)) return true;
     // A guide on its way, or in its first second (when it takes no taps).
@@ -196,13 +198,14 @@ bool BoardHands::PrepareHard(const std::string& what)
             }
         }
         // Fog over the board: the fan blows it away.
-        if (HardPieces().MiwuShown() && !HardPieces().Item(2)->isNotUse && HardPieces().Item(2)->clickTime <= 0.0f) {
-            UseItem(2);
+        const GameItems& fan = *HardPieces().ItemButton(Item::Fan);
+        if (HardPieces().MiwuShown() && !fan.isNotUse && fan.clickTime <= 0.0f) {
+            UseItem(Item::Fan);
             ++fans;
             continue;
         }
-        for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().numBushuClick < TurnsLeft(); ++press) {
-            UseItem(4);
+        for (int press = 0; press < 20 && G().buffBuShu->ActiveSelf() && G().NumBushuClick() < TurnsLeft(); ++press) {
+            UseItem(Item::StepPotion);
             ++potions;
         }
         if (TurnsLeft() == 0) {

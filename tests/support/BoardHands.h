@@ -11,6 +11,7 @@
 
 #include "TestApp.h"
 #include "board/rules/BoardEval.h"
+#include "kit/Item.h"
 #include "platform/Math.h"
 
 class Game;
@@ -29,12 +30,12 @@ public:
 
     // --- the item bar and its tools ---
     // The item bar's button of an item id (2 … 6).
-    cl::Node& ItemButton(int itemId) const;
+    cl::Node& ItemButton(Item item) const;
     // Presses an item's button and lets the press settle (0.2 s).
-    void PressItem(int itemId);
+    void PressItem(Item item);
     // The same, and an advert the press asks for (none stored) is sat through when the stand-in
     // host runs it.
-    void UseItem(int itemId);
+    void UseItem(Item item);
     // The tool out in a holder (the hammer's or the wand's), or nullptr.
     static cl::Node* ToolIn(cl::Node* holder);
     // Takes the hammer (or the wand) out and drags it onto the unit at a board index, dropped
@@ -42,7 +43,7 @@ public:
     // failure) when the tool did not come out.
     bool HammerOn(int index, cl::Vec2 offset = {});
     bool WandOn(int index, cl::Vec2 offset = {});
-    bool DropTool(cl::Node* holder, int itemId, int index, cl::Vec2 offset, float putAway);
+    bool DropTool(cl::Node* holder, Item item, int index, cl::Vec2 offset, float putAway);
     // Board positions of the shown stones and of the struck units.
     std::vector<int> ShownStones() const;
     std::vector<int> StruckUnits() const;

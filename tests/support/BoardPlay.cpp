@@ -13,13 +13,13 @@ void BoardPlay::SetUp()
     app.Step(1);   // the runner opens level 0 in its first frame
 }
 
-void BoardPlay::Open(int level, bool hard, const std::optional<Grid7x5>& grid)
+void BoardPlay::Open(int level, bool hard, const std::optional<LevelGrid>& grid)
 {
-    G().customGrid = grid;
+    G().UseCustomBoard(grid);
     runner->level = level;
     runner->hard = hard;
     runner->Open();
-    ASSERT_EQ(G().currentGameState, GameState::GameWait);
+    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
     app.RunFor(1.05f);
 }
 
@@ -38,8 +38,8 @@ void BoardPlay::TapUnit(int line, int row)
 
 void BoardPlay::TurnTo(int line, int row, int state)
 {
-    for (int i = 0; i < 4 && At(line, row).rotateState != state; ++i) TapUnit(line, row);
-    ASSERT_EQ(At(line, row).rotateState, state) << "unit at " << line << "," << row;
+    for (int i = 0; i < 4 && At(line, row).RotateState() != state; ++i) TapUnit(line, row);
+    ASSERT_EQ(At(line, row).RotateState(), state) << "unit at " << line << "," << row;
 }
 
 cl::Vec2 BoardPlay::ButtonPoint() { return TestApp::TapPoint(*G().buttonShoot); }

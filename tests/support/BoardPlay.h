@@ -24,7 +24,7 @@ protected:
 
     // Opens level `level` in a mode; with `grid` the board is that grid instead of the catalogue's.
     // Returns once the board waits and the first second (when taps are refused) has passed.
-    void Open(int level, bool hard, const std::optional<Grid7x5>& grid = std::nullopt);
+    void Open(int level, bool hard, const std::optional<LevelGrid>& grid = std::nullopt);
 
     Game& G() { return *app.Board(); }
     GameController& GC() { return GameController::GetInstance(); }
@@ -42,8 +42,8 @@ protected:
 
     // --- hard mode (the hands do it) ---
     GameHazards& HardPieces() { return hands.HardPieces(); }
-    cl::Node& ItemButton(int itemId) { return hands.ItemButton(itemId); }
-    void PressItem(int itemId) { hands.PressItem(itemId); }
+    cl::Node& ItemButton(Item item) { return hands.ItemButton(item); }
+    void PressItem(Item item) { hands.PressItem(item); }
     cl::Node* ToolIn(cl::Node* holder) { return BoardHands::ToolIn(holder); }
     bool HammerOn(int index, cl::Vec2 offset = {}) { return hands.HammerOn(index, offset); }
     bool WandOn(int index, cl::Vec2 offset = {}) { return hands.WandOn(index, offset); }

@@ -197,9 +197,9 @@ void TestApp::TurnBoardToWin(const std::function<void(cl::Vec2)>& tapped) {
     for (int line = 0; line < 7; ++line) {
         for (int row = 0; row < 5; ++row) {
             UnitCicle* u = g.UnitAt(line, row);
-            if (!u || !IsTurnableKind(KindOfSmallId(u->createID % 100).kind)) continue;
-            const int target = g.mapDataArrayWinIndex[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
-            for (int i = 0; i < 4 && target >= 0 && u->rotateState != target; ++i) {
+            if (!u || !IsTurnableKind(KindOfSmallId(u->CreateID() % 100).kind)) continue;
+            const int target = g.MapDataArrayWinIndex()[static_cast<std::size_t>(line)][static_cast<std::size_t>(row)];
+            for (int i = 0; i < 4 && target >= 0 && u->RotateState() != target; ++i) {
                 const cl::Vec2 p = TapPoint(u->GetNode());
                 if (tapped) tapped(p);
                 TapCanvas(p);

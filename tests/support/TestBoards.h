@@ -9,11 +9,11 @@ struct Cell {
 };
 // A grid filled with `fill` (−1 empty, as a normal board; 0 a stone, as a hard one) and the given
 // cells set.
-Grid7x5 MakeGrid(std::initializer_list<Cell> cells, int fill = -1);
+LevelGrid MakeGrid(std::initializer_list<Cell> cells, int fill = -1);
 
 // (4, 2) fires two cells up into the core at (2, 2): won perfectly once it is turned.
-Grid7x5 PerfectBoard();
+LevelGrid PerfectBoard();
 // The same with a unit in a corner the chain never reaches: won, never perfectly.
-Grid7x5 ImperfectBoard();
+LevelGrid ImperfectBoard();
 // A board as hard mode has them: every empty cell holds a stone.
-Grid7x5 HardBoard(const Grid7x5& board);
+LevelGrid HardBoard(const LevelGrid& board);

@@ -173,16 +173,24 @@ try {
   await waitFor('the win panel', async () => [UIStep.Win, UIStep.Lose].includes(await step()), 30);
   if ((await step()) !== UIStep.Win) fail('level 1 was lost');
   console.log(`level 1 won with ${plan.taps.length} taps and the launch`);
+  // The sounds came after the start and are in the game's files.
+  await waitFor('the sounds in the game\'s files', () => page.evaluate(() => {
+    try { return window.Module.FS.stat('/assets/sfx/SoundButtonClick.ogg').size > 0; } catch (e) { return false; }
+  }), 30);
 
   // The service worker has kept the files; nothing was fetched twice.
-  await waitFor('the service worker keeping the data file', () => page.evaluate(async () => {
+  const packs = ['chainlight.data', 'chainlight-sounds.data'];
+  await waitFor('the service worker keeping the data files', () => page.evaluate(async (packs) => {
     const names = await caches.keys();
-    for (const n of names) if (await (await caches.open(n)).match('chainlight.data')) return true;
-    return false;
-  }), 30);
-  if (requests.get('chainlight.data') !== 1) fail(`chainlight.data was requested ${requests.get('chainlight.data')} times on the first visit`);
+    let kept = 0;
+    for (const file of packs)
+      for (const n of names) if (await (await caches.open(n)).match(file)) { ++kept; break; }
+    return kept === packs.length;
+  }, packs), 30);
+  for (const file of packs)
+    if (requests.get(file) !== 1) fail(`${file} was requested ${requests.get(file)} times on the first visit`);
   figures.firstVisitMB = bytesSent / 1e6;
-  console.log(`first visit: chainlight.data requested once, ${figures.firstVisitMB.toFixed(2)} MB sent`);
+  console.log(`first visit: each data file requested once, ${figures.firstVisitMB.toFixed(2)} MB sent`);
 
   const stored = await page.evaluate(() => localStorage.getItem('chainlight/max level'));
   if (stored !== 'i:2') fail(`the stored open level is ${stored}, not i:2`);
@@ -209,8 +217,9 @@ try {
   await page.reload({ waitUntil: 'load' });
   await waitFor('the level map with the network gone', async () => (await step()) === UIStep.SelectLevel, 20);
   await page.setOfflineMode(false);
-  if (requests.get('chainlight.data') !== 1) fail(`chainlight.data was requested again (${requests.get('chainlight.data')} times in all)`);
-  console.log('with the network gone a reload still starts the game; chainlight.data was never fetched again');
+  for (const file of packs)
+    if (requests.get(file) !== 1) fail(`${file} was requested again (${requests.get(file)} times in all)`);
+  console.log('with the network gone a reload still starts the game; the data files were never fetched again');
 
   // A ?level run ends on its result, with a way to the map.
   await page.goto(`${origin}/index.html?level=1&mute`, { waitUntil: 'load' });

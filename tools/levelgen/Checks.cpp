@@ -69,7 +69,7 @@ CheckSummary CheckCatalogue(const Catalogue& cat)
         if (!HasCore(h.grid)) out.Fail("hard", L, "no core");
         if (auto p = FirstUnitProblem(hb); !p.empty()) out.Fail("hard", L, p);
         for (int line = h.firstLine + 1; line < kBoardLines; ++line)
-            if (h.grid[static_cast<std::size_t>(line)][kLaunchRow] != 0) out.Fail("hard", L, "launch column below the first unit not free");
+            if (h.grid[static_cast<std::size_t>(line)][kLaunchColumn] != 0) out.Fail("hard", L, "launch column below the first unit not free");
         if (!hf.perfect) out.Fail("hard", L, "stored states are not a perfect clear");
         else ++hPerfect;
         if (hf.samples > 0 && hf.sharePlus10 < 1.0 && !HardPageHasStepLimit(L) && hf.sharePlus10 == 0.0)

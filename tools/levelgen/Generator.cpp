@@ -15,8 +15,8 @@
 namespace {
 
 inline std::uint64_t Bit(int cell) { return std::uint64_t{1} << cell; }
-inline int LineOf(int cell) { return cell / kBoardRows; }
-inline int RowOf(int cell) { return cell % kBoardRows; }
+inline int LineOf(int cell) { return cell / kBoardColumns; }
+inline int ColumnOf(int cell) { return cell % kBoardColumns; }
 
 // Node budget of one search while generating: a level the solver needs more for is redrawn.
 constexpr long kGenNodes = 20000;
@@ -193,7 +193,7 @@ struct Layout {
     {
         LevelGrid g{};
         for (int c = 0; c < kBoardCells; ++c)
-            g[static_cast<std::size_t>(LineOf(c))][static_cast<std::size_t>(RowOf(c))] = Code(c, st[static_cast<std::size_t>(c)]);
+            g[static_cast<std::size_t>(LineOf(c))][static_cast<std::size_t>(ColumnOf(c))] = Code(c, st[static_cast<std::size_t>(c)]);
         return g;
     }
     BoardStates Solved() const
@@ -208,7 +208,7 @@ struct Layout {
 int Targets(int kind, int state, int origin, std::array<int, 4>& out)
 {
     int count = 0;
-    ForEachTarget(kind, state, LineOf(origin), RowOf(origin), [&](int tl, int tr, const FireTarget&) {
+    ForEachTarget(kind, state, LineOf(origin), ColumnOf(origin), [&](int tl, int tr, const FireTarget&) {
         out[static_cast<std::size_t>(count++)] = OnBoard(tl, tr) ? CellIndex(tl, tr) : -1;
     });
     return count;
@@ -224,7 +224,7 @@ int DrawKind(LevelRng& rng, const LevelPlan& p, int cell)
 {
     for (;;) {
         const int k = !p.newKinds.empty() && rng.Chance(45) ? Pick(rng, p.newKinds) : Pick(rng, p.kinds);
-        if (!p.forced || p.forcedStates[static_cast<std::size_t>(LineOf(cell))][static_cast<std::size_t>(RowOf(cell))] <= StateCount(k))
+        if (!p.forced || p.forcedStates[static_cast<std::size_t>(LineOf(cell))][static_cast<std::size_t>(ColumnOf(cell))] <= StateCount(k))
             return k;
     }
 }
@@ -252,7 +252,7 @@ struct Builder {
     {
         std::vector<int> cells;
         for (int c = 0; c < kBoardCells; ++c)
-            if (Free(c) && !(targeted & Bit(c)) && RowOf(c) != kLaunchRow) cells.push_back(c);
+            if (Free(c) && !(targeted & Bit(c)) && ColumnOf(c) != kLaunchColumn) cells.push_back(c);
         if (cells.empty()) return false;
         const int c = Pick(rng, cells);
         lay.kind[static_cast<std::size_t>(c)] = -1;
@@ -310,7 +310,7 @@ struct Builder {
         };
         std::vector<Option> options;
         for (int s = 1; s <= n; ++s) {
-            if (plan.forced && s != plan.forcedStates[static_cast<std::size_t>(LineOf(u))][static_cast<std::size_t>(RowOf(u))])
+            if (plan.forced && s != plan.forcedStates[static_cast<std::size_t>(LineOf(u))][static_cast<std::size_t>(ColumnOf(u))])
                 continue;
             std::array<int, 4> t{};
             const int count = Targets(kind, s, origin, t);
@@ -378,10 +378,10 @@ struct Builder {
     {
         const int first = plan.firstLine >= 0 ? plan.firstLine : rng.Range(3, 7);
         lay.hard = plan.hard;
-        for (int line = first + 1; line < kBoardLines; ++line) lay.forbidden |= Bit(CellIndex(line, kLaunchRow));
+        for (int line = first + 1; line < kBoardLines; ++line) lay.forbidden |= Bit(CellIndex(line, kLaunchColumn));
         pendingTele = plan.teleColours;
         std::reverse(pendingTele.begin(), pendingTele.end());
-        lay.firstCell = CellIndex(first, kLaunchRow);
+        lay.firstCell = CellIndex(first, kLaunchColumn);
         Place(lay.firstCell, DrawKind(rng, plan, lay.firstCell));
         std::vector<int> queue{lay.firstCell};
         for (std::size_t qi = 0; qi < queue.size(); ++qi) {
@@ -453,7 +453,7 @@ BoardStates Scramble(const Board& b, const LevelGrid& g, LevelRng& rng)
 {
     BoardStates s = b.InitialStates();
     for (int c = 0; c < kBoardCells; ++c) {
-        const int code = g[static_cast<std::size_t>(LineOf(c))][static_cast<std::size_t>(RowOf(c))];
+        const int code = g[static_cast<std::size_t>(LineOf(c))][static_cast<std::size_t>(ColumnOf(c))];
         if (code < 1 || code > 55) continue;
         const int kind = b.cells[static_cast<std::size_t>(c)].kind;
         const int n = StateCount(kind);
@@ -535,7 +535,7 @@ Attempt TryNormal(const LevelPlan& plan, LevelRng& rng)
     if (Run(stored, initial, Plan(stored, initial)).won) return a;
     LevelGrid win{};
     for (int c = 0; c < kBoardCells; ++c) {
-        auto& w = win[static_cast<std::size_t>(LineOf(c))][static_cast<std::size_t>(RowOf(c))];
+        auto& w = win[static_cast<std::size_t>(LineOf(c))][static_cast<std::size_t>(ColumnOf(c))];
         if (!lay.Present(c)) w = -1;
         else if (IsTurnableKind(lay.kind[static_cast<std::size_t>(c)]) && !lay.tele[static_cast<std::size_t>(c)])
             w = solved[static_cast<std::size_t>(c)];
@@ -635,7 +635,7 @@ int NormalFirstLine(const LevelGrid& grid) { return LevelCatalog::LowestLaunchLi
 int HardFirstLine(const LevelGrid& grid)
 {
     for (int line = kBoardLines - 1; line >= 0; --line)
-        if (grid[static_cast<std::size_t>(line)][kLaunchRow] != 0) return line;
+        if (grid[static_cast<std::size_t>(line)][kLaunchColumn] != 0) return line;
     return NormalFirstLine(grid);
 }
 
@@ -670,7 +670,7 @@ bool HintGivesPerfectClear(const LevelGrid& grid, const LevelGrid& winIndex, con
         const int cell = b.cellOfChild[static_cast<std::size_t>(ch)];
         const DecodedCell& d = b.cells[static_cast<std::size_t>(cell)];
         if (!IsTurnableKind(d.kind) || d.locked) continue;
-        const int w = winIndex[static_cast<std::size_t>(LineOf(cell))][static_cast<std::size_t>(RowOf(cell))];
+        const int w = winIndex[static_cast<std::size_t>(LineOf(cell))][static_cast<std::size_t>(ColumnOf(cell))];
         if (w < 1 || w > StateCount(d.kind)) return false;
         s[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(w);
     }

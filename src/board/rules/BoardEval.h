@@ -31,7 +31,7 @@ inline constexpr int kStepsCoreOver = 3;  // steps after the core's start at whi
 inline constexpr int kStepsUnitOver = 3;  // steps after a unit's start at which it has ended
 inline constexpr double kStepSeconds = 0.36;
 
-inline int CellIndex(int line, int row) { return line * kBoardRows + row; }
+inline int CellIndex(int line, int column) { return line * kBoardColumns + column; }
 
 // The fixed part of a board: decoded cells, child positions, first unit, teleport cells.
 struct Board {

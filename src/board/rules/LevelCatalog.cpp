@@ -34,8 +34,8 @@ LevelGrid HardFallbackGrid()
 {
     LevelGrid g{};
     for (auto& line : g) line.fill(0);
-    g[0][kLaunchRow] = 61;
-    for (int line = 1; line < kBoardLines; ++line) g[line][kLaunchRow] = 1;
+    g[0][kLaunchColumn] = 61;
+    for (int line = 1; line < kBoardLines; ++line) g[line][kLaunchColumn] = 1;
     return g;
 }
 
@@ -73,7 +73,7 @@ int Background(int level)
 int LowestLaunchLine(const LevelGrid& grid)
 {
     for (int line = kBoardLines - 1; line >= 0; --line) {
-        const int c = grid[static_cast<std::size_t>(line)][kLaunchRow];
+        const int c = grid[static_cast<std::size_t>(line)][kLaunchColumn];
         if (c != -1 && c != 0) return line;
     }
     return 0;
@@ -83,7 +83,7 @@ int FirstLine(int level, bool hard, const LevelGrid& grid)
 {
     if (hard) {
         for (int line = kBoardLines - 1; line >= 0; --line)
-            if (grid[static_cast<std::size_t>(line)][kLaunchRow] != 0) return line;
+            if (grid[static_cast<std::size_t>(line)][kLaunchColumn] != 0) return line;
     }
     if (InTable(level)) return LevelTables::firstLine[static_cast<std::size_t>(level)];
     return LowestLaunchLine(grid);

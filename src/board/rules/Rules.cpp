@@ -118,19 +118,19 @@ const FirePattern& FirePatternOf(int kind, int state)
     return kPatterns[static_cast<std::size_t>(kind)][static_cast<std::size_t>(state - 1)];
 }
 
-bool MiddleCell(int originLine, int originRow, int targetLine, int targetRow, bool two, int& midLine,
-                int& midRow)
+bool MiddleCell(int originLine, int originColumn, int targetLine, int targetColumn, bool two, int& midLine,
+                int& midColumn)
 {
-    if (!two || (originLine == 0 && originRow == 0)) return false;
+    if (!two || (originLine == 0 && originColumn == 0)) return false;
     midLine = targetLine + (originLine - targetLine) / 2;
-    midRow = targetRow + (originRow - targetRow) / 2;
+    midColumn = targetColumn + (originColumn - targetColumn) / 2;
     return true;
 }
 
-int DirectionCode(int dLine, int dRow)
+int DirectionCode(int dLine, int dColumn)
 {
     const int sl = dLine > 0 ? 1 : (dLine < 0 ? -1 : 0);
-    const int sr = dRow > 0 ? 1 : (dRow < 0 ? -1 : 0);
+    const int sr = dColumn > 0 ? 1 : (dColumn < 0 ? -1 : 0);
     if (sl == 1 && sr == 0) return 0;
     if (sl == 1 && sr == 1) return 1;
     if (sl == 0 && sr == 1) return 2;
@@ -142,14 +142,14 @@ int DirectionCode(int dLine, int dRow)
     return -1;
 }
 
-void FireOrigin(const DecodedCell& cell, int line, int row, const TeleportCells& teleports, int& outLine,
-                int& outRow)
+void FireOrigin(const DecodedCell& cell, int line, int column, const TeleportCells& teleports, int& outLine,
+                int& outColumn)
 {
     if (cell.linkedColour >= 1 && cell.linkedColour <= 4) {
         outLine = teleports.line[static_cast<std::size_t>(cell.linkedColour)];
-        outRow = teleports.row[static_cast<std::size_t>(cell.linkedColour)];
+        outColumn = teleports.column[static_cast<std::size_t>(cell.linkedColour)];
     } else {
         outLine = line;
-        outRow = row;
+        outColumn = column;
     }
 }

@@ -10,9 +10,9 @@
 using LevelGrid = std::array<std::array<int, 5>, 7>;
 
 inline constexpr int kBoardLines = 7;
-inline constexpr int kBoardRows = 5;
+inline constexpr int kBoardColumns = 5;
 inline constexpr int kBoardCells = 35;
-inline constexpr int kLaunchRow = 2;
+inline constexpr int kLaunchColumn = 2;
 
 // Kinds 0 … 18: the stone, fifteen kinds the player turns, the random launcher, the secondary
 // target and the core.
@@ -74,7 +74,7 @@ DecodedCell DecodeCell(int code);
 // jumps the cell between (the middle cell).
 struct FireTarget {
     int dLine = 0;
-    int dRow = 0;
+    int dColumn = 0;
     bool two = false;
 };
 struct FirePattern {
@@ -86,41 +86,41 @@ struct FirePattern {
 const FirePattern& FirePatternOf(int kind, int state);
 
 // Walks the pattern of a kind in a state applied from an origin cell, in pattern order:
-// visit(targetLine, targetRow, target) for each target, on the board or not.
+// visit(targetLine, targetColumn, target) for each target, on the board or not.
 template <class Visit>
-void ForEachTarget(int kind, int state, int originLine, int originRow, Visit&& visit)
+void ForEachTarget(int kind, int state, int originLine, int originColumn, Visit&& visit)
 {
     const FirePattern& p = FirePatternOf(kind, state);
     for (int i = 0; i < p.count; ++i) {
         const FireTarget& t = p.targets[static_cast<std::size_t>(i)];
-        visit(originLine + t.dLine, originRow + t.dRow, t);
+        visit(originLine + t.dLine, originColumn + t.dColumn, t);
     }
 }
 
 // The middle cell of a two-cell step. The game hands a two-cell target on with its origin as the
 // "source pair" and an adjacent one with (0, 0), and (0, 0) means "nothing to test": a jump that
 // starts from the top-left cell is never tested. Returns false when there is nothing to test.
-bool MiddleCell(int originLine, int originRow, int targetLine, int targetRow, bool two, int& midLine,
-                int& midRow);
+bool MiddleCell(int originLine, int originColumn, int targetLine, int targetColumn, bool two, int& midLine,
+                int& midColumn);
 
 // Direction code of a step, used by the stone-block effect: down 0, down-right 1, right 2,
 // down-left 3, up 4, up-left 5, left 6, up-right 7; −1 for no step.
-int DirectionCode(int dLine, int dRow);
+int DirectionCode(int dLine, int dColumn);
 
 // Cells of the teleports of the four colours; a colour without a teleport keeps (0, 0), as the
 // run state does before any teleport was set up.
 struct TeleportCells {
     std::array<int, 5> line{};  // index 1 … 4
-    std::array<int, 5> row{};
+    std::array<int, 5> column{};
 };
 // Cell a unit's pattern is applied from: its own cell, or its colour's teleport for a linked unit.
-void FireOrigin(const DecodedCell& cell, int line, int row, const TeleportCells& teleports, int& outLine,
-                int& outRow);
+void FireOrigin(const DecodedCell& cell, int line, int column, const TeleportCells& teleports, int& outLine,
+                int& outColumn);
 
-inline bool OnBoard(int line, int row) { return line >= 0 && line < kBoardLines && row >= 0 && row < kBoardRows; }
+inline bool OnBoard(int line, int column) { return line >= 0 && line < kBoardLines && column >= 0 && column < kBoardColumns; }
 
 // Board-local position of a cell's centre: cells are 180 units apart, the launch column at x = 0,
 // line 0 at the top.
 inline constexpr float kCellSize = 180.0f;
-inline constexpr float CellX(int row) { return row * kCellSize - 2 * kCellSize; }
+inline constexpr float CellX(int column) { return column * kCellSize - 2 * kCellSize; }
 inline constexpr float CellY(int line) { return 658.0f - line * kCellSize; }

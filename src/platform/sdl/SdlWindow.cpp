@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace cl {
 
 SdlWindow::~SdlWindow() {
+    if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -61,10 +63,44 @@ void SdlWindow::ToggleFullscreen() {
     UpdateViewport();
 }
 
+std::string SdlWindow::LimitForSoftware() {
+    if (!software_ || !window_) return "";
+    limited_ = true;
+    std::string note;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && box_.View().h > SoftwareLetterboxHeight) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const double fit = SoftwareLetterboxHeight / static_cast<double>(box_.View().h);
+        const int lowW = std::max(1, static_cast<int>(w * fit)), lowH = std::max(1, static_cast<int>(h * fit));
+        SDL_SetWindowSize(window_, lowW, lowH);
+        note = "window " + std::to_string(w) + "x" + std::to_string(h) + " lowered to " + std::to_string(lowW) + "x" +
+               std::to_string(lowH) + ": the software renderer cannot fill more at 60 frames a second";
+    }
+    UpdateViewport();
+    return note;
+}
+
 void SdlWindow::UpdateViewport() {
     if (!renderer_) return;
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     box_.Fit(outputW_, outputH_);
+    draw_ = box_;
+    // A letterbox larger than the software renderer can fill is drawn smaller and scaled into it.
+    const bool shrink = limited_ && box_.View().w > SoftwareDrawWidth;
+    if (!shrink && target_) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    if (!shrink) return;
+    if (!target_) {
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SoftwareDrawWidth,
+                                    SoftwareDrawHeight);
+        if (!target_) return;   // drawn at the window's size, as without the limit
+        targetW_ = SoftwareDrawWidth;
+        targetH_ = SoftwareDrawHeight;
+    }
+    draw_.Fit(targetW_, targetH_);
 }
 
 void SdlWindow::WindowPointToCanvas(float wx, float wy, float& cx, float& cy) const {
@@ -81,6 +117,12 @@ void SdlWindow::NormalisedToCanvas(float nx, float ny, float& cx, float& cy) con
 
 void SdlWindow::BeginFrame() {
     constexpr Letterbox::Rgb surround = Letterbox::SurroundColor, canvas = Letterbox::CanvasColor;
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, target_);
+        SDL_SetRenderDrawColor(renderer_, canvas.r, canvas.g, canvas.b, 0xff);
+        SDL_RenderClear(renderer_);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, surround.r, surround.g, surround.b, 0xff);
     SDL_RenderClear(renderer_);
     const Viewport& view = box_.View();
@@ -89,6 +131,18 @@ void SdlWindow::BeginFrame() {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+void SdlWindow::Present() {
+    if (target_) {
+        // The drawn picture, scaled into the window's letterbox.
+        constexpr Letterbox::Rgb surround = Letterbox::SurroundColor;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, surround.r, surround.g, surround.b, 0xff);
+        SDL_RenderClear(renderer_);
+        const Viewport& view = box_.View();
+        const SDL_FRect r{view.x, view.y, view.w, view.h};
+        SDL_RenderCopyF(renderer_, target_, nullptr, &r);
+    }
+    SDL_RenderPresent(renderer_);
+}
 
 } // namespace cl

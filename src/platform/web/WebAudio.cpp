@@ -28,7 +28,15 @@ EM_JS(void, cl_audio_open, (), {
         if (a.buffers[path]) { then(a.buffers[path]); return; }
         if (a.decoding[path]) { a.decoding[path].push(then); return; }
         var bytes;
-        try { bytes = FS.readFile(path); } catch (e) { console.warn('audio: missing sound ' + path); return; }
+        try { bytes = FS.readFile(path); } catch (e) {
+            // The sounds arrive after the game has started: what is asked for before waits for them.
+            if (Module.clSoundsReady && !a.soundsIn) {
+                Module.clSoundsReady.then(function() { a.soundsIn = true; a.buffer(path, then); });
+                return;
+            }
+            console.warn('audio: missing sound ' + path);
+            return;
+        }
         a.decoding[path] = [then];
         var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         ctx.decodeAudioData(copy, function(buffer) {

@@ -106,7 +106,7 @@ public:
     bool ToMap() {
         if (!Until([&] { return app_->Screens() != nullptr; }, 5.0f, "the game scene after the logo scene")) return false;
         Wait(0.5f);   // its start-up picture is up
-        if (!Until([&] { return UI().currentUIStep == UIStep::SelectLevel && !UI().Logo->ActiveSelf(); }, 10.0f,
+        if (!Until([&] { return UI().CurrentStep() == UIStep::SelectLevel && !UI().Logo->ActiveSelf(); }, 10.0f,
                    "the map after the start-up picture"))
             return false;
         Wait(0.8f);
@@ -119,7 +119,7 @@ public:
         Wait(0.6f);
         if (!startPanel.empty()) Shot(startPanel);
         if (!Tap(Map().panelStartGame->btn1, "start")) return false;
-        if (!Until([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 8.0f, "the board"))
+        if (!Until([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 8.0f, "the board"))
             return false;
         Wait(1.2f);
         return true;
@@ -132,7 +132,7 @@ public:
         });
         Wait(0.5f);
         if (!Tap(Board().buttonShoot, "launch")) return false;
-        return Until([&] { return UI().currentUIStep == UIStep::Win; }, 25.0f, "the win panel") &&
+        return Until([&] { return UI().CurrentStep() == UIStep::Win; }, 25.0f, "the win panel") &&
                Until([&] { return UI().win->btnOK->ActiveInHierarchy(); }, 10.0f, "the win panel's button");
     }
     void End(float after) {
@@ -227,7 +227,7 @@ bool Playing(Session& s) {
     s.Wait(1.0f);
     s.Shot("win");
     if (!s.Tap(s.UI().win->btnOK, "continue")) return false;
-    if (!s.Until([&] { return s.UI().currentUIStep == UIStep::SelectLevel && !s.UI().panelCloud->ActiveSelf(); }, 8.0f, "the map"))
+    if (!s.Until([&] { return s.UI().CurrentStep() == UIStep::SelectLevel && !s.UI().panelCloud->ActiveSelf(); }, 8.0f, "the map"))
         return false;
     s.Wait(1.5f);
     if (s.Map().panelStartGame->GetNode().ActiveInHierarchy() && !s.Tap(s.Map().panelStartGame->btnClose, "close"))
@@ -236,11 +236,11 @@ bool Playing(Session& s) {
     // A board lost: launched at once.
     if (!s.StartLevel(1)) return false;
     if (!s.Tap(s.Board().buttonShoot, "launch")) return false;
-    if (!s.Until([&] { return s.UI().currentUIStep == UIStep::Lose; }, 25.0f, "the lose panel")) return false;
+    if (!s.Until([&] { return s.UI().CurrentStep() == UIStep::Lose; }, 25.0f, "the lose panel")) return false;
     s.Wait(1.2f);
     s.Shot("lose");
     if (!s.Tap(s.UI().lose->btnGoon, "to the map")) return false;
-    if (!s.Until([&] { return s.UI().currentUIStep == UIStep::SelectLevel && !s.UI().panelCloud->ActiveSelf(); }, 8.0f, "the map"))
+    if (!s.Until([&] { return s.UI().CurrentStep() == UIStep::SelectLevel && !s.UI().panelCloud->ActiveSelf(); }, 8.0f, "the map"))
         return false;
     s.Wait(1.0f);
     // Hard mode's map on the second chapter (the switch is offered on chapters normal play has
@@ -315,7 +315,7 @@ bool Finishing(Session& s) {
     s.Wait(2.0f);
     s.Shot("gallery-30000");
     if (!s.Tap(pin.btnClose2, "gallery's close")) return false;
-    if (!s.Until([&] { return s.UI().currentUIStep == UIStep::SelectLevel && !s.UI().viewPin->ActiveInHierarchy(); }, 8.0f, "the map"))
+    if (!s.Until([&] { return s.UI().CurrentStep() == UIStep::SelectLevel && !s.UI().viewPin->ActiveInHierarchy(); }, 8.0f, "the map"))
         return false;
     s.Wait(1.5f);
     if (!s.Mode(1)) return false;
@@ -335,7 +335,7 @@ bool Night(Session& s) {
     ViewHome& home = *s.UI().viewHome->GetBehaviour<ViewHome>();
     if (!s.Tap(home.btnAD, "home's energy advert")) return false;
     s.Wait(0.6f);
-    if (s.UI().currentUIStep != UIStep::TipsPanel) return s.Fail("no tip at full energy");
+    if (s.UI().CurrentStep() != UIStep::TipsPanel) return s.Fail("no tip at full energy");
     s.Shot("tip");
     s.End(0.5f);
     return true;
