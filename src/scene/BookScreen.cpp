@@ -124,8 +124,8 @@ ButtonBookSign& MakeSign(cl::Node& parent, int id) {
     mov.SetActive(false);
     mov.GetBehaviour<cl::ClipPlayer>()->Play(kLook[id].idleClip);
     sign.objMov[static_cast<std::size_t>(id)] = &mov;
-    K::Label(root, "Name", ViewBook::Entries()[static_cast<std::size_t>(id)].name, 24.0f, {0.0f, -72.0f, 0.0f},
-             Palette::SecondaryText, cl::TextAlign::Center, {180.0f, 34.0f});
+    K::Label(root, "Name", ViewBook::Entries()[static_cast<std::size_t>(id)].name, 22.0f, {0.0f, -66.0f, 0.0f},
+             Palette::SecondaryText, cl::TextAlign::Center, {168.0f, 30.0f});
     cl::Node& mark = K::Picture(root, "New", "book/new_mark", {86.0f, 44.0f}, {62.0f, 80.0f, 0.0f});
     K::Label(mark, "Word", "NEW", 24.0f, {0.0f, 1.0f, 0.0f}, Palette::DarkText, cl::TextAlign::Center, {80.0f, 36.0f});
     mark.SetActive(false);

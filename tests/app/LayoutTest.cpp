@@ -462,6 +462,11 @@ TEST_F(Layout, TheHome) {
 }
 
 TEST_F(Layout, TheBook) {
+    // Early on, most entries still locked cards with their names under the padlock's corner.
+    StartWellOn(12);
+    ASSERT_TRUE(app->Tap(*Map().btnBook));
+    app->RunFor(1.0f);
+    Look(*UI().viewBook, "book-locked", kBook);
     StartWellOn(150);
     ASSERT_TRUE(app->Tap(*Map().btnBook));
     app->RunFor(1.0f);
