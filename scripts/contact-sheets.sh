@@ -74,7 +74,7 @@ replay() {
 
 # The order of the sheet: the map and its panels, the boards and theirs, the home, the book, the
 # gallery, the advert, the end.
-order=(map map-hard settings start-panel board board-hard pause win lose tip home-awake home-asleep
+order=(map map-hard settings start-panel board board-hard board-hard-hazards pause win lose tip home-awake home-asleep
        book book-page gallery gallery-30000 advert closing-panel)
 
 for size in 540x960 1080x1920 1280x720; do
@@ -86,10 +86,11 @@ for size in 540x960 1080x1920 1280x720; do
     [ -f "$work/$size/$shot.png" ] || { echo "missing: $shot at $size"; exit 1; }
     pictures+=("$work/$size/$shot.png")
   done
+  # The game's resolution keeper turns a landscape window portrait (on the offscreen display,
+  # 1280 x 720 becomes 432 x 768): every capture is a portrait one.
   case $size in
-    540x960) tile=6x; thumb=270x480 ;;
-    1080x1920) tile=6x; thumb=360x640 ;;
-    *) tile=4x; thumb=480x270 ;;
+    1080x1920) tile=7x; thumb=360x640 ;;
+    *) tile=7x; thumb=270x480 ;;
   esac
   montage -label '%t' -font "$root/build/release/assets/fonts/latin.ttf" -pointsize 18 -fill '#fff7e6' \
     -background '#0b0f24' \

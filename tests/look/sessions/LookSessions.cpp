@@ -295,7 +295,7 @@ bool Advert(Session& s) {
 }
 
 // A player at the last level: it won, the closing panel, the gallery from 30000 on, a hard board
-// of the last page with every hazard.
+// of the last page with every hazard, and the same board a while later with the hazards at work.
 bool Finishing(Session& s) {
     if (!s.ToMap() || !s.Mode(0)) return false;
     if (!s.StartLevel(9)) return false;
@@ -322,6 +322,9 @@ bool Finishing(Session& s) {
     if (!s.StartLevel(0)) return false;
     s.Wait(3.5f);   // the banner of the run's hazards has gone
     s.Shot("board-hard");
+    // The hazards at work: stones fallen, an elf struck by lightning, the fog come down.
+    s.Wait(38.5f);
+    s.Shot("board-hard-hazards");
     s.End(0.5f);
     return true;
 }
