@@ -18,7 +18,7 @@ root=$(pwd)
 ./scripts/deps.sh --sheets
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 cmake --preset release >/dev/null
-targets=(chainlight)
+targets=(chainlight assets)
 [ "${1:-}" = "--sessions" ] && targets+=(look_sessions)
 cmake --build --preset release -j"$jobs" --target "${targets[@]}" >/dev/null
 program="$root/build/release/bin/chainlight"

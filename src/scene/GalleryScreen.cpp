@@ -66,7 +66,7 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
     code.GetText()->wrap = true;
     pin.textDuihuan = &code;
     pin.textDuihuan1 = &K::Label(root, "textDuihuan1", "Every picture is yours: keep this code", 22.0f,
-                                 {0.0f, -484.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {600.0f, 30.0f});
+                                 {0.0f, -486.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {600.0f, 34.0f});
 
     cl::Node& close = K::Button(root, "btnClose", "ui/button_round", {84.0f, 84.0f}, {290.0f, 568.0f, 0.0f}, "",
                                 [&pin] { pin.ClickClose(); });

@@ -323,7 +323,7 @@ bool Finishing(Session& s) {
     s.Wait(3.5f);   // the banner of the run's hazards has gone
     s.Shot("board-hard");
     // The hazards at work: stones fallen, an elf struck by lightning, the fog come down.
-    s.Wait(38.5f);
+    s.Wait(41.0f);
     s.Shot("board-hard-hazards");
     s.End(0.5f);
     return true;
