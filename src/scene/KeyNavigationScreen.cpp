@@ -132,8 +132,8 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     // Every screen and panel that takes keys. Of the roots shown, the highest layer's group takes
     // them; on one layer the later one here (the exit question over the start menu).
     std::vector<Group>& g = select.groups;
-    g.push_back({.name = "board", .root = ui.game, .size = 1, .fill = Buttons({boardPause}), .back = 0, .pause = 0,
-                 .focus = false});
+    // The board: its own cursor (BoardCursor) takes its keys, its pause included.
+    g.push_back({.name = "board", .root = ui.game, .size = 1, .fill = Buttons({boardPause}), .focus = false});
     g.push_back({.name = "map", .root = ui.selectLevel, .size = static_cast<int>(std::size(MapMoves)),
                  .fill = [&map](std::span<cl::NodeRef> out) { MapButtons(map, out); },
                  .initialOf = [&map] { return MapFrontier(map); },

@@ -364,18 +364,17 @@ void UISelect::Update(float dt) {
     } else if (!shown_) {
         shown_ = moveOrConfirm;
     } else if (group && group->focus) {
+        const int before = currentButtonIndex;
         ClickUp();
         ClickDown();
         ClickLeft();
         ClickRight();
+        // The arrows brought the focus to another button: the screen may bring it into sight.
+        if (cl::Node* focused = Focused(); currentButtonIndex != before && group == groupNow_ && group->onFocus && focused)
+            group->onFocus(*focused);
         ClickSureDown();
         ClickSureUp();
     }
     isHaveClick = false;
-    if (cl::Node* focused = Focused(); group && group == groupNow_ && group->onFocus && focused &&
-                                       focused != focusTold_.Get()) {
-        focusTold_ = focused;
-        group->onFocus(*focused);
-    }
     PlaceHand();
 }

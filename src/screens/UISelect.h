@@ -52,7 +52,8 @@ public:
         // dragged onto the king).
         int dragFrom = -1;
         cl::Node* dragTo = nullptr;
-        // Told of the button the focus comes to (the chapter strip slides its card into sight).
+        // Told of the button the arrows bring the focus to (the chapter strip slides its card into
+        // sight).
         std::function<void(cl::Node&)> onFocus{};
         // A tip: a key closes it as a press does and goes on to the group under it.
         bool seeThrough = false;
@@ -135,5 +136,4 @@ private:
     std::uint64_t pointerEvents_ = 0;
     bool shown_ = false;
     bool mirrored_ = false;
-    cl::NodeRef focusTold_;
 };

@@ -94,8 +94,8 @@ protected:
 
     // A tap as a player makes it: on something shown, once the click blocker (the first second
     // of a guide) has gone. A player by keys or by controller goes there by the arrows (the d-pad)
-    // and confirms, or presses back where the button is the screen's way back; the board itself
-    // is played by taps.
+    // and confirms, or presses back where the button is the screen's way back; on the board the
+    // hands' keys turn a unit, launch, and the board's pause key pauses.
     bool Press(const cl::Node& n)
     {
         if (!Await([this] { return !UI().objClickNotRect->ActiveSelf(); }, 3.0f, "the click blocker to go")) return false;
@@ -103,10 +103,23 @@ protected:
             ADD_FAILURE() << watch.step << ": " << n.Name() << " is not shown";
             return false;
         }
-        if (by == Hands::Taps || (n.IsDescendantOf(*UI().game) && &n != Board().buttonHelp)) {
+        if (by == Hands::Taps) {
             app.Tap(n);
             return true;
         }
+        if (&n == Board().buttonHelp) {
+            Key(cl::Key::P, cl::Key::PadStart);
+            return true;
+        }
+        if (&n == Board().buttonShoot) {
+            hands.Launch();
+            return true;
+        }
+        for (int k = 0; k < Board().UnitCount(); ++k)
+            if (&Board().UnitAtChild(k)->GetNode() == &n) {
+                hands.TapUnit(k);
+                return true;
+            }
         return KeysTo(n);
     }
 
@@ -147,10 +160,6 @@ protected:
         if (group->back >= 0 && nav.ButtonOf(group->name, group->back) == &n) {
             Key(K::Escape, K::PadB);
             ++backsPressed;
-            return true;
-        }
-        if (group->pause >= 0 && nav.ButtonOf(group->name, group->pause) == &n) {
-            Key(K::Escape, K::PadStart);
             return true;
         }
         if (!nav.Active()) Key(K::Up, K::PadUp);   // shows the pointer
@@ -268,6 +277,7 @@ protected:
             ADD_FAILURE() << watch.step << ": the chapter card did not open chapter " << page + 1;
             return false;
         }
+        ++chapterTrips;
         return true;
     }
 
@@ -528,6 +538,7 @@ protected:
         Await([&] { return !GC().hasNew; }, 6.0f, "the chapter-end sequence to finish");
         ++chapterEnds;
         if (level == 149) return;
+        EXPECT_EQ(map.CurrentPage(), level / 10) << watch.step << ": the map left its page by itself";
         // Nothing opens over the sequence while it plays: the gallery (if it waits) comes after.
         Await([&] { return (MapIdle() && !Map().GalleryWaits()) || Shown(Gallery().GetNode()); }, 3.0f,
               "the map after the chapter's end");
@@ -560,7 +571,8 @@ protected:
     BoardHands hands{app};
     ScreenWatch watch{app};
     int energyWays = 0;
-    int dragOpened = 0;   // drags that opened a chapter (reported once)
+    int chapterTrips = 0;   // chapters reached through the strip
+    int dragOpened = 0;     // drags that opened a chapter (reported once)
     int potionsDrunk = 0, energyAdverts = 0, comebacks = 0;
     int galleryReveals = 0, homeGuides = 0, homeVisits = 0, chapterEnds = 0, pauses = 0, pausesOverPerfect = 0;
     int losses = 0;
@@ -614,6 +626,7 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
     EXPECT_EQ(bannersChecked, 15);
     EXPECT_GE(galleryReveals, 9);
     EXPECT_EQ(homeGuides, 1);
+    EXPECT_GT(chapterTrips, 0) << "no chapter was reached through the strip";
     EXPECT_GT(potionsDrunk, 0);
     EXPECT_GT(energyAdverts, 0);
     EXPECT_GT(comebacks, 0);
@@ -621,32 +634,33 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
     EXPECT_GT(hands.fans, 0);
     EXPECT_GT(hands.smashes, 0);
     std::printf("%llu frames, %d screen changes; energy: %d potions, %d adverts, %d comebacks; %d gallery reveals, "
-                "%d home visits, %d chapter ends, %d pauses (%d over the perfect display), %d losses; %d repairs, %d smashes, %d step potions, "
+                "%d home visits, %d chapter ends, %d chapters through the strip, %d pauses (%d over the perfect display), %d losses; %d repairs, %d smashes, %d step potions, "
                 "%d fans; "
                 "%.0f s\n",
                 static_cast<unsigned long long>(app.FramesRun()), watch.ChangesSeen(), potionsDrunk, energyAdverts,
-                comebacks, galleryReveals, homeVisits, chapterEnds, pauses, pausesOverPerfect, losses, hands.repairs, hands.smashes,
+                comebacks, galleryReveals, homeVisits, chapterEnds, chapterTrips, pauses, pausesOverPerfect, losses, hands.repairs, hands.smashes,
                 hands.potions, hands.fans, std::chrono::duration<double>(Clock::now() - began).count());
 }
 
-// The same new player by keys, then by a game controller: every screen but the board (played by
-// taps) driven by the arrows, confirm and back alone: the logo, levels 1 to 12 through their
-// start panels and win panels, the home guide and the home (feeding, collecting), the gallery's
-// reveal, chapter 1's end and the home after it, the chapter strip to chapter 2, the pause, the
-// settings, the book, the exit question.
+// The same new player by keys, then by a game controller, without a single pointer event: the
+// logo, levels 1 to 12 through their start panels, boards (the tutorial's guides followed, each
+// won perfectly by the board's cursor) and win panels, the home guide and the home (feeding,
+// collecting), the gallery's reveal, chapter 1's end and the home after it, the chapter strip to
+// chapter 2, the pause, the settings, the book, the exit question.
 class WholeGameByKeys : public WholeGame, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(WholeGameByKeys, TwelveLevelsWithEveryScreenButTheBoardByKeys)
+TEST_P(WholeGameByKeys, TwelveLevelsAndEveryScreenByKeysAlone)
 {
     by = GetParam() ? Hands::Controller : Hands::Keys;
-    // Pointer events anywhere but on the board are counted: there must be none.
-    int offBoard = 0;
-    std::uint64_t pointerEvents = 0;
+    hands.by = BoardHands::By::Keys;
+    hands.controller = GetParam();
+    // The controller's player presses nothing but the controller's keys.
+    int keyboardKeys = 0;
     app.afterFrame = [&] {
         watch.Frame();
-        const std::uint64_t now = app.GetScene().PointerEventCount();
-        if (now != pointerEvents && !Shown(*UI().game)) ++offBoard;
-        pointerEvents = now;
+        for (int k = 0; k < static_cast<int>(cl::Key::Count); ++k)
+            if (GetParam() && !cl::IsControllerKey(static_cast<cl::Key>(k)) && app.GetScene().KeyDown(static_cast<cl::Key>(k)))
+                ++keyboardKeys;
     };
     Doing("the logo");
     app.Step(1);
@@ -701,7 +715,8 @@ TEST_P(WholeGameByKeys, TwelveLevelsWithEveryScreenButTheBoardByKeys)
     EXPECT_EQ(chapterEnds, 1);
     EXPECT_GT(pauses, 0);
     EXPECT_GT(backsPressed, 3);
-    EXPECT_EQ(offBoard, 0) << "a pointer was used off the board";
+    EXPECT_EQ(app.GetScene().PointerEventCount(), 0u) << "a pointer was used";
+    EXPECT_EQ(keyboardKeys, 0) << "the controller's player pressed a keyboard key";
     std::printf("%s: %d keys, %llu frames\n", GetParam() ? "controller" : "keys", keysPressed,
                 static_cast<unsigned long long>(app.FramesRun()));
 }

@@ -215,16 +215,10 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
 TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
 {
     OpenLevel(6, PerfectBoard());
-    // The board shows no focus and confirm presses none of its buttons; back pauses, as its pause
-    // button does.
+    // The board's keys are its own (no focus pointer there): P presses its pause button.
     EXPECT_FALSE(PointerShown());
-    for (Key k : {Key::Enter, Key::P, Key::Left}) app.Press(k);
-    ASSERT_EQ(Step(), UIStep::Game);
-    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
-
     PausePanel& pause = *UI().pausePanel->GetBehaviour<PausePanel>();
-    app.Press(Key::Escape);
-    app.Step(1);
+    app.Press(Key::P);
     ASSERT_EQ(Step(), UIStep::Pause);
     ExpectPointerOn(*pause.btnYse);
     Walk({{Key::Down, pause.btnNo}});
