@@ -133,17 +133,9 @@ bool UISelect::Present(int position) const {
     return button && button->ActiveInHierarchy() && !button->IsDestroyPending();
 }
 
-cl::Vec2 UISelect::TapPoint(const cl::Node& btn) {
-    const cl::PointerTarget* t = btn.GetPointerTarget();
-    if (!t) return btn.CanvasPosition();
-    return btn.CanvasTransform().Apply({(0.5f - t->pivot.x) * t->size.x, (0.5f - t->pivot.y) * t->size.y});
-}
+cl::Vec2 UISelect::TapPoint(const cl::Node& btn) { return cl::Scene::GestureAt(btn); }
 
-cl::Node* UISelect::Reachable(cl::Node* btn) const {
-    if (!btn || !btn->ActiveInHierarchy()) return nullptr;
-    cl::Node* hit = GetScene().Raycast(TapPoint(*btn));
-    return hit && (hit == btn || hit->IsDescendantOf(*btn)) ? hit : nullptr;
-}
+cl::Node* UISelect::Reachable(cl::Node* btn) const { return btn ? GetScene().GestureReach(*btn) : nullptr; }
 
 std::array<float, 4> UISelect::PictureExtent() const {
     const cl::Vec3 at = hand->LocalPosition();
@@ -245,48 +237,13 @@ void UISelect::Move(Direction direction) {
 }
 
 void UISelect::ClickBack(cl::Node* btn) {
-    // What a tap there would reach: the button (or a part of it), unless something lies over it.
-    cl::Node* hit = Reachable(btn);
-    if (!hit) return;
-    const cl::Vec2 centre = TapPoint(*btn);
-    cl::PointerEvent ev;
-    ev.canvasPosition = centre;
-    ev.worldPosition = centre * 0.01f;
-    ev.pressPosition = centre;
-    for (cl::Node* n = hit; n; n = n->Parent()) {
-        cl::PointerTarget* t = n->GetPointerTarget();
-        if (t && t->onClick) {
-            t->onClick(ev);
-            return;
-        }
-    }
+    // A whole tap where the button's tap goes: nothing when something lies over it.
+    if (btn) GetScene().GestureTap(*btn);
 }
 
 void UISelect::DragBack(cl::Node* btn, const cl::Node& to) {
     // The gesture a finger makes: press on the button, drag to the drop node, release there.
-    cl::Node* hit = Reachable(btn);
-    if (!hit) return;
-    cl::PointerTarget* t = nullptr;
-    for (cl::Node* n = hit; n && !t; n = n->Parent())
-        if (n->GetPointerTarget() && (n->GetPointerTarget()->onPointerDown || n->GetPointerTarget()->onBeginDrag))
-            t = n->GetPointerTarget();
-    if (!t) return;
-    const cl::Vec2 from = TapPoint(*btn), target = TapPoint(to);
-    cl::PointerEvent ev;
-    ev.pressPosition = from;
-    const auto at = [&ev](cl::Vec2 p, cl::Vec2 delta) {
-        ev.canvasPosition = p;
-        ev.worldPosition = p * 0.01f;
-        ev.delta = delta;
-    };
-    at(from, {});
-    if (t->onPointerDown) t->onPointerDown(ev);
-    if (t->onBeginDrag) t->onBeginDrag(ev);
-    at(target, target - from);
-    if (t->onDrag) t->onDrag(ev);
-    if (t->onEndDrag) t->onEndDrag(ev);
-    at(target, {});
-    if (t->onPointerUp) t->onPointerUp(ev);
+    if (btn) GetScene().GestureDrag(*btn, TapPoint(to));
 }
 
 bool UISelect::PadStartPauses() const {
