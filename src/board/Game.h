@@ -343,6 +343,8 @@ public:
     void SetGuidHard(Guide _id);
     // Hides the hand, the text, the mask, the tap marker and the drag demonstration.
     void HideGuidHard();
+    // A hazard guide explains its item (its mask is up): the hazard countdowns wait meanwhile.
+    bool HazardGuideUp() const;
     // The delayed openers: each opens its guide only if what it teaches is still to be done.
     void Guid1Delay();
     void Guid2Delay();
