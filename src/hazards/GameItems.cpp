@@ -7,6 +7,7 @@
 #include "bridges/AudioManager.h"
 #include "hazards/GameBuffTool.h"
 #include "hazards/HazardLooks.h"
+#include "hazards/PrefabBileizhen.h"
 #include "platform/Node.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
@@ -141,7 +142,12 @@ void GameItems::UseAd()
     if (isNotUse || !Use(false)) {
         Game::KeepItem(ID);
         RefureshTextNum();
+        return;
     }
+    if (ID != Item::LightningRod) return;
+    const cl::Node& holder = *game->objParentBileizhen;
+    for (std::size_t i = 0; i < holder.ChildCount(); ++i)
+        if (PrefabBileizhen* rod = holder.GetChild(i).GetBehaviour<PrefabBileizhen>()) rod->Granted();
 }
 
 bool GameItems::ToolOut() const

@@ -123,6 +123,33 @@ TEST_F(AdvertRewards, AnAdvertHoldsTheBoardsTimeWhileItIsUp)
     EXPECT_NEAR(Icon(Hazard::Stones).time, left - 1.0f, 0.1f);
 }
 
+// A rod an advert brings with none stored is seen standing: the strike that was about to come waits
+// a whole countdown from the moment the card closes, the rod says it takes one strike and takes it,
+// and breaks; no unit is struck and the stored count stays 0.
+TEST_F(AdvertRewards, ARodFromAnAdvertStandsAWholeCountdownBeforeItsStrike)
+{
+    app.Host().UseStandIn(true);
+    Open(3, true);   // page 0: lightning
+    Held(Item::LightningRod) = 0;
+    Button(Item::LightningRod).RefureshTextNum();
+    ASSERT_TRUE(RunUntilCountdown(Hazard::Lightning, 0.5f));
+    app.TapCanvas(TestApp::TapPoint(ItemButton(Item::LightningRod)));
+    ASSERT_EQ(LastTag(), "5");
+    ASSERT_TRUE(app.RunUntil([&] { return Rod() != nullptr; }, 8.0f)) << "watched to the end, the rod stands";
+    const float full = static_cast<float>(GC().gameTotalSignNum) + 3.0f;
+    EXPECT_NEAR(Icon(Hazard::Lightning).time, full, 0.05f) << "the strike waits a whole countdown";
+    app.RunFor(0.6f);
+    EXPECT_EQ(Rod()->Find("textNum/Num")->GetText()->String(), "1") << "it takes one strike";
+    EXPECT_TRUE(StruckUnits().empty());
+    const float placed = G().GameTime() - 0.6f;
+    ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffBileizhen") > 0; }, full + 1.0f));
+    EXPECT_NEAR(G().GameTime() - placed, full + 0.5f, 0.1f) << "the strike, and the rod takes it 0.5 s later";
+    app.RunFor(1.3f);
+    EXPECT_FALSE(Rod()) << "spent";
+    EXPECT_TRUE(StruckUnits().empty());
+    EXPECT_EQ(Held(Item::LightningRod), 0);
+}
+
 // The loading overlay keeps its own rules while it holds the game's time: its spinner turns and
 // its button closes it once it has been up 5 s of frame time; closed, the board's time runs again.
 TEST_F(AdvertRewards, TheLoadingOverlayRunsOnItsOwnTime)
