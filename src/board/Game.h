@@ -301,6 +301,9 @@ public:
     void updateLianji(float dt);
     void SetWanMeiMov(bool show);
     void UpdateWMMov(float dt);
+    // Places the perfect display's banner and word by the core, inside the board, on as little of
+    // the other units as the board allows: above the core, else on it, below or to a side.
+    void PlaceRibbon();
     void StoneXianZhi();
     void StoneHaiPa();
 
