@@ -24,6 +24,9 @@ constexpr float kRibbonSwell = 1.05f;
 constexpr float kElfSize = 150.0f;
 // Covering the core costs half as much as covering another unit: the display is the core's own.
 constexpr float kCoreWeight = 0.5f;
+// An elf's place is the square round its circle: the banner over no more than this of one leaves
+// the elf in sight, so it does not count as hidden (it still costs what it covers).
+constexpr float kSliver = 0.05f * kElfSize * kElfSize;
 // Where the banner may go from the core, best first: above (its place when there is room), on the
 // core's row, below, half a row up or down; each also slid half a cell to either side.
 constexpr float kRibbonRows[] = {170.0f, 0.0f, -170.0f, 90.0f, -90.0f};
@@ -137,7 +140,7 @@ void Game::PlaceRibbon()
             float most = 0.0f, cost = kCoreWeight * Overlap(ribbon, coreBox);
             for (const Box& other : others) {
                 const float covered = Overlap(ribbon, other);
-                most = std::max(most, covered);
+                if (covered > kSliver) most = std::max(most, covered);
                 cost += covered;
             }
             if (bestCost < 0.0f || most < bestMost || (most == bestMost && cost < bestCost)) {

@@ -129,9 +129,13 @@ Rect CanvasRect(const cl::Node& n, cl::Vec2 size, float swell = 1.0f) {
 // The display's banner stays on the board, so inside the screen and clear of the top bar, by the
 // core, and hides no unit: on every catalogue level turned to its answer (the core in a corner, on
 // an edge, in a crowd), no other unit has more than 45 % of its place under the banner as it swells.
+// An elf that would only touch it with a corner of its place does not push it onto the core: on
+// levels 7, 33 and 64 (the core by the board's top or foot, an elf on its diagonal) it leaves the
+// core in sight.
 TEST_F(ExtrasTest, ThePerfectBannerStaysOnTheBoardByTheCoreAndHidesNoUnit) {
     BoardHands hands{app};
     constexpr float Elf = 150.0f, Swell = 1.05f;   // an elf's place in its cell; the banner's loop
+    const std::vector<int> coreInSight{6, 32, 63};
     for (int level = 0; level < 150; ++level) {
         SCOPED_TRACE(level + 1);
         OpenLevel(level);
@@ -156,6 +160,9 @@ TEST_F(ExtrasTest, ThePerfectBannerStaysOnTheBoardByTheCoreAndHidesNoUnit) {
         const cl::Vec2 off = banner.CanvasPosition() - core.CanvasPosition();
         EXPECT_LE(std::abs(off.x), cell) << "by the core";
         EXPECT_LE(std::abs(off.y), cell) << "by the core";
+        if (std::find(coreInSight.begin(), coreInSight.end(), level) != coreInSight.end()) {
+            EXPECT_EQ(ribbon.Overlap(CanvasRect(core, {Elf, Elf})), 0.0f) << "the core in sight";
+        }
         for (int i = 0; i < G().UnitCount(); ++i) {
             const cl::Node& unit = G().UnitAtChild(i)->GetNode();
             if (i == G().EndIndex() || !unit.ActiveSelf()) continue;
