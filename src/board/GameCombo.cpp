@@ -120,8 +120,15 @@ void Game::PlaceRibbon()
     // Board-panel units, from the cells (the units sway with the display, their cells do not).
     const float coreX = CellX(core->Row()), coreY = CellY(core->Line()), half = kCellSize * 0.5f;
     const float w = picture->size.x * kRibbonSwell, h = picture->size.y * kRibbonSwell;
+    // The note bar hangs a little over the board's top row: the banner keeps under its picture.
+    float top = CellY(0) + half;
+    const cl::Node* bar = noteFillView ? noteFillView->Parent() : nullptr;
+    if (const cl::Node* back = bar ? bar->Find("back") : nullptr; back && back->GetSprite()) {
+        const cl::Vec2 foot = back->CanvasTransform().Apply({0.0f, -back->GetSprite()->size.y * 0.5f});
+        top = std::min(top, objWanMeiMov->Parent()->CanvasTransform().Inverse().Apply(foot).y);
+    }
     const Box board{CellX(0) - half + w * 0.5f, CellY(kBoardLines - 1) - half + h * 0.5f, CellX(kBoardColumns - 1) + half - w * 0.5f,
-                    CellY(0) + half - h * 0.5f};   // where the banner's centre keeps it on the board
+                    top - h * 0.5f};   // where the banner's centre keeps it on the board
     std::vector<Box> others;
     for (int i = 0; i < UnitCount(); ++i)
         if (const UnitCicle* u = UnitAtChild(i); u && u != core && u->GetNode().ActiveSelf())

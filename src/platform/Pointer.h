@@ -42,12 +42,14 @@ struct Trigger {
     bool enabled = true;
 };
 
-// The keys the game listens to. Touch and mouse are the pointer, not keys.
-enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Count };
+// The keys the game listens to. Touch and mouse are the pointer, not keys. The board also reads
+// Space, L (held for the launch) and the digits 1 … 5 (its item bar).
+enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Space, L, Digit1, Digit2, Digit3, Digit4, Digit5, Count };
 
-// The name of a key in recordings ("Left" … "JoyButton0"); "" for Count.
+// The name of a key in recordings ("Left" … "JoyButton0", "Space", "L", "1" … "5"); "" for Count.
 inline const char* KeyName(Key key) {
-    static constexpr const char* names[] = {"Left", "Right", "Up", "Down", "Enter", "Escape", "P", "JoyButton0", ""};
+    static constexpr const char* names[] = {"Left", "Right", "Up",  "Down", "Enter", "Escape", "P", "JoyButton0",
+                                            "Space", "L",   "1",  "2",    "3",     "4",      "5", ""};
     return names[static_cast<int>(key)];
 }
 // The key of a name, Key::Count for a name that is none.

@@ -90,7 +90,9 @@ TEST_P(RandomInput, CarelessPlayNeverBreaksTheBoard)
             }
             // On the pause panel: resume most times, sometimes quit to the map.
             if (onBoard && Step() == UIStep::Pause && r.Range(0, 4) != 0) {
-                ASSERT_TRUE(TapWhenShown(app, r.Range(0, 3) == 0 ? "Canvas/PausePanel/btnYse" : "Canvas/PausePanel/btnNo"));
+                const bool quit = r.Range(0, 3) == 0;
+                ASSERT_TRUE(TapWhenShown(app, quit ? "Canvas/PausePanel/btnYse" : "Canvas/PausePanel/btnNo"));
+                if (quit) break;   // the run is over, its board cleared
             }
             // A launch among the gestures may end the run (and clear the board) within a later one.
             const GameState state = G().CurrentGameState();

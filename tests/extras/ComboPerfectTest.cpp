@@ -152,8 +152,8 @@ TEST_F(ExtrasTest, ThePerfectBannerStaysOnTheBoardByTheCoreAndHidesNoUnit) {
         }
         EXPECT_TRUE(ribbon.Inside(board)) << "banner " << ribbon.x0 << ".." << ribbon.x1 << " x " << ribbon.y0 << ".."
                                           << ribbon.y1;
-        for (const cl::Node* top : {G().buttonWinHelp, G().noteFillView->Parent()})
-            EXPECT_EQ(ribbon.Overlap(CanvasRect(*top, top->GetSprite() ? top->GetSprite()->size : cl::Vec2{600, 64})), 0.0f)
+        for (const cl::Node* top : {G().buttonWinHelp, G().noteFillView->Parent()->Find("back")})
+            EXPECT_EQ(ribbon.Overlap(CanvasRect(*top, top->GetSprite()->size)), 0.0f)
                 << top->Name();
         const cl::Node& core = G().UnitAtChild(G().EndIndex())->GetNode();
         const float cell = 180.0f * core.CanvasTransform().UniformScale();
