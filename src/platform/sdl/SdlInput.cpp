@@ -25,6 +25,7 @@ Key KeyOfSdl(SDL_Keycode key) {
     case SDLK_3: case SDLK_KP_3: return Key::Digit3;
     case SDLK_4: case SDLK_KP_4: return Key::Digit4;
     case SDLK_5: case SDLK_KP_5: return Key::Digit5;
+    case SDLK_h: return Key::H;
     default: return Key::Count;
     }
 }

@@ -38,7 +38,7 @@ Key KeyOfName(const char* key) {
                                      {"p", Key::P},            {"P", Key::P},         {" ", Key::Space},
                                      {"l", Key::L},            {"L", Key::L},         {"1", Key::Digit1},
                                      {"2", Key::Digit2},       {"3", Key::Digit3},    {"4", Key::Digit4},
-                                     {"5", Key::Digit5}};
+                                     {"5", Key::Digit5},       {"h", Key::H},         {"H", Key::H}};
     for (const Named& n : keys)
         if (std::strcmp(key, n.name) == 0) return n.key;
     return Key::Count;
