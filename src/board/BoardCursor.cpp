@@ -19,7 +19,7 @@ namespace {
 constexpr float PulseScale = 1.08f;
 constexpr float PulseTime = 0.5f;
 constexpr float RingSize = 204.0f;      // the ring's art, in the board's units
-constexpr float StopMargin = 1.25f;     // the ring around a button off the board, × its size
+constexpr float StopMargin = 1.15f;     // the ring around a button off the board, × its size
 constexpr cl::Vec3 CarryOffset{0.35f, 0.35f, 0.0f};   // a carried tool beside the ring's unit, world units
 constexpr float HalfCanvasWidth = 360.0f;
 
