@@ -15,6 +15,7 @@ struct Search {
     bool hasLauncher = false;
     std::uint64_t launchers = 0;
     std::uint64_t units = 0;  // cells whose unit can light
+    bool enough = false;      // a clear within limits.enough was found
 
     bool Free(int cell) const
     {
@@ -66,12 +67,14 @@ struct Search {
                 result.perfect = true;
                 result.minTaps = taps;
                 result.best = states;
+                enough = limits.enough >= 0 && taps <= limits.enough;
             }
         }
     }
 
     void Visit(std::uint64_t decided, int taps)
     {
+        if (enough) return;
         if (++result.nodes > limits.maxNodes) {
             result.exhausted = true;
             return;
