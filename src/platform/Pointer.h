@@ -42,12 +42,14 @@ struct Trigger {
     bool enabled = true;
 };
 
-// The keys the game listens to. Touch and mouse are the pointer, not keys.
-enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Count };
+// The keys the game listens to. Touch and mouse are the pointer, not keys. Z, Backspace and a
+// controller's Y button take a turn back on the board.
+enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Z, Backspace, JoyButtonY, Count };
 
-// The name of a key in recordings ("Left" … "JoyButton0"); "" for Count.
+// The name of a key in recordings ("Left" … "JoyButtonY"); "" for Count.
 inline const char* KeyName(Key key) {
-    static constexpr const char* names[] = {"Left", "Right", "Up", "Down", "Enter", "Escape", "P", "JoyButton0", ""};
+    static constexpr const char* names[] = {"Left", "Right",      "Up", "Down",      "Enter",      "Escape",
+                                            "P",    "JoyButton0", "Z",  "Backspace", "JoyButtonY", ""};
     return names[static_cast<int>(key)];
 }
 // The key of a name, Key::Count for a name that is none.

@@ -178,7 +178,7 @@ Game& BoardScreen::Build(cl::Node& parent)
     game.imageMiaoZhun = &SpriteNode(board, "imageMiaoZhun", "board/aim_sight", {200.0f, 200.0f});
     game.imageMiaoZhun->SetActive(false);
 
-    // Top bar: level, note bar, pause and win-help buttons.
+    // Top bar: level, note bar, pause, undo and win-help buttons.
     cl::Node& top = root.AddChild("top");
     game.textLevel = &TextNode(top, "textLevel", "Level 1", 40.0f, {-200.0f, 600.0f, 0.0f});
     cl::Node& bar = top.AddChild("noteBar");
@@ -201,7 +201,12 @@ Game& BoardScreen::Build(cl::Node& parent)
     cl::Node& set = top.AddChild("buttonSet");
     set.AddPointerTarget({1.0f, 1.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickSet(); };
     game.buttonSet = &set;
-    cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {200.0f, 596.0f, 0.0f});
+    // The undo beside the pause button (normal mode).
+    cl::Node& undo = SpriteNode(top, "buttonUndo", "ui/undo", {84.0f, 84.0f}, {200.0f, 596.0f, 0.0f});
+    undo.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickUndo(); };
+    undo.SetActive(false);
+    game.buttonUndo = &undo;
+    cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {100.0f, 596.0f, 0.0f});
     winHelp.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickWinHelp(); };
     game.buttonWinHelp = &winHelp;
     // The count sits on its own badge, dark on gold as the item bar's counts, readable over the

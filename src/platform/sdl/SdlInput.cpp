@@ -18,6 +18,8 @@ Key KeyOfSdl(SDL_Keycode key) {
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_p: return Key::P;
+    case SDLK_z: return Key::Z;
+    case SDLK_BACKSPACE: return Key::Backspace;
     default: return Key::Count;
     }
 }
@@ -28,6 +30,7 @@ Key KeyOfControllerButton(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
     case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::JoyButtonY;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;

@@ -32,7 +32,8 @@ Key KeyOfName(const char* key) {
     struct Named { const char* name; Key key; };
     static constexpr Named keys[] = {{"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
                                      {"ArrowDown", Key::Down}, {"Enter", Key::Enter},      {"Escape", Key::Escape},
-                                     {"p", Key::P},            {"P", Key::P}};
+                                     {"p", Key::P},            {"P", Key::P},            {"z", Key::Z},
+                                     {"Z", Key::Z},            {"Backspace", Key::Backspace}};
     for (const Named& n : keys)
         if (std::strcmp(key, n.name) == 0) return n.key;
     return Key::Count;
