@@ -681,6 +681,8 @@ bool SelectLevel::PanelOpen() const
                                 &viewPin->GetNode(), &viewHome->GetNode(), &viewBook->GetNode(), panelZhihui};
     for (const cl::Node* n : panels)
         if (n->ActiveSelf()) return true;
+    for (const cl::Node* n : otherPanels)
+        if (n->ActiveSelf()) return true;
     return false;
 }
 

@@ -202,7 +202,7 @@ Game& BoardScreen::Build(cl::Node& parent)
     set.AddPointerTarget({1.0f, 1.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickSet(); };
     game.buttonSet = &set;
     // The undo beside the pause button (normal mode).
-    cl::Node& undo = SpriteNode(top, "buttonUndo", "ui/undo", {84.0f, 84.0f}, {200.0f, 596.0f, 0.0f});
+    cl::Node& undo = SpriteNode(top, "buttonUndo", "ui/undo", {78.0f, 78.0f}, {204.0f, 601.0f, 0.0f});
     undo.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickUndo(); };
     undo.SetActive(false);
     game.buttonUndo = &undo;
