@@ -11,6 +11,9 @@ set(layer_probes
   "chainlight_hazards|results/CoinReward.h"
   "chainlight_results|screens/UIManager.h"
   "chainlight_screens|scene/SceneBuilder.h"
+  "chainlight_generator|board/Game.h"
+  "chainlight_levelmap|daily/DailyChallenge.h"
+  "chainlight_daily|scene/SceneBuilder.h"
   "chainlight_scene|app/App.h")
 foreach(probe IN LISTS layer_probes)
   string(REPLACE "|" ";" parts "${probe}")
