@@ -80,6 +80,6 @@ void ViewBook::ClickBack() { BackButton::Press(*this, *btnBack, [this] { Clickba
 
 void ViewBook::Clickback2() {
     BackButton::Release(*btnBack);
-    GetNode().SetActive(false);
+    screens->ShowOrHideView(GetNode(), false);
     screens->ShowOrHideUI(UIStep::SelectLevel, true);
 }

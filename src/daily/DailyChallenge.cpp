@@ -137,7 +137,7 @@ DailyPanel::View DailyChallenge::PanelView(const DailyDate& day) const
 
 void DailyChallenge::ClickButton()
 {
-    if (!Unlocked() || !map->IsFree() || !map->isCanClick) return;
+    if (!Unlocked() || !map->IsFree() || !map->CanClick()) return;
     Tweens().Punch(*button, 0.6f, 0.1f);
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     lastRun_.reset();
@@ -148,7 +148,7 @@ void DailyChallenge::ClickButton()
 
 void DailyChallenge::ClickPlay()
 {
-    if (!panel->IsOpen() || ui->currentUIStep != UIStep::SelectLevel || IsInvoking("OpenBoard")) return;
+    if (!panel->IsOpen() || ui->CurrentStep() != UIStep::SelectLevel || IsInvoking("OpenBoard")) return;
     const DailyBoard* board = Board();
     if (!board) return;
     const DailyDate day = Today();
@@ -171,7 +171,7 @@ void DailyChallenge::OpenBoard()
     mapState_ = {gc.curModel, gc.currentLevel};
     gc.curModel = 0;
     gc.currentLevel = runBoard_->planLevel;
-    gc.playPage = map->currentPage;
+    gc.playPage = map->CurrentPage();
     game->PlayOwnRun(runBoard_->level.grid, runBoard_->level.winIndex, *this);
     panel->Close();
     inRun_ = true;

@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 #include "store/LocalData.h"
+#include "kit/ScreenFlow.h"
 #include "kit/Tools.h"
 
 namespace {
@@ -32,7 +33,7 @@ void ViewPin::CheckWiring(cl::WiringCheck& check) const {
         check.Need(objPar[static_cast<std::size_t>(i)], "objPar" + at);
     }
     const std::pair<const void*, const char*> refs[] = {
-        {textShow, "textShow"},   {textShow1, "textShow1"}, {textDuihuan, "textDuihuan"}, {textDuihuan1, "textDuihuan1"},
+        {screens, "screens"},     {textShow, "textShow"},   {textShow1, "textShow1"}, {textDuihuan, "textDuihuan"}, {textDuihuan1, "textDuihuan1"},
         {imageBizhi, "imageBizhi"}, {btnClose, "btnClose"}, {btnClose2, "btnClose2"},   {btnSee, "btnSee"}};
     for (const auto& [ref, name] : refs) check.Need(ref, name);
 }
@@ -119,7 +120,7 @@ void ViewPin::HideImage() {
 
 void ViewPin::ClickClose() {
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
-    GetNode().SetActive(false);
+    screens->ShowOrHideView(GetNode(), false);
 }
 
 void ViewPin::ClickSee() {

@@ -9,11 +9,12 @@
 namespace cl {
 class Node;
 }
+class ScreenFlow;
 
 // The picture gallery: nine pictures covered until the wisdom total reaches each one's threshold.
 // Below the highest threshold it shows a redeemable quota counting down since a fixed moment; from
 // it on, an exchange code and a full-size wallpaper, saved as a picture file when it is looked at.
-// The level map opens it over itself (this root shown, then InitData).
+// The level map opens it over itself (the screen manager shows this root, then InitData).
 class ViewPin : public cl::Behaviour {
 public:
     static constexpr int PictureCount = 9;
@@ -35,6 +36,7 @@ public:
     int exchangeNumber = 0;
 
     // --- scene references (set by the scene assembler; checked by CheckWiring) ---
+    ScreenFlow* screens = nullptr;
     std::array<cl::Node*, PictureCount> imageSui{};
     std::array<cl::Node*, PictureCount> textZhihuiNum{};
     std::array<cl::Node*, PictureCount> textStarNum{};

@@ -508,7 +508,7 @@ void ViewHome::ClickBack() {
 
 void ViewHome::Clickback2() {
     BackButton::Release(*btnBack);
-    GetNode().SetActive(false);
+    screens->ShowOrHideView(GetNode(), false);
     screens->ShowOrHideUI(UIStep::SelectLevel, true);
 }
 

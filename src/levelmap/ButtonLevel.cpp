@@ -2,6 +2,7 @@
 
 #include "board/GameController.h"
 #include "bridges/AudioManager.h"
+#include "kit/Palette.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
 #include "platform/ClipPlayer.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-constexpr cl::Color Cream = cl::Color::Hex(0xfff7e6);
-constexpr cl::Color Dim = cl::Color::Hex(0xc9d1ff, 0.6f);   // the number of a locked level
-constexpr cl::Color Red = cl::Color::Hex(0xff6b6b);
+constexpr cl::Color Dim = Palette::Alpha(Palette::SecondaryText, 0.6f);   // the number of a locked level
 constexpr cl::Color Yellow = cl::Color::Hex(0xffd84d);
 constexpr cl::Color Shade = cl::Color::Hex(0x0b0f24, 0.85f);
 constexpr cl::Color YellowBack = cl::Color::Hex(0xffd84d, 0.45f);
@@ -57,7 +56,7 @@ void CurrentSparks(cl::Node& node)
     p.rateOverTime = 9.0f;
     p.burstCount = 4;
     p.endSizeFactor = 0.3f;
-    p.startColor = cl::Color::Hex(0x5ee3c1, 0.95f);
+    p.startColor = Palette::Alpha(Palette::Mint, 0.95f);
     p.endColor = cl::Color::Hex(0xc9fff0, 0.0f);
     p.maxParticles = 24;
 }
@@ -91,11 +90,11 @@ ButtonLevel& ButtonLevel::Create(cl::Node& parent, SelectLevel& map)
     cl::Node& glow = Picture(black, "Glow", "map/node_glow", {Size * 1.5f, Size * 1.5f});
     glow.groupAlpha = 0.0f;
     button.aniBlack = &black.AddBehaviour<cl::ClipPlayer>();
-    button.textLevel = &Label(root, "textLevel", 45.0f, {0.0f, 3.0f, 0.0f}, Cream);
+    button.textLevel = &Label(root, "textLevel", 45.0f, {0.0f, 3.0f, 0.0f}, Palette::Text);
     cl::Node& star = Picture(root, "aniStar", "map/star_earn", {50.0f, 50.0f}, {44.0f, 44.0f, 0.0f});
     button.aniStar = &star.AddBehaviour<cl::ClipPlayer>();
     button.textBack = &Label(root, "textBack", 34.0f, {2.0f, ScoreY - 3.0f, 0.0f}, Shade);
-    button.textUp = &Label(root, "textUp", 34.0f, {0.0f, ScoreY, 0.0f}, Cream);
+    button.textUp = &Label(root, "textUp", 34.0f, {0.0f, ScoreY, 0.0f}, Palette::Text);
     return button;
 }
 
@@ -119,9 +118,9 @@ void ButtonLevel::InitData(int _level)
     SetText(*textBack, std::to_string(wisdom));
     textBack->color = Shade;
     if (wisdom <= 0) {
-        textUp->color = Red;
+        textUp->color = Palette::Coral;
     } else if (wisdom <= 99) {
-        textUp->color = Cream;
+        textUp->color = Palette::Text;
     } else {
         textUp->color = Yellow;
         textBack->color = YellowBack;
@@ -129,7 +128,7 @@ void ButtonLevel::InitData(int _level)
     level = _level;
     const bool locked = level >= curMaxLevel;
     textUp->SetActive(!locked);
-    textLevel->color = locked ? Dim : Cream;
+    textLevel->color = locked ? Dim : Palette::Text;
     textBack->SetActive(!locked);
     aa = std::to_string(level + 1);
     SetNumber(45);
@@ -156,8 +155,7 @@ void ButtonLevel::InitData(int _level)
         aniStar->GetNode().SetActive(true);
     }
     // The walk is about to arrive here: the level waits dark and still until it does.
-    const GameController& gc = GameController::GetInstance();
-    if (gc.hasNew && !gc.hasNewLast && map->playState == 0 && current) {
+    if (map->WalkPending() && current) {
         parCicle->SetActive(false);
         aniBlack->GetNode().SetActive(true);
         Tools::StopAnimation(aniBlack, "WJS-WXZ");
@@ -190,12 +188,12 @@ void ButtonLevel::Play1()
     imgRed->SetActive(false);
     aniBlack->Play("WJS-WXZ");
     SetNumber(60);
-    textLevel->color = Cream;
+    textLevel->color = Palette::Text;
 }
 
 void ButtonLevel::ClickLevel()
 {
-    if (map->ui->currentUIStep != UIStep::SelectLevel) return;
+    if (map->ui->CurrentStep() != UIStep::SelectLevel) return;
     GameController& gc = GameController::GetInstance();
     // While the unlock walk plays, the map opens the next level's panel itself.
     if (gc.hasNew) return;

@@ -12,6 +12,7 @@
 #include "board/Guides.h"
 #include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
+#include "kit/Palette.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectDrag.h"
 #include "levelmap/StartGamePanel.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr cl::Color White{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr cl::Color Red = cl::Color::Hex(0xff6b6b);
 // A milestone not yet reached: RGB (240, 223, 170).
 constexpr cl::Color Beige{240.0f / 255.0f, 223.0f / 255.0f, 170.0f / 255.0f, 1.0f};
 constexpr float HomePulseScale = 1.5f;
@@ -164,7 +164,7 @@ void SelectLevel::InitData(int _type)
     }
     startPanelWaits_ = false;
     for (cl::Node* n : {objModelPar, mask0, mask1, mask2}) n->SetActive(false);
-    playState = 0;
+    playState = PlayState::Wait;
     isCanClick = true;
     isExit = true;
     isPlayMov = false;
@@ -184,7 +184,7 @@ void SelectLevel::InitData(int _type)
     btnDrag->ChangePositon2(static_cast<float>(currentPage) * 0.5f);
     Tweens().Kill(*bigBtnPanel);
     bigBtnPanel->SetLocalPosition({MapPages::StripX(currentPage, testNum), 0.0f, 0.0f});
-    if ((gc.hasNew || gc.hasWan) && playState == 0 && !imgR0->ActiveSelf()) LowerStripAtOnce();
+    if ((gc.hasNew || gc.hasWan) && playState == PlayState::Wait && !imgR0->ActiveSelf()) LowerStripAtOnce();
 
     InitBigBtnSprite();
     Refrush(0);
@@ -273,7 +273,7 @@ void SelectLevel::StarRequirement()
     std::string requirement = "/";
     requirement += std::to_string(need);
     SetText(*text0, requirement);
-    text1->color = owned < need ? Red : White;
+    text1->color = owned < need ? Palette::Coral : White;
 }
 
 void SelectLevel::BuildButtons(int page)
@@ -297,7 +297,22 @@ ButtonLevel* SelectLevel::PageButton(int index) const
     return buttons_[static_cast<std::size_t>(index)].Get();
 }
 
-bool SelectLevel::UnlockPending() const { return GameController::GetInstance().hasNewLast && playState == 0; }
+bool SelectLevel::UnlockPending() const
+{
+    return GameController::GetInstance().hasNewLast && playState == PlayState::Wait;
+}
+
+bool SelectLevel::WalkPending() const
+{
+    const GameController& gc = GameController::GetInstance();
+    return gc.hasNew && !gc.hasNewLast && playState == PlayState::Wait;
+}
+
+void SelectLevel::TakeTapsAgain()
+{
+    isCanClick = true;
+    isPlayMov = false;
+}
 
 void SelectLevel::PageEndMarker(int page)
 {
@@ -305,7 +320,7 @@ void SelectLevel::PageEndMarker(int page)
     big121->SetActive(false);
     const cl::Vec3 at = btnPosition[MapPages::MarkerEntry];
     const bool passed = 10 * page + 10 < curMaxLevel;
-    if ((!GameController::GetInstance().hasNewLast || playState != 0) && passed) {
+    if (!UnlockPending() && passed) {
         btnBigLevel->SetActive(false);
         objPanelBtnBig->SetActive(true);
         objPanelBtnBig->SetWorldPosition(at);
@@ -340,7 +355,7 @@ void SelectLevel::InitBigBtnSprite()
         SetSprite(*btnBig[static_cast<std::size_t>(k)], sprBig[static_cast<std::size_t>(k)][look]);
     }
     // The pending unlock sequence opens the next chapter itself.
-    if (gc.hasNewLast && playState == 0 && currentPage <= 13)
+    if (UnlockPending() && currentPage <= 13)
         SetSprite(*btnBig[static_cast<std::size_t>(currentPage + 1)], sprBig[static_cast<std::size_t>(currentPage + 1)][0]);
 }
 
@@ -453,7 +468,7 @@ void SelectLevel::ResetModelBtnScale()
         // Hard mode never played: its guide.
         const int first = Guides::Level(Guide::MapHardMode);
         if (ld.zhihuiNumHard[static_cast<std::size_t>(first)] == 0 && ld.curLevelHard == first + 1) {
-            ShowGuid(2);
+            ShowGuid(MapGuid::HardMode);
             Invoke("Resetguid2Pos", 0.2f, [this] { Resetguid2Pos(); });
         }
     }
@@ -466,9 +481,8 @@ template <class View>
 void SelectLevel::OpenOverlay(View& view, bool hideMap)
 {
     // The step stays the map's while a view is open.
-    if (hideMap) GetNode().SetActive(false);
-    view.GetNode().SetActive(true);
-    view.InitData();
+    if (hideMap) ui->ShowOrHideUI(UIStep::SelectLevel, false);
+    ui->ShowOrHideView(view.GetNode(), true, [&view] { view.InitData(); });
 }
 
 void SelectLevel::ShowHome()
@@ -554,7 +568,7 @@ void SelectLevel::Reset22() { Tweens().Scale(*big121, 120.0f, 0.1f); }
 
 void SelectLevel::ClickLevelButton(int _levelID)
 {
-    if (ui->currentUIStep != UIStep::SelectLevel) return;
+    if (ui->CurrentStep() != UIStep::SelectLevel) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (_levelID < 0 || _levelID >= LocalData::MAXLEVELNUM) return;
     if (_levelID >= curMaxLevel) {
@@ -574,14 +588,14 @@ void SelectLevel::ClickZhihui()
 
 // ---------------------------------------------------------------- guides and delayed stages
 
-void SelectLevel::ShowGuid(int _id)
+void SelectLevel::ShowGuid(MapGuid _id)
 {
     ui->SetClickNotShow();
     Tools::PlayAnimation(textGuidClips, "GuidTextChu");
     isPlayMov = false;
     LocalData& ld = LocalData::GetInstance();
     switch (_id) {
-    case 0:
+    case MapGuid::Home:
         ld.GuidSelect0 = 1;
         objGuid->SetLocalPosition(btnHome->LocalPosition() + cl::Vec3{100.0f, -50.0f, 0.0f});
         objGuid->SetActive(true);
@@ -589,10 +603,10 @@ void SelectLevel::ShowGuid(int _id)
         textGuid->SetLocalPosition({0.0f, 200.0f, 0.0f});
         textGuid->SetActive(true);
         break;
-    case 1:
+    case MapGuid::ModeButton:
         Invoke("ShowModelButton", 1.0f, [this] { ShowModelButton(); });
         break;
-    case 2:
+    case MapGuid::HardMode:
         ld.GuidSelect2 = 1;
         objGuid->SetActive(true);
         if (guid2Pos.x == 0.0f && GameController::GetInstance().curModel == 1)
@@ -603,7 +617,6 @@ void SelectLevel::ShowGuid(int _id)
         textGuid->SetLocalPosition({0.0f, 0.0f, 0.0f});
         textGuid->SetActive(true);
         break;
-    default: break;
     }
 }
 
@@ -638,7 +651,7 @@ void SelectLevel::StartGameLevel1()
     // A level already on its way under the cloud, or a map no longer shown, keeps its own course;
     // a tip on the screen is waited out.
     if (!GetNode().ActiveInHierarchy() || CloudShown()) return;
-    if (ui->currentUIStep != UIStep::SelectLevel) {
+    if (ui->CurrentStep() != UIStep::SelectLevel) {
         Invoke("StartGameLevel1", 0.5f, [this] { StartGameLevel1(); });
         return;
     }
@@ -677,10 +690,12 @@ void SelectLevel::Update(float dt)
 
 bool SelectLevel::PanelOpen() const
 {
-    const cl::Node* panels[] = {&panelStartGame->GetNode(), &panelSet->GetNode(), &winLast->GetNode(),
-                                &viewPin->GetNode(), &viewHome->GetNode(), &viewBook->GetNode(), panelZhihui};
+    const cl::Node* panels[] = {&panelStartGame->GetNode(), &panelSet->GetNode(), &winLast->GetNode(), panelZhihui};
     for (const cl::Node* n : panels)
         if (n->ActiveSelf()) return true;
+    // The views are screens: asked for, they are as good as open.
+    for (const cl::Node* view : {&viewPin->GetNode(), &viewHome->GetNode(), &viewBook->GetNode()})
+        if (ui->Shows(*view)) return true;
     for (const cl::Node* n : otherPanels)
         if (n->ActiveSelf()) return true;
     return false;
@@ -688,7 +703,7 @@ bool SelectLevel::PanelOpen() const
 
 bool SelectLevel::IsFree() const
 {
-    return GetNode().ActiveInHierarchy() && ui->currentUIStep == UIStep::SelectLevel && !CloudShown() &&
+    return ui->Shows(GetNode()) && ui->CurrentStep() == UIStep::SelectLevel && !CloudShown() &&
            !GameController::GetInstance().hasNew && !PanelOpen() && !objGuid->ActiveSelf();
 }
 

@@ -148,34 +148,25 @@ public:
     cl::Node* mask1 = nullptr;
     cl::Node* mask2 = nullptr;
 
-    // --- state ---
-    int currentPage = 0;
-    int curMaxLevel = 1;
-    bool isCanClick = true;
-    bool isPlayMov = false;
-    bool isExit = true;
-    // Unlock sequence and footprints.
-    int playState = 0;
-    float timePlay = 0.0f;
-    std::array<float, 7> stepTime{0.2f, 0.2f, 0.2f, 0.1f, 1.5f, 1.5f, 1.2f};
-    int needStwp = 0;
-    int upStwp = 0;
-    int currStwp = 0;
-    std::array<bool, 6> isS{};   // the six walk windows used (isS1 … isS6)
-    cl::Node* curPageStep = nullptr;
-    std::array<int, 10> stepNum{};
-    int _length = 0;
-    MapPages::Layout btnPosition{};
-    float testNum = 0.0f;
-    float btnBigPanelY = 0.0f;
-    int curZhihuiNum = 0;
-    int curZhihuiMax = 0;
-    cl::Vec3 guid2Pos{};
-    // Strip drag.
-    float strrtPos = 0.0f;
-    float startDX = 0.0f;
-    bool isLeft = false;
-    float endX = 0.0f;
+    // The unlock sequence after a win, state by state (playState): it waits, the footprints walk,
+    // the new level lights, then inside a page its start panel opens and the sequence ends; at a
+    // page's end the marker sparkles, opens with the next chapter, and on the last page the
+    // closing panel follows.
+    enum class PlayState {
+        Wait = 0,           // the walk is still to start
+        Walk = 1,           // footprints light one by one
+        Arrive = 2,         // the walk has arrived: the new level lights
+        OpenNext = 3,       // its start panel opens (or the home guide); at a page end, sparkles
+        MarkerOpens = 4,    // a page end: the marker and the next chapter open
+        ClosingPanel = 5,   // the last page's end: the closing panel
+        PageDone = 6,       // a page end is over
+    };
+    // The map's guides (ShowGuid).
+    enum class MapGuid {
+        Home = 0,         // the home opened after level 2
+        ModeButton = 1,   // the mode button revealed at the first chapter's end
+        HardMode = 2,     // the first switch to hard mode
+    };
 
     void CheckWiring(cl::WiringCheck& check) const override;
     void Start() override;
@@ -184,8 +175,9 @@ public:
     // --- MapScreen ---
     // Initialises the map for display (the screen manager calls it each time it shows the step).
     void InitData(int _type) override;
-    void SetCanClick(bool canClick) override { isCanClick = canClick; }
-    void SetPlayMov(bool playMov) override { isPlayMov = playMov; }
+    // A panel of the map's opened or closed: the page takes taps again and no unlock sequence
+    // holds the strip.
+    void TakeTapsAgain() override;
 
     // Switches to a page: refreshes when needed, moves the strip, shows the mode button or not.
     // _type 1 refreshes the same page.
@@ -214,7 +206,7 @@ public:
     // Opens or closes the wisdom meter's panel.
     void ClickZhihui();
     // --- delayed stages ---
-    void ShowGuid(int _id);
+    void ShowGuid(MapGuid _id);
     void HideGuid();
     void ShowModelButton();
     void Resetguid2Pos();
@@ -231,15 +223,14 @@ public:
     void OnWaypointChange2();
 
     int GetWMstate(int _level) const;
-
-    // --- progression (SelectLevelSequence.cpp) ---
-    void SetpInitView();
-    void InitStepData();
-    int GetSetp() const;
-    void UpdateStep(bool catchUp = false);
-    void ChangeState(int _state);
     void PlayClear(int page);
-    // A flying star landed: +1 star, saved; it may open the next page.
+
+    // --- a flying star (StarLevel) ---
+    // It waits at its button: the page's pieces take no taps meanwhile.
+    void StarWaits() { isCanClick = false; }
+    // It flies to the counter: the page takes taps again.
+    void StarFlies() { isCanClick = true; }
+    // It landed: +1 star, saved; it may open the next page.
     void StarArrived();
 
     // --- strip drag (SelectLevelStrip.cpp) ---
@@ -254,11 +245,26 @@ public:
     float DragMin() const;
     float DragMax() const;
 
+    // --- what the map shows and does, read by the views and the key navigation ---
+    int CurrentPage() const { return currentPage; }
+    // The frontier of the mode shown (1-based: the highest open level).
+    int CurMaxLevel() const { return curMaxLevel; }
+    bool CanClick() const { return isCanClick; }
+    PlayState SequenceState() const { return playState; }
+    // Footprints of the page lit before the walk, and the walk's own.
+    int LitBeforeWalk() const { return upStwp; }
+    int StepsToWalk() const { return needStwp; }
+    // The extra margin of the strip's ends on a narrow screen.
+    float StripMargin() const { return testNum; }
+    // The last drag went left (or stood still): its release flings the strip on to the left.
+    bool DragWentLeft() const { return isLeft; }
     // The level buttons of the page shown, by position on the path (null before a refresh).
     ButtonLevel* PageButton(int index) const;
     // The cloud transition covers the screen.
     bool CloudShown() const;
     bool UnlockPending() const;   // a page-end unlock waits for its sequence
+    // The walk to the newly opened level of this page is still to come.
+    bool WalkPending() const;
     // Nothing on the map is playing or open: no unlock sequence, no cloud, no tip, no panel or
     // view of the map's, no guide. What the map opens by itself waits for this.
     bool IsFree() const;
@@ -268,6 +274,35 @@ public:
     bool StartPanelWaits() const { return startPanelWaits_; }
 
 private:
+    // --- run state ---
+    int currentPage = 0;
+    int curMaxLevel = 1;
+    bool isCanClick = true;
+    bool isPlayMov = false;
+    bool isExit = true;
+    // Unlock sequence and footprints.
+    PlayState playState = PlayState::Wait;
+    float timePlay = 0.0f;
+    std::array<float, 7> stepTime{0.2f, 0.2f, 0.2f, 0.1f, 1.5f, 1.5f, 1.2f};
+    int needStwp = 0;
+    int upStwp = 0;
+    int currStwp = 0;
+    std::array<bool, 6> isS{};   // the six walk windows used (isS1 … isS6)
+    cl::Node* curPageStep = nullptr;
+    std::array<int, 10> stepNum{};
+    int _length = 0;
+    MapPages::Layout btnPosition{};
+    float testNum = 0.0f;
+    float btnBigPanelY = 0.0f;
+    int curZhihuiNum = 0;
+    int curZhihuiMax = 0;
+    cl::Vec3 guid2Pos{};
+    // Strip drag.
+    float strrtPos = 0.0f;
+    float startDX = 0.0f;
+    bool isLeft = false;
+    float endX = 0.0f;
+
     static void SetText(cl::Node& node, const std::string& text);
     static void SetSprite(cl::Node& node, const std::string& texture);
     void ModeFromProgress();
@@ -281,7 +316,21 @@ private:
     void AfterRefresh(int page);
     // All ten levels of the page cleared perfectly in the current mode.
     bool PageAllPerfect(int page) const;
+    // --- progression (SelectLevelSequence.cpp) ---
+    void SetpInitView();
+    void InitStepData();
+    int GetSetp() const;
+    void UpdateStep(bool catchUp = false);
     void StepSequence(float dt);
+    // Enters a state of the sequence; each does its part once.
+    void ChangeState(PlayState _state);
+    void LightNewLevel();
+    void EndWalkAtNextLevel();
+    void SparkleAtPageEnd();
+    void OpenMarkerAndChapter();
+    void ShowClosingPanel();
+    void EndPageEnd();
+    bool NextChapterOpens() const;
     void LaunchStar();
     cl::Node& ShownMarker() const;
     void PressScale(cl::Node& node, float down, float rest, const char* resetName);

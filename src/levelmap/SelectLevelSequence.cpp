@@ -81,9 +81,9 @@ void SelectLevel::AfterRefresh(int page)
     // The mark follows the mode at every refresh, also one after a sequence (a mode switch
     // right after a chapter's end); a mark already playing plays on.
     const bool allPerfect = PageAllPerfect(page);
-    if (playState == 0) clear.Stop("Clear");
+    if (playState == PlayState::Wait) clear.Stop("Clear");
     clear.GetNode().SetActive(allPerfect);
-    if (playState == 0 && allPerfect && gc.hasWan) {
+    if (playState == PlayState::Wait && allPerfect && gc.hasWan) {
         // The last win completed the set: the mark plays shortly after the map shows.
         clear.GetNode().SetActive(false);
         Invoke("PlayClear" + std::to_string(page), 1.0f, [this, page] { PlayClear(page); });
@@ -93,7 +93,7 @@ void SelectLevel::AfterRefresh(int page)
         gc.hasWan = false;
         LaunchStar();
     }
-    if (gc.hasNew && playState == 0) {
+    if (gc.hasNew && playState == PlayState::Wait) {
         isPlayMov = true;
         if ((curMaxLevel - 1) % 10 == 0) {
             if (!gc.hasNewLast) {
@@ -111,7 +111,7 @@ void SelectLevel::AfterRefresh(int page)
             if (page == 9) big120->SetActive(true);
         }
         timePlay = 0.0f;
-        playState = 0;
+        playState = PlayState::Wait;
         if (ButtonLevel* won = PageButton(OnPage(curMaxLevel - 2))) won->Play0();
         needStwp = GetSetp();
         isS.fill(false);
@@ -178,6 +178,7 @@ void SelectLevel::StarArrived()
 void SelectLevel::StepSequence(float dt)
 {
     timePlay += dt;
+    // When each state gives way to the next: T0 … T5 from the stage durations.
     const float n = static_cast<float>(needStwp);
     const float t0 = stepTime[0];
     const float t1 = stepTime[0] + stepTime[1] * n + stepTime[2];
@@ -186,113 +187,142 @@ void SelectLevel::StepSequence(float dt)
     const float t4 = t3 + stepTime[5];
     const float t5 = t4 + stepTime[6];
     switch (playState) {
-    case 0:
-        if (timePlay > t0) ChangeState(1);
+    case PlayState::Wait:
+        if (timePlay > t0) ChangeState(PlayState::Walk);
         break;
-    case 1:
+    case PlayState::Walk:
         if (timePlay < t1) {
             UpdateStep();
         } else {
             UpdateStep(true);
-            ChangeState(2);
+            ChangeState(PlayState::Arrive);
         }
         break;
-    case 2:
-        if (timePlay > t2) ChangeState(3);
+    case PlayState::Arrive:
+        if (timePlay > t2) ChangeState(PlayState::OpenNext);
         break;
-    case 3:
-        if (timePlay > t3) ChangeState(4);
+    case PlayState::OpenNext:
+        if (timePlay > t3) ChangeState(PlayState::MarkerOpens);
         break;
-    case 4:
-        if (timePlay > t4) ChangeState(5);
+    case PlayState::MarkerOpens:
+        if (timePlay > t4) ChangeState(PlayState::ClosingPanel);
         break;
-    case 5:
-        if (timePlay > t5) ChangeState(6);
+    case PlayState::ClosingPanel:
+        if (timePlay > t5) ChangeState(PlayState::PageDone);
         break;
-    default: break;
+    case PlayState::PageDone: break;
     }
 }
 
-void SelectLevel::ChangeState(int _state)
+void SelectLevel::ChangeState(PlayState _state)
 {
     if (_state == playState) return;
     playState = _state;
-    GameController& gc = GameController::GetInstance();
-    LocalData& ld = LocalData::GetInstance();
-    const bool pageEnd = gc.hasNewLast;
-    const bool hard = gc.curModel == 1;
-    const int p = currentPage;
-    // In hard mode the next chapter opens only where normal play has passed it.
-    const bool nextChapterOpens = !hard || 10 * p + 20 < ld.maxOpenLevel;
-    const cl::Vec3 marker = btnPosition[MapPages::MarkerEntry];
+    // Inside a page the sequence ends once the next level's panel opens; a page's end goes on
+    // with its marker and chapter.
+    const bool pageEnd = GameController::GetInstance().hasNewLast;
     switch (_state) {
-    case 2:
-        if (pageEnd) break;
-        if (ButtonLevel* opened = PageButton(OnPage(curMaxLevel - 1))) opened->Play1();
-        AudioManager::PlayEffect(AudioManager::SoundSmallLevel);
+    case PlayState::Wait:
+    case PlayState::Walk: break;
+    case PlayState::Arrive:
+        if (!pageEnd) LightNewLevel();
         break;
-    case 3:
-        if (!pageEnd) {
-            gc.hasNew = false;
-            gc.currentLevel += 1;
-            isCanClick = true;
-            if (gc.currentLevel != Guides::Level(Guide::MapHome) || !Guides::Due(Guide::MapHome)) {
-                OpenStartPanel();
-            } else {
-                ShowGuid(0);
-            }
-            break;
-        }
-        mask0->SetActive(true);
-        mask1->SetActive(false);
-        mask2->SetActive(nextChapterOpens);
-        mask0->SetWorldPosition(marker);
-        Tools::PlayParticleSystem(mask0);
-        if (!hard && !buttonModel->ActiveSelf()) {
-            objModelPar->SetLocalPosition(buttonModel->LocalPosition());
-            objModelPar->SetActive(true);
-            Tools::PlayParticleSystem(objModelPar);
-            ShowGuid(1);
-        }
-        if (p == 9) {
-            mask1->SetActive(true);
-            mask1->SetWorldPosition(big120->WorldPosition());
-            Tools::PlayParticleSystem(mask1);
-        }
-        mask2->SetWorldPosition(p + 1 < PageCount ? btnBig[static_cast<std::size_t>(p + 1)]->WorldPosition() : cl::Vec3{});
-        Tools::PlayParticleSystem(mask2);
+    case PlayState::OpenNext:
+        if (pageEnd) SparkleAtPageEnd();
+        else EndWalkAtNextLevel();
         break;
-    case 4:
-        if (!pageEnd) break;
-        big120->SetActive(false);
-        big121->SetActive(false);
-        btnBigLevel->SetActive(false);
-        objPanelBtnBig->SetActive(true);
-        for (int i = 0; i < PageCount; ++i) aniBtnBig[static_cast<std::size_t>(i)]->SetActive(i == p);
-        objPanelBtnBig->SetWorldPosition(marker);
-        if (p == 9) big121->SetActive(true);
-        if (p <= 13 && nextChapterOpens) {
-            const auto next = static_cast<std::size_t>(p + 1);
-            SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(gc.curModel + 1)]);
-        }
-        AudioManager::PlayEffect(AudioManager::SoundBigLevel);
+    case PlayState::MarkerOpens:
+        if (pageEnd) OpenMarkerAndChapter();
         break;
-    case 5:
-        // The last page's end: the closing panel.
-        if (!pageEnd || p + 1 <= 14) break;
-        gc.hasNew = false;
-        gc.hasNewLast = false;
-        winLast->GetNode().SetActive(true);
-        winLast->InitData();
-        isCanClick = true;
+    case PlayState::ClosingPanel:
+        if (pageEnd && currentPage == PageCount - 1) ShowClosingPanel();
         break;
-    case 6:
-        if (!pageEnd) break;
-        gc.hasNew = false;
-        gc.hasNewLast = false;
-        gc.currentLevel += 1;
-        isCanClick = true;
+    case PlayState::PageDone:
+        if (pageEnd) EndPageEnd();
         break;
-    default: break;
     }
+}
+
+// In hard mode the next chapter opens only where normal play has passed it.
+bool SelectLevel::NextChapterOpens() const
+{
+    return GameController::GetInstance().curModel != 1 || 10 * currentPage + 20 < LocalData::GetInstance().maxOpenLevel;
+}
+
+void SelectLevel::LightNewLevel()
+{
+    if (ButtonLevel* opened = PageButton(OnPage(curMaxLevel - 1))) opened->Play1();
+    AudioManager::PlayEffect(AudioManager::SoundSmallLevel);
+}
+
+void SelectLevel::EndWalkAtNextLevel()
+{
+    GameController& gc = GameController::GetInstance();
+    gc.hasNew = false;
+    gc.currentLevel += 1;
+    isCanClick = true;
+    // After level 2 the home is shown first, once.
+    if (gc.currentLevel != Guides::Level(Guide::MapHome) || !Guides::Due(Guide::MapHome)) OpenStartPanel();
+    else ShowGuid(MapGuid::Home);
+}
+
+void SelectLevel::SparkleAtPageEnd()
+{
+    const int p = currentPage;
+    mask0->SetActive(true);
+    mask1->SetActive(false);
+    mask2->SetActive(NextChapterOpens());
+    mask0->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
+    Tools::PlayParticleSystem(mask0);
+    // The first chapter's end reveals the mode button.
+    if (GameController::GetInstance().curModel != 1 && !buttonModel->ActiveSelf()) {
+        objModelPar->SetLocalPosition(buttonModel->LocalPosition());
+        objModelPar->SetActive(true);
+        Tools::PlayParticleSystem(objModelPar);
+        ShowGuid(MapGuid::ModeButton);
+    }
+    if (p == 9) {
+        mask1->SetActive(true);
+        mask1->SetWorldPosition(big120->WorldPosition());
+        Tools::PlayParticleSystem(mask1);
+    }
+    mask2->SetWorldPosition(p + 1 < PageCount ? btnBig[static_cast<std::size_t>(p + 1)]->WorldPosition() : cl::Vec3{});
+    Tools::PlayParticleSystem(mask2);
+}
+
+void SelectLevel::OpenMarkerAndChapter()
+{
+    const int p = currentPage;
+    big120->SetActive(false);
+    big121->SetActive(false);
+    btnBigLevel->SetActive(false);
+    objPanelBtnBig->SetActive(true);
+    for (int i = 0; i < PageCount; ++i) aniBtnBig[static_cast<std::size_t>(i)]->SetActive(i == p);
+    objPanelBtnBig->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
+    if (p == 9) big121->SetActive(true);
+    if (p + 1 < PageCount && NextChapterOpens()) {
+        const auto next = static_cast<std::size_t>(p + 1);
+        const auto look = static_cast<std::size_t>(GameController::GetInstance().curModel + 1);
+        SetSprite(*btnBig[next], sprBig[next][look]);
+    }
+    AudioManager::PlayEffect(AudioManager::SoundBigLevel);
+}
+
+void SelectLevel::ShowClosingPanel()
+{
+    GameController& gc = GameController::GetInstance();
+    gc.hasNew = false;
+    gc.hasNewLast = false;
+    winLast->GetNode().SetActive(true);
+    winLast->InitData();
+    isCanClick = true;
+}
+
+void SelectLevel::EndPageEnd()
+{
+    GameController& gc = GameController::GetInstance();
+    gc.hasNew = false;
+    gc.hasNewLast = false;
+    gc.currentLevel += 1;
+    isCanClick = true;
 }

@@ -1,5 +1,6 @@
 #include "levelmap/StarLevel.h"
 
+#include "kit/Palette.h"
 #include "levelmap/SelectLevel.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -31,7 +32,7 @@ StarLevel& StarLevel::Create(cl::Node& parent, SelectLevel& map)
     p.burstCount = 10;
     p.endSizeFactor = 0.2f;
     p.startColor = cl::Color::Hex(0xffe9a8, 1.0f);
-    p.endColor = cl::Color::Hex(0xffc94d, 0.0f);
+    p.endColor = Palette::Alpha(Palette::Gold, 0.0f);
     p.playOnAwake = false;
     p.maxParticles = 48;
     star.par = &sparkle;
@@ -50,7 +51,7 @@ void StarLevel::InitData(cl::Vec3 _mubiao)
     mubiao = _mubiao;
     GetNode().SetLocalScale(0.1f);
     timeDelay = Delay;
-    map->isCanClick = false;
+    map->StarWaits();
 }
 
 void StarLevel::Update(float dt)
@@ -72,7 +73,7 @@ void StarLevel::Update(float dt)
     GetNode().SetLocalScale(1.0f);
     flying_ = true;
     Tweens().Move(GetNode(), mubiao, FlyTime).SetEase(cl::Ease::InQuad).OnComplete([this] { Arrive(); });
-    map->isCanClick = true;
+    map->StarFlies();
     isFly = false;
 }
 

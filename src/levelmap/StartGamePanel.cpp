@@ -39,8 +39,7 @@ void StartGamePanel::InitData()
     _scale = 0.2f;
     objRect->SetLocalScale(_scale);
     SetText(*textLevel, "Level " + std::to_string(GameController::GetInstance().currentLevel + 1));
-    map->isCanClick = true;
-    map->isPlayMov = false;
+    map->TakeTapsAgain();
     isClick = true;
     AudioManager::PlayEffect(AudioManager::SoundUIShow);
     atpNum = Cost;
@@ -106,7 +105,7 @@ void StartGamePanel::ClickStart()
 void StartGamePanel::PlayGame()
 {
     // The map comes back to this page; the board reads it while it is built.
-    GameController::GetInstance().playPage = map->currentPage;
+    GameController::GetInstance().playPage = map->CurrentPage();
     ui->ShowOrHideUI(UIStep::SelectLevel, false);
     ui->ShowOrHideUI(UIStep::Game, true);
     isClick = true;
@@ -115,7 +114,7 @@ void StartGamePanel::PlayGame()
 void StartGamePanel::RewardStart()
 {
     // The bridge has added the energy. A reward that comes back after the panel closed keeps its energy and starts nothing.
-    if (GetNode().ActiveInHierarchy() && ui->currentUIStep == UIStep::SelectLevel && !IsInvoking("PlayGame"))
+    if (GetNode().ActiveInHierarchy() && ui->CurrentStep() == UIStep::SelectLevel && !IsInvoking("PlayGame"))
         ClickStart();
 }
 
@@ -126,8 +125,7 @@ void StartGamePanel::Click2()
     btn2->SetLocalScale(1.0f);
     Tweens().Punch(*btn2, 0.6f, 0.1f);
     GetNode().SetActive(false);
-    map->isCanClick = true;
-    map->isPlayMov = false;
+    map->TakeTapsAgain();
 }
 
 void StartGamePanel::ClickItemApt()

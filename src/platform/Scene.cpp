@@ -112,6 +112,7 @@ void Scene::Step(float dt) {
     HandleInput();
     RunUpdates(scaled);
     scheduler_.Advance(time_);
+    RunLateListeners();
     RunAnimation(scaled);
     DestroyPending();
     Compact();
@@ -290,13 +291,27 @@ void Scene::AddPressListener(Node& owner, std::function<void()> onPress) {
     pressListeners_.push_back({NodeRef(&owner), std::move(onPress)});
 }
 
+void Scene::AddLateListener(Node& owner, std::function<void()> onLate) {
+    lateListeners_.push_back({NodeRef(&owner), std::move(onLate)});
+}
+
+void Scene::RunLateListeners() {
+    std::erase_if(lateListeners_, [](const Listener& l) { return !l.owner; });
+    for (std::size_t i = 0; i < lateListeners_.size(); ++i) {
+        const Node* owner = lateListeners_[i].owner.Get();
+        if (!owner || !owner->ActiveInHierarchy() || owner->IsDestroyPending()) continue;
+        const std::function<void()> onLate = lateListeners_[i].call;
+        onLate();
+    }
+}
+
 void Scene::NotifyPress() {
-    std::erase_if(pressListeners_, [](const PressListener& l) { return !l.owner; });
+    std::erase_if(pressListeners_, [](const Listener& l) { return !l.owner; });
     // By index and on a copy: a listener may add another.
     for (std::size_t i = 0; i < pressListeners_.size(); ++i) {
         const Node* owner = pressListeners_[i].owner.Get();
         if (!owner || !owner->ActiveInHierarchy() || owner->IsDestroyPending()) continue;
-        const std::function<void()> onPress = pressListeners_[i].onPress;
+        const std::function<void()> onPress = pressListeners_[i].call;
         onPress();
     }
 }

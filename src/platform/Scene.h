@@ -23,7 +23,8 @@ namespace cl {
 // contacts and pointer routing. One Step(dt) runs a frame:
 //   fixed steps due (FixedUpdate, then trigger contacts; 0.02 s each, at most 5 per frame)
 //   → queued input events → Start/Update of active behaviours in creation order
-//   → delayed calls due → tweens, then clip players and particles → end-of-frame destruction.
+//   → delayed calls due → late listeners (the frame's logic is done)
+//   → tweens, then clip players and particles → end-of-frame destruction.
 // BuildDrawList then lists what to draw.
 class Scene {
 public:
@@ -87,6 +88,11 @@ public:
     // first, and the press goes on to what lies under it.
     void AddPressListener(Node& owner, std::function<void()> onPress);
 
+    // Calls `onLate` once every frame after the delayed calls and before tweens, clips and
+    // particles, while `owner` is active in the hierarchy: what the frame's logic asked for can
+    // be carried out in one place, and what that starts still animates in this frame.
+    void AddLateListener(Node& owner, std::function<void()> onLate);
+
     // Topmost active pointer target with raycastTarget under the canvas point, or null.
     Node* Raycast(Vec2 canvas) const;
     // The world point under a screen (canvas) point on the plane of `rect`: canvas / 100, with
@@ -114,6 +120,7 @@ private:
     void HandlePointer(const PointerEventIn& e);
     void UpdateHover(Node* hit, const PointerEvent& ev);
     void RunUpdates(float dt);
+    void RunLateListeners();
     void RunAnimation(float dt);
     void DestroyPending();
     void DestroyNow(Node& node);
@@ -142,8 +149,9 @@ private:
 
     // pointer routing
     std::vector<PointerEventIn> pointerQueue_;
-    struct PressListener { NodeRef owner; std::function<void()> onPress; };
-    std::vector<PressListener> pressListeners_;
+    struct Listener { NodeRef owner; std::function<void()> call; };
+    std::vector<Listener> pressListeners_;
+    std::vector<Listener> lateListeners_;
     std::vector<Key> keyQueue_;
     std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
     bool pressedThisFrame_ = false;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/Game.h"
 #include "board/GameController.h"
 #include "bridges/AudioManager.h"
 #include "platform/ClipPlayer.h"
@@ -22,7 +21,6 @@ void LosePanel::CheckWiring(cl::WiringCheck& check) const
 {
     check.SetOwner("LosePanel");
     check.Need(screens, "screens");
-    check.Need(board, "board");
     check.Need(btnGoon, "btnGoon");
     check.Need(btnRestart, "btnRestart");
     check.Need(ani, "ani");
@@ -89,9 +87,7 @@ void LosePanel::ChangeView()
 
 void LosePanel::ChangeView2()
 {
-    // Straight back onto the board: the map is never shown, and no energy is spent.
-    screens->SetCurrentStep(UIStep::Game);
+    // Straight back onto the board, shown afresh: the map is never shown, and no energy is spent.
     screens->ShowOrHideUI(UIStep::Lose, false);
-    GameController::GetInstance().InitGameData();
-    board->InitGame();
+    screens->ShowOrHideUI(UIStep::Game, true);
 }

@@ -5,7 +5,6 @@ namespace cl {
 class ClipPlayer;
 class Node;
 }
-class Game;
 class ScreenFlow;
 
 // The lose panel: shows the level number and, after its entry, two buttons: continue (back to the
@@ -17,7 +16,6 @@ public:
 
     // --- scene references (set by the scene assembler; checked by CheckWiring) ---
     ScreenFlow* screens = nullptr;
-    Game* board = nullptr;
     cl::Node* btnGoon = nullptr;
     cl::Node* btnRestart = nullptr;
     cl::ClipPlayer* ani = nullptr;   // the banner

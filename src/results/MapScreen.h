@@ -6,10 +6,9 @@ class MapScreen {
 public:
     // Refreshes the map from the progress record (type 0 when the screen manager shows it).
     virtual void InitData(int type) = 0;
-    // Taps on the map's page pieces act only while set.
-    virtual void SetCanClick(bool isCanClick) = 0;
-    // An unlock sequence is running.
-    virtual void SetPlayMov(bool isPlayMov) = 0;
+    // A panel of the map's opened or closed: the page takes taps again and no unlock sequence
+    // holds the strip.
+    virtual void TakeTapsAgain() = 0;
 
 protected:
     ~MapScreen() = default;

@@ -41,8 +41,7 @@ void WinLastPanel::ClickGrad()
 {
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     GetNode().SetActive(false);
-    map->SetCanClick(true);
-    map->SetPlayMov(false);
+    map->TakeTapsAgain();
     GameController& gc = GameController::GetInstance();
     gc.hasNew = false;
     gc.hasNewLast = false;

@@ -8,6 +8,7 @@
 #include "board/Game.h"
 #include "board/UnitTemplate.h"
 #include "board/rules/Rules.h"
+#include "kit/Palette.h"
 #include "scene/BoardExtras.h"
 #include "scene/GuideScreen.h"
 #include "scene/HazardScreen.h"
@@ -37,7 +38,7 @@ cl::Node& TextNode(cl::Node& parent, const std::string& name, const std::string&
     cl::Text t(text, size, align);
     t.box = {300.0f, 60.0f};
     n.SetText(t);
-    n.color = cl::Color::Hex(0xfff7e6);
+    n.color = Palette::Text;
     n.SetLocalPosition(position);
     return n;
 }
@@ -217,7 +218,7 @@ Game& BoardScreen::Build(cl::Node& parent)
     pill.kind = cl::ShapeKind::RoundedRect;
     pill.size = {46.0f, 30.0f};
     pill.cornerRadius = 15.0f;
-    pill.outlineColor = cl::Color::Hex(0x1b1440);
+    pill.outlineColor = Palette::DarkText;
     pill.outlineWidth = 2.0f;
     helpBack.SetShape(pill);
     helpBack.color = cl::Color::Hex(BoardScreen::CountBadge);

@@ -10,6 +10,7 @@
 #include "book/ButtonBookSign.h"
 #include "book/ViewBook.h"
 #include "book/ViewBookShow.h"
+#include "kit/Palette.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -118,9 +119,9 @@ ButtonBookSign& MakeSign(cl::Node& parent, int id) {
     mov.GetBehaviour<cl::ClipPlayer>()->Play(kLook[id].idleClip);
     sign.objMov[static_cast<std::size_t>(id)] = &mov;
     K::Label(root, "Name", ViewBook::Entries()[static_cast<std::size_t>(id)].name, 24.0f, {0.0f, -86.0f, 0.0f},
-             K::SecondaryText, cl::TextAlign::Center, {220.0f, 32.0f});
+             Palette::SecondaryText, cl::TextAlign::Center, {220.0f, 32.0f});
     cl::Node& mark = K::Picture(root, "New", "book/new_mark", {86.0f, 44.0f}, {62.0f, 80.0f, 0.0f});
-    K::Label(mark, "Word", "NEW", 24.0f, {0.0f, 1.0f, 0.0f}, K::DarkText, cl::TextAlign::Center, {80.0f, 36.0f});
+    K::Label(mark, "Word", "NEW", 24.0f, {0.0f, 1.0f, 0.0f}, Palette::DarkText, cl::TextAlign::Center, {80.0f, 36.0f});
     mark.SetActive(false);
     sign.textNew = &mark;
     return sign;
@@ -258,9 +259,9 @@ ViewBookShow& BuildShow(cl::Node& root, ViewBook& book) {
         icon.SetActive(false);
         show.objIcon[static_cast<std::size_t>(i)] = &icon;
     }
-    show.textName = &K::Label(view, "textName", "", 52.0f, {0.0f, 350.0f, 0.0f}, K::Gold, cl::TextAlign::Center,
+    show.textName = &K::Label(view, "textName", "", 52.0f, {0.0f, 350.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center,
                               {640.0f, 70.0f});
-    show.textDes = &K::Label(view, "textDes", "", 30.0f, {0.0f, 290.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    show.textDes = &K::Label(view, "textDes", "", 30.0f, {0.0f, 290.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                              {640.0f, 50.0f});
     cl::Node& arrowArea = K::Group(view, "arrowArea");
     show.arrowArea = &arrowArea;
@@ -312,7 +313,7 @@ ViewBook& BookScreen::Build(cl::Node& canvas, UIManager& ui) {
 
     cl::Node& grid = K::Group(root, "objGrid");
     book.objGrid = &grid;
-    K::Label(grid, "Title", "Elf Book", 56.0f, {0.0f, 585.0f, 0.0f}, K::Gold, cl::TextAlign::Center, {420.0f, 80.0f});
+    K::Label(grid, "Title", "Elf Book", 56.0f, {0.0f, 585.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {420.0f, 80.0f});
     // The grid is laid out wider than the canvas; its parent brings it in.
     cl::Node& signs = K::Group(grid, "gridParent", GridAt);
     signs.SetLocalScale(GridScale);

@@ -2,6 +2,7 @@
 
 #include "daily/DailyChallenge.h"
 #include "daily/DailyPanel.h"
+#include "kit/Palette.h"
 #include "levelmap/SelectLevel.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
@@ -23,7 +24,7 @@ void BuildButton(SelectLevel& map, DailyChallenge& daily)
                                  [&daily] { daily.ClickButton(); });
     K::Picture(button, "Icon", "ui/daily", {56.0f, 56.0f}, {0.0f, 2.0f, 0.0f});
     cl::Node& streak = K::Picture(button, "Streak", "map/count_badge", {40.0f, 40.0f}, {30.0f, 30.0f, 0.0f});
-    daily.textButtonStreak = &K::Label(streak, "Number", "0", 22.0f, {0.0f, 1.0f, 0.0f}, K::DarkText,
+    daily.textButtonStreak = &K::Label(streak, "Number", "0", 22.0f, {0.0f, 1.0f, 0.0f}, Palette::DarkText,
                                        cl::TextAlign::Center, {40.0f, 34.0f});
     daily.buttonStreak = &streak;
     daily.buttonDone = &K::Picture(button, "Done", "ui/daily_done", {34.0f, 34.0f}, {30.0f, -30.0f, 0.0f});
@@ -40,13 +41,13 @@ void BuildPanel(cl::Node& canvas, DailyChallenge& daily)
     cl::Node& body = K::Group(root, "objRect", {0.0f, 10.0f, 0.0f});
     panel.body = &body;
     K::Picture(body, "Card", "panels/card_settings", CardSize);
-    K::Label(body, "Title", "Daily board", 52.0f, {0.0f, 296.0f, 0.0f}, K::Gold, cl::TextAlign::Center, {460.0f, 70.0f});
-    panel.textDay = &K::Label(body, "textDay", "", 26.0f, {0.0f, 246.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center,
+    K::Label(body, "Title", "Daily board", 52.0f, {0.0f, 296.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {460.0f, 70.0f});
+    panel.textDay = &K::Label(body, "textDay", "", 26.0f, {0.0f, 246.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center,
                               {480.0f, 40.0f});
     cl::Node& streak = K::Plate(body, "StreakPlate", {300.0f, 62.0f}, 31.0f, cl::Color::Hex(0x141a3a, 0.85f),
                                 cl::Color::Hex(0xffd98a, 0.8f), {0.0f, 186.0f, 0.0f});
     K::Picture(streak, "Star", "ui/star", {44.0f, 44.0f}, {-112.0f, 1.0f, 0.0f});
-    panel.textStreak = &K::Label(streak, "textStreak", "", 30.0f, {18.0f, 1.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    panel.textStreak = &K::Label(streak, "textStreak", "", 30.0f, {18.0f, 1.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                                  {230.0f, 50.0f});
 
     // While the board is made.
@@ -61,18 +62,18 @@ void BuildPanel(cl::Node& canvas, DailyChallenge& daily)
     panel.ready = &ready;
     // After it: the result, the stars the run paid, the line to share.
     cl::Node& played = K::Group(body, "played", {}, false);
-    panel.textResult = &K::Label(played, "textResult", "", 32.0f, {0.0f, 118.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    panel.textResult = &K::Label(played, "textResult", "", 32.0f, {0.0f, 118.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                                  {500.0f, 50.0f});
     cl::Node& stars = K::Group(played, "starBadge", {0.0f, 68.0f, 0.0f}, false);
     K::Picture(stars, "Star", "ui/star", {42.0f, 42.0f}, {-24.0f, 0.0f, 0.0f});
-    panel.textStars = &K::Label(stars, "textStars", "", 32.0f, {44.0f, 1.0f, 0.0f}, K::Gold, cl::TextAlign::Left,
+    panel.textStars = &K::Label(stars, "textStars", "", 32.0f, {44.0f, 1.0f, 0.0f}, Palette::Gold, cl::TextAlign::Left,
                                 {90.0f, 44.0f});
     panel.starBadge = &stars;
     cl::Node& share = K::Plate(played, "SharePlate", {480.0f, 104.0f}, 16.0f, cl::Color::Hex(0x0b0f24, 0.8f),
                                cl::Color::Hex(0x5ee3c1, 0.6f), {0.0f, -12.0f, 0.0f});
-    panel.textShare = &K::Label(share, "textShare", "", 23.0f, {}, K::Text, cl::TextAlign::Center, {450.0f, 90.0f});
+    panel.textShare = &K::Label(share, "textShare", "", 23.0f, {}, Palette::Text, cl::TextAlign::Center, {450.0f, 90.0f});
     panel.textShare->GetText()->wrap = true;
-    panel.textCopied = &K::Label(played, "textCopied", "Copied to the clipboard", 24.0f, {0.0f, -86.0f, 0.0f}, K::Mint,
+    panel.textCopied = &K::Label(played, "textCopied", "Copied to the clipboard", 24.0f, {0.0f, -86.0f, 0.0f}, Palette::Mint,
                                  cl::TextAlign::Center, {460.0f, 36.0f});
     panel.textCopied->SetActive(false);
     panel.btnCopy = &K::Button(played, "btnCopy", "ui/button_mint", {210.0f, 86.0f},
@@ -80,7 +81,7 @@ void BuildPanel(cl::Node& canvas, DailyChallenge& daily)
                                [&daily] { daily.ClickCopy(); }, 38.0f);
     panel.played = &played;
 
-    panel.textNote = &K::Label(body, "textNote", "", 24.0f, {0.0f, -142.0f, 0.0f}, K::SecondaryText,
+    panel.textNote = &K::Label(body, "textNote", "", 24.0f, {0.0f, -142.0f, 0.0f}, Palette::SecondaryText,
                                cl::TextAlign::Center, {480.0f, 70.0f});
     panel.btnPlay = &K::Button(body, "btnPlay", "ui/button_gold", {236.0f, 92.0f}, {0.0f, DailyPanel::ButtonsY, 0.0f},
                                "Play", [&daily] { daily.ClickPlay(); }, 40.0f);

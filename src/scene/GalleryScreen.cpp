@@ -5,6 +5,7 @@
 #include "board/SparkLooks.h"
 #include "gallery/CaptureScreenshotMgr.h"
 #include "gallery/ViewPin.h"
+#include "kit/Palette.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
 #include "scene/Layers.h"
@@ -30,14 +31,14 @@ void BuildPicture(cl::Node& root, ViewPin& pin, int i) {
     pin.imageSui[k] = &K::Picture(cell, "imageSui", "gallery/cover", PictureSize);
     cl::Node& par = K::Group(cell, "objPar", {}, false);
     const SparkBurst shape{40, 0.6f, 1.0f, 34.0f, 280.0f, "ui/star"};
-    AddSparkBurst(par, shape, cl::Color::Hex(0xffd84d), cl::Color::Hex(0xfff7e6, 0.0f)).startRotation = 360.0f;
+    AddSparkBurst(par, shape, cl::Color::Hex(0xffd84d), Palette::Alpha(Palette::Text, 0.0f)).startRotation = 360.0f;
     pin.objPar[k] = &par;
     // Under the picture: the wisdom it needs and the stars it paid.
     K::Picture(cell, "Wisdom", "ui/wisdom", {32.0f, 32.0f}, {-84.0f, LabelY, 0.0f});
-    pin.textZhihuiNum[k] = &K::Label(cell, "textZhihuiNum", "0", 23.0f, {-14.0f, LabelY, 0.0f}, K::Text,
+    pin.textZhihuiNum[k] = &K::Label(cell, "textZhihuiNum", "0", 23.0f, {-14.0f, LabelY, 0.0f}, Palette::Text,
                                      cl::TextAlign::Left, {96.0f, 32.0f});
     K::Picture(cell, "Star", "ui/star", {30.0f, 30.0f}, {46.0f, LabelY, 0.0f});
-    pin.textStarNum[k] = &K::Label(cell, "textStarNum", "X0", 23.0f, {86.0f, LabelY, 0.0f}, K::Gold,
+    pin.textStarNum[k] = &K::Label(cell, "textStarNum", "X0", 23.0f, {86.0f, LabelY, 0.0f}, Palette::Gold,
                                    cl::TextAlign::Center, {56.0f, 32.0f});
 }
 
@@ -49,21 +50,22 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
     root.sortOrder = Layers::Gallery;
     K::Picture(root, "Card", "gallery/card", {700.0f, 1250.0f});
     ViewPin& pin = root.AddBehaviour<ViewPin>();
+    pin.screens = &ui;
     ui.viewPin = &root;
     built.gallery = &pin;
-    K::Label(root, "Title", "Gallery", 54.0f, {0.0f, 565.0f, 0.0f}, K::Gold, cl::TextAlign::Center, {400.0f, 76.0f});
+    K::Label(root, "Title", "Gallery", 54.0f, {0.0f, 565.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {400.0f, 76.0f});
     for (int i = 0; i < ViewPin::PictureCount; ++i) BuildPicture(root, pin, i);
 
-    pin.textShow = &K::Label(root, "textShow", "", 27.0f, {0.0f, -458.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    pin.textShow = &K::Label(root, "textShow", "", 27.0f, {0.0f, -458.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                              {640.0f, 44.0f});
     pin.textShow1 = &K::Label(root, "textShow1", "Gather wisdom in the levels to uncover every picture", 23.0f,
-                              {0.0f, -500.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {640.0f, 36.0f});
-    cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -460.0f, 0.0f}, K::Mint, cl::TextAlign::Center,
+                              {0.0f, -500.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {640.0f, 36.0f});
+    cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -460.0f, 0.0f}, Palette::Mint, cl::TextAlign::Center,
                               {600.0f, 70.0f});
     code.GetText()->wrap = true;
     pin.textDuihuan = &code;
     pin.textDuihuan1 = &K::Label(root, "textDuihuan1", "Every picture is yours: keep this code", 22.0f,
-                                 {0.0f, -508.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {640.0f, 34.0f});
+                                 {0.0f, -508.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {640.0f, 34.0f});
 
     cl::Node& close = K::Button(root, "btnClose", "ui/button_round", {84.0f, 84.0f}, {290.0f, 568.0f, 0.0f}, "",
                                 [&pin] { pin.ClickClose(); });

@@ -70,6 +70,8 @@ bool GameSession::LoadScene(const std::string& name) {
         return false;
     }
     if (name == "Game") progressLoaded_ = true;   // the screen manager loaded progress
+    // Progress is saved as the screen changes.
+    if (built.ui) built.ui->SetScreenChangeListener([] { LocalData::GetInstance().SaveLocalData(); });
     runner_ = built.runner;
     scene_ = std::move(next);
     return true;
@@ -83,15 +85,12 @@ void GameSession::Step(float dt) {
     scene_->Step(dt);
     audio_.Update(dt);
     host_.DeliverAnswers(dt);   // the host's answers come between frames
-    if (progressLoaded_) SaveOnScreenChange();
+    if (progressLoaded_) ShowStoreNotice();
 }
 
-void GameSession::SaveOnScreenChange() {
+void GameSession::ShowStoreNotice() {
     UIManager* ui = UIManager::GetInstance();
     if (!ui) return;
-    const int step = static_cast<int>(ui->currentUIStep);
-    if (lastStep_ >= 0 && step != lastStep_) LocalData::GetInstance().SaveLocalData();
-    lastStep_ = step;
     // What the store has to tell the player later on (a save that failed) is shown as a tip.
     if (const std::string notice = LocalData::GetInstance().TakeNotice(); !notice.empty())
         ui->ShowOrHideUI(UIStep::TipsPanel, true, notice);
@@ -113,7 +112,7 @@ void GameSession::SaveProgress() {
 
 int GameSession::CurrentStep() const {
     UIManager* ui = UIManager::GetInstance();
-    return ui && progressLoaded_ ? static_cast<int>(ui->currentUIStep) : -1;
+    return ui && progressLoaded_ ? static_cast<int>(ui->CurrentStep()) : -1;
 }
 
 int GameSession::OpenLevel() const { return progressLoaded_ ? LocalData::GetInstance().maxOpenLevel : -1; }

@@ -55,8 +55,8 @@ public:
     // Loads the scene the host was asked for during the frame, if any.
     void LoadPendingScene();
 
-    // One frame of the scene, the sound and the host's answers; then progress is saved when the
-    // screen step has changed, and what the store has to tell the player is shown as a tip.
+    // One frame of the scene (which saves progress as its screen step changes), the sound and the
+    // host's answers; then what the store has to tell the player is shown as a tip.
     void Step(float dt);
     // With a level played straight away: true once its run is decided (while its board is up),
     // printing its result line to stdout the first time.
@@ -75,7 +75,7 @@ public:
     int OpenLevel() const;
 
 private:
-    void SaveOnScreenChange();
+    void ShowStoreNotice();
 
     Options options_;
     cl::StandInHost& host_;
@@ -88,5 +88,4 @@ private:
     LevelRunner* runner_ = nullptr;   // owned by the scene; only with a level to play
     bool progressLoaded_ = false;
     bool resultShown_ = false;
-    int lastStep_ = -1;
 };

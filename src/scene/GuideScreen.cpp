@@ -1,6 +1,7 @@
 #include "scene/GuideScreen.h"
 
 #include "board/Game.h"
+#include "kit/Palette.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "scene/Layers.h"
@@ -56,7 +57,7 @@ void GuideScreen::Build(cl::Node& root, Game& game)
     cl::Node& shade = K::Picture(layer, "textZhiYinShade", "board/guide_text_shade", {760.0f, 280.0f});
     shade.SetActive(false);
     game.textZhiYinShade = &shade;
-    cl::Node& text = K::Label(layer, "textZhiYin", "", 38.0f, {}, K::Text, cl::TextAlign::Center, {660.0f, 240.0f});
+    cl::Node& text = K::Label(layer, "textZhiYin", "", 38.0f, {}, Palette::Text, cl::TextAlign::Center, {660.0f, 240.0f});
     text.GetText()->wrap = true;
     text.SetActive(false);
     game.textZhiYin = &text;

@@ -7,6 +7,7 @@
 #include "home/HomeItemDown.h"
 #include "home/HomePan.h"
 #include "home/ViewHome.h"
+#include "kit/Palette.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -61,7 +62,7 @@ cl::Particles& Sparkles(cl::Node& node, const std::string& texture, int count, f
 cl::Node& Counter(cl::Node& root, const std::string& name, const std::string& icon, cl::Vec3 at) {
     cl::Node& group = K::Group(root, name, at);
     K::Picture(group, "Icon", icon, {58.0f, 58.0f}, {-50.0f, 0.0f, 0.0f});
-    return K::Label(group, "text", "0", 40.0f, {40.0f, 4.0f, 0.0f}, K::Text, cl::TextAlign::Left, {120.0f, 56.0f});
+    return K::Label(group, "text", "0", 40.0f, {40.0f, 4.0f, 0.0f}, Palette::Text, cl::TextAlign::Left, {120.0f, 56.0f});
 }
 
 // A small round button with an icon.
@@ -77,7 +78,7 @@ cl::Node& LevelBox(cl::Node& root, const std::string& name, const std::string& t
     cl::Node& box = K::Group(root, name, at, false);
     box.sortOrder = Layers::HomeInfo;
     K::Picture(box, "Card", "home/info_box", LevelBoxSize);
-    K::Label(box, "Text", text, 24.0f, {0.0f, 6.0f, 0.0f}, K::Text, cl::TextAlign::Center, {306.0f, 104.0f})
+    K::Label(box, "Text", text, 24.0f, {0.0f, 6.0f, 0.0f}, Palette::Text, cl::TextAlign::Center, {306.0f, 104.0f})
         .GetText()->wrap = true;
     box.AddBehaviour<cl::ClipPlayer>();
     return box;
@@ -102,20 +103,20 @@ void BuildTop(cl::Node& root, ViewHome& home, UIManager& ui) {
     // Energy, with the advert that refills it.
     cl::Node& energy = K::Group(root, "Energy", {-250.0f, 585.0f, 0.0f});
     K::Picture(energy, "Icon", "ui/energy", {58.0f, 58.0f}, {-50.0f, 0.0f, 0.0f});
-    home.textATP = &K::Label(energy, "textATP", "0", 40.0f, {40.0f, 10.0f, 0.0f}, K::Text, cl::TextAlign::Left,
+    home.textATP = &K::Label(energy, "textATP", "0", 40.0f, {40.0f, 10.0f, 0.0f}, Palette::Text, cl::TextAlign::Left,
                              {120.0f, 50.0f});
-    home.textATPTime = &K::Label(energy, "textATPTime", "00:60", 22.0f, {40.0f, -24.0f, 0.0f}, K::SecondaryText,
+    home.textATPTime = &K::Label(energy, "textATPTime", "00:60", 22.0f, {40.0f, -24.0f, 0.0f}, Palette::SecondaryText,
                                  cl::TextAlign::Left, {120.0f, 30.0f});
     ui.textATP[1] = home.textATP;
     ui.textATPTime[1] = home.textATPTime;
     home.btnAD = &RoundButton(root, "btnAD", "ui/advert", {-290.0f, 495.0f, 0.0f}, 78.0f, [&home] { home.ClickAD(); });
-    K::Label(*home.btnAD, "Plus", "+20", 22.0f, {0.0f, -52.0f, 0.0f}, K::Mint, cl::TextAlign::Center, {100.0f, 30.0f});
+    K::Label(*home.btnAD, "Plus", "+20", 22.0f, {0.0f, -52.0f, 0.0f}, Palette::Mint, cl::TextAlign::Center, {100.0f, 30.0f});
 
     // Stars, with their advert; the wisdom total under them.
     home.textStar = &Counter(root, "Star", "ui/star", {230.0f, 585.0f, 0.0f});
     home.btnStarAD = &RoundButton(root, "btnStarAD", "ui/advert", {290.0f, 495.0f, 0.0f}, 78.0f,
                                   [&home] { home.ClickStarAD(); });
-    K::Label(*home.btnStarAD, "Plus", "+3", 22.0f, {0.0f, -52.0f, 0.0f}, K::Gold, cl::TextAlign::Center, {100.0f, 30.0f});
+    K::Label(*home.btnStarAD, "Plus", "+3", 22.0f, {0.0f, -52.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {100.0f, 30.0f});
     home.textZhihui = &Counter(root, "Zhihui", "ui/wisdom", {200.0f, -585.0f, 0.0f});
     home.textZhihui->SetText(cl::Text("0", 34.0f, cl::TextAlign::Left)).box = {130.0f, 50.0f};
 }
@@ -132,15 +133,15 @@ void BuildLevelRow(cl::Node& root, ViewHome& home) {
     s.pivot = {1.0f, 0.5f};
     fill.SetSprite(s);
     home.bar = &fill;
-    home.textLevelName = &K::Label(root, "textLevelName", "Level 1", 28.0f, {0.0f, y + 2.0f, 0.0f}, K::Text,
+    home.textLevelName = &K::Label(root, "textLevelName", "Level 1", 28.0f, {0.0f, y + 2.0f, 0.0f}, Palette::Text,
                                    cl::TextAlign::Center, {300.0f, 40.0f});
 
     home.btnLevel = &K::Button(root, "btnLevel", "home/level_badge", {84.0f, 84.0f}, {-238.0f, y, 0.0f}, "",
                                [&home] { home.ClickLevel(); });
-    home.textLevel = &K::Label(*home.btnLevel, "textLevel", "1", 38.0f, {0.0f, 2.0f, 0.0f}, K::DarkText);
+    home.textLevel = &K::Label(*home.btnLevel, "textLevel", "1", 38.0f, {0.0f, 2.0f, 0.0f}, Palette::DarkText);
     home.btnLevelNext = &K::Button(root, "btnLevelNext", "home/level_badge_next", {84.0f, 84.0f}, {238.0f, y, 0.0f}, "",
                                    [&home] { home.ClickLevelNext(); });
-    home.textLevelNext = &K::Label(*home.btnLevelNext, "textLevelNext", "2", 30.0f, {0.0f, 2.0f, 0.0f}, K::DarkText);
+    home.textLevelNext = &K::Label(*home.btnLevelNext, "textLevelNext", "2", 30.0f, {0.0f, 2.0f, 0.0f}, Palette::DarkText);
 
     const char* now[ViewHome::MaxKingLevel] = {
         "King level 1\nDrops power, guid, fans and lightning rods",
@@ -182,7 +183,7 @@ void BuildPan(cl::Node& root, ViewHome& home, UIManager& ui) {
 
     home.btnTen = &K::Button(root, "btnTen", "home/ten_button", {140.0f, 140.0f}, {252.0f, -200.0f, 0.0f}, "",
                              [&home] { home.ClickTen(); });
-    K::Label(*home.btnTen, "Caption", "x10", 30.0f, {0.0f, -48.0f, 0.0f}, K::DarkText, cl::TextAlign::Center,
+    K::Label(*home.btnTen, "Caption", "x10", 30.0f, {0.0f, -48.0f, 0.0f}, Palette::DarkText, cl::TextAlign::Center,
              {120.0f, 40.0f});
 }
 
@@ -197,7 +198,7 @@ void BuildItems(cl::Node& root, ViewHome& home) {
         HomeItem& item = button.AddBehaviour<HomeItem>();
         item.ID = i;
         item.home = &home;
-        item.textNum = &K::Label(badge, "textNum", "0", 22.0f, {0.0f, 1.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+        item.textNum = &K::Label(badge, "textNum", "0", 22.0f, {0.0f, 1.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                                  {46.0f, 30.0f});
         button.GetPointerTarget()->onClick = [&item](const cl::PointerEvent&) { item.ClickItem(); };
         home.items[static_cast<std::size_t>(i)] = &item;
@@ -209,7 +210,7 @@ void BuildItems(cl::Node& root, ViewHome& home) {
     K::Picture(info, "Card", "home/info_box", {210.0f, 120.0f});
     home.objItemInfo = &info;
     home.aniItemInfo = &info.AddBehaviour<cl::ClipPlayer>();
-    cl::Node& text = K::Label(info, "textItemInfo", "", 24.0f, {0.0f, 4.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    cl::Node& text = K::Label(info, "textItemInfo", "", 24.0f, {0.0f, 4.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                               {190.0f, 104.0f});
     text.GetText()->wrap = true;
     home.textItemInfo = &text;
@@ -224,7 +225,7 @@ void BuildGuides(cl::Node& root, ViewHome& home) {
     home.objGuid = &guid;
     home.objHand = &hand;
     home.aniHand = &hand.AddBehaviour<cl::ClipPlayer>();
-    cl::Node& text = K::Label(root, "textGuid", "", 36.0f, {0.0f, -300.0f, 0.0f}, K::Gold, cl::TextAlign::Center,
+    cl::Node& text = K::Label(root, "textGuid", "", 36.0f, {0.0f, -300.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center,
                               {520.0f, 64.0f});
     text.sortOrder = Layers::HomeGuideText;
     K::Plate(text, "Plate", {420.0f, 64.0f}, 30.0f, cl::Color::Hex(0x1c2347, 0.9f), cl::Color::Hex(0xffd98a, 0.9f))
@@ -257,11 +258,11 @@ ViewHome& HomeScreen::Build(cl::Node& canvas, UIManager& ui) {
     home.objEat = &eat;
     home.aniEat = &eat.AddBehaviour<cl::ClipPlayer>();
     cl::Node& parEat = K::Group(root, "parEat", king.LocalPosition() + cl::Vec3{0, -60, 0}, false);
-    Sparkles(parEat, "board/spark", 28, 30.0f, 300.0f, 0.9f, cl::Color::Hex(0xff7ac8), cl::Color::Hex(0x5ee3c1, 0.0f));
+    Sparkles(parEat, "board/spark", 28, 30.0f, 300.0f, 0.9f, cl::Color::Hex(0xff7ac8), Palette::Alpha(Palette::Mint, 0.0f));
     home.parEat = &parEat;
     cl::Node& levelUp = K::Group(root, "parLevelUp", king.LocalPosition(), false);
     cl::Particles& stars = Sparkles(levelUp, "ui/star", 36, 40.0f, 380.0f, 1.5f, cl::Color::Hex(0xffd84d),
-                                    cl::Color::Hex(0xfff7e6, 0.0f));
+                                    Palette::Alpha(Palette::Text, 0.0f));
     stars.gravity = {0.0f, -300.0f};
     stars.endSizeFactor = 0.6f;
     home.parLevelUp = &levelUp;

@@ -31,7 +31,7 @@ UISelect::MapFocus MapButtons(const SelectLevel& map) {
     at(36) = map.btnPin;
     at(37) = map.buttonPage;
     // The frontier level, when the page shown holds it.
-    const int index = map.curMaxLevel - 1 - MapPages::LevelsPerPage * map.currentPage;
+    const int index = map.CurMaxLevel() - 1 - MapPages::LevelsPerPage * map.CurrentPage();
     focus.frontier = index >= 0 && index < MapPages::LevelsPerPage ? 24 + index : 24;
     return focus;
 }

@@ -5,7 +5,9 @@
 // (and hit by the pointer) in tree order; a higher layer draws over every lower one and takes the
 // pointer before it. So a panel is drawn whole over any screen it opens over, and what a screen
 // lays over its own parts (a guide's words, the perfect display's banner) stays within the
-// screen's band of the table.
+// screen's band of the table. The screen manager reads the same places: of the screens shown, the
+// one on the highest layer is the current step (the home, the book and the gallery count as the
+// map's; of the small panels, which share a layer, the exit question lies over the start menu).
 namespace Layers {
 
 // The canvas's backdrop and anything else without a layer.

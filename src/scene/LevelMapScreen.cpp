@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/Palette.h"
 #include "levelmap/AptFlyLevel.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/MapPages.h"
@@ -84,7 +85,7 @@ cl::Node& Attention(cl::Node& parent, const std::string& name, cl::Vec3 at, floa
 {
     cl::Node& node = K::Group(parent, name, at, false);
     cl::Particles& p = Emitter(node, "board/spark", 30.0f, radius, 1.0f, 16.0f, cl::Color::Hex(0xffe9a8),
-                               cl::Color::Hex(0xffc94d, 0.0f), seed);
+                               Palette::Alpha(Palette::Gold, 0.0f), seed);
     p.playOnAwake = false;
     p.maxParticles = 32;
     return node;
@@ -230,7 +231,7 @@ void BuildSteps(cl::Node& root, SelectLevel& map)
         const cl::Vec2 mark = MapPages::ClearMark(p);
         cl::Node& clear = K::Group(group, Index("aniClear", page), {mark.x, mark.y, 0.0f}, false);
         K::Picture(clear, "Rosette", "map/clear", {104.0f, 104.0f});
-        K::Label(clear, "Caption", "All perfect", 20.0f, {0.0f, -62.0f, 0.0f}, K::Gold, cl::TextAlign::Center,
+        K::Label(clear, "Caption", "All perfect", 20.0f, {0.0f, -62.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center,
                  {160.0f, 30.0f});
         map.aniClear[page] = &clear.AddBehaviour<cl::ClipPlayer>();
         map.panelStep[page] = &group;
@@ -285,7 +286,7 @@ void BuildStarNeed(cl::Node& root, SelectLevel& map)
     map.imgStar = &K::Picture(need, "imgStar", "map/star_plaque", {300.0f, 100.0f});
     map.imgStar->GetSprite()->pivot = {250.0f / 300.0f, 0.5f};
     map.text1 = &K::Label(need, "text1", "0", 56.0f, {}, {1.0f, 1.0f, 1.0f, 1.0f}, cl::TextAlign::Center, {160.0f, 80.0f});
-    map.text0 = &K::Label(need, "text0", "/0", 40.0f, {}, K::DarkText, cl::TextAlign::Center, {90.0f, 56.0f});
+    map.text0 = &K::Label(need, "text0", "/0", 40.0f, {}, Palette::DarkText, cl::TextAlign::Center, {90.0f, 56.0f});
 }
 
 // ---------------------------------------------------------------- around the page
@@ -296,13 +297,13 @@ void BuildTopBar(cl::Node& root, SelectLevel& map)
     Band(bar, "Band", 84.0f, {0.0f, TopBarY - 4.0f, 0.0f}, 0.85f);
     map.imgStarLeft = &K::Picture(bar, "imgStarLeft", "ui/star", {56.0f, 56.0f}, {-318.0f, TopBarY, 0.0f});
     map.imgStarUp = &K::Group(bar, "imgStarUp", {-318.0f, TopBarY, 0.0f});
-    map.textStarNum = &K::Label(bar, "textStarNum", "0", 36.0f, {-236.0f, TopBarY, 0.0f}, K::Text, cl::TextAlign::Left,
+    map.textStarNum = &K::Label(bar, "textStarNum", "0", 36.0f, {-236.0f, TopBarY, 0.0f}, Palette::Text, cl::TextAlign::Left,
                                 {100.0f, 50.0f});
 
     K::Picture(bar, "EnergyIcon", "ui/energy", {54.0f, 54.0f}, {-160.0f, TopBarY, 0.0f});
-    map.textATP = &K::Label(bar, "textATP", "100", 34.0f, {-82.0f, TopBarY + 10.0f, 0.0f}, K::Text, cl::TextAlign::Left,
+    map.textATP = &K::Label(bar, "textATP", "100", 34.0f, {-82.0f, TopBarY + 10.0f, 0.0f}, Palette::Text, cl::TextAlign::Left,
                             {100.0f, 44.0f});
-    map.textATPTime = &K::Label(bar, "textATPTime", "00:60", 20.0f, {-82.0f, TopBarY - 20.0f, 0.0f}, K::SecondaryText,
+    map.textATPTime = &K::Label(bar, "textATPTime", "00:60", 20.0f, {-82.0f, TopBarY - 20.0f, 0.0f}, Palette::SecondaryText,
                                 cl::TextAlign::Left, {100.0f, 28.0f});
     map.buttonAD = &K::Button(bar, "buttonAD", "map/energy_plus", {58.0f, 46.0f}, {-6.0f, TopBarY, 0.0f}, "",
                               [&map] { map.ClickAD(); });
@@ -310,7 +311,7 @@ void BuildTopBar(cl::Node& root, SelectLevel& map)
     cl::Node& wisdom = K::Button(bar, "btnZhihui", "map/counter_back", {190.0f, 60.0f}, {150.0f, TopBarY, 0.0f}, "",
                                  [&map] { map.ClickZhihui(); });
     K::Picture(wisdom, "Icon", "ui/wisdom", {54.0f, 54.0f}, {-66.0f, 2.0f, 0.0f});
-    map.textZhihui = &K::Label(wisdom, "textZhihui", "0", 32.0f, {26.0f, 0.0f, 0.0f}, K::Gold, cl::TextAlign::Left,
+    map.textZhihui = &K::Label(wisdom, "textZhihui", "0", 32.0f, {26.0f, 0.0f, 0.0f}, Palette::Gold, cl::TextAlign::Left,
                                {120.0f, 44.0f});
 
     cl::Node& set = K::Button(bar, "btnSet", "ui/button_round", {70.0f, 70.0f}, {318.0f, TopBarY, 0.0f}, "",
@@ -338,10 +339,10 @@ void BuildBottomRow(cl::Node& root, SelectLevel& map)
     cl::Node& model = K::Button(root, "buttonModel", "map/mode_pill", {184.0f, 78.0f}, at, "", [&map] { map.ClickModel(); });
     cl::Node& normal = K::Group(model, "objModel0");
     K::Picture(normal, "Icon", "ui/mode_normal", {50.0f, 50.0f}, {-52.0f, 2.0f, 0.0f});
-    K::Label(normal, "Word", "Normal", 28.0f, {22.0f, 2.0f, 0.0f}, K::Text, cl::TextAlign::Center, {110.0f, 40.0f});
+    K::Label(normal, "Word", "Normal", 28.0f, {22.0f, 2.0f, 0.0f}, Palette::Text, cl::TextAlign::Center, {110.0f, 40.0f});
     cl::Node& hard = K::Group(model, "objModel1", {}, false);
     K::Picture(hard, "Icon", "ui/mode_hard", {50.0f, 50.0f}, {-52.0f, 2.0f, 0.0f});
-    K::Label(hard, "Word", "Hard", 28.0f, {22.0f, 2.0f, 0.0f}, K::Coral, cl::TextAlign::Center, {110.0f, 40.0f});
+    K::Label(hard, "Word", "Hard", 28.0f, {22.0f, 2.0f, 0.0f}, Palette::Coral, cl::TextAlign::Center, {110.0f, 40.0f});
     map.buttonModel = &model;
     map.objModel0 = &normal;
     map.objModel1 = &hard;
@@ -361,7 +362,7 @@ void BuildHardFrame(cl::Node& root, SelectLevel& map)
     cl::Node& buff = K::Group(root, "objBuff", {}, false);
     K::Picture(buff, "Frame", "map/hard_frame", {cl::CanvasWidth, cl::CanvasHeight});
     cl::Node& embers = K::Group(buff, "Embers", {0.0f, -620.0f, 0.0f});
-    Rising(embers, "board/spark", 22.0f, 90.0f, 5.0f, 5.0f, cl::Color::Hex(0xffa24d, 0.9f), cl::Color::Hex(0xff6b6b, 0.0f),
+    Rising(embers, "board/spark", 22.0f, 90.0f, 5.0f, 5.0f, cl::Color::Hex(0xffa24d, 0.9f), Palette::Alpha(Palette::Coral, 0.0f),
            3400u, 50.0f, 30);
     map.objBuff = &buff;
 }
@@ -371,7 +372,7 @@ void BuildHardFrame(cl::Node& root, SelectLevel& map)
 void BuildStrip(cl::Node& root, SelectLevel& map)
 {
     cl::Node& tab = K::Button(root, "buttonPage", "map/tab", {140.0f, 52.0f}, TabAt, "", [&map] { map.ShowPage(); });
-    K::Label(tab, "Word", "Chapters", 22.0f, {12.0f, 2.0f, 0.0f}, K::Text, cl::TextAlign::Center, {100.0f, 32.0f});
+    K::Label(tab, "Word", "Chapters", 22.0f, {12.0f, 2.0f, 0.0f}, Palette::Text, cl::TextAlign::Center, {100.0f, 32.0f});
     map.imgR0 = &K::Picture(tab, "imgR0", "ui/arrow", {30.0f, 30.0f}, {-48.0f, 1.0f, 0.0f});
     map.imgR0->SetRotationZ(90.0f);
     map.imgR1 = &K::Picture(tab, "imgR1", "ui/arrow", {30.0f, 30.0f}, {-48.0f, 1.0f, 0.0f});
@@ -398,10 +399,10 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
         map.imgChoose[k]->SetActive(false);
         map.imgChoose[k]->AddBehaviour<cl::ClipPlayer>().Play("Chapter-Choose");
         K::Picture(card, "Mark", Index("map/end", k), {120.0f, 120.0f}, {-100.0f, 4.0f, 0.0f});
-        K::Label(card, "Title", "Chapter " + std::to_string(k + 1), 40.0f, {62.0f, 26.0f, 0.0f}, K::Text,
+        K::Label(card, "Title", "Chapter " + std::to_string(k + 1), 40.0f, {62.0f, 26.0f, 0.0f}, Palette::Text,
                  cl::TextAlign::Center, {200.0f, 56.0f});
         K::Label(card, "Levels", std::to_string(10 * k + 1) + " - " + std::to_string(10 * k + 10), 30.0f,
-                 {62.0f, -30.0f, 0.0f}, K::SecondaryText, cl::TextAlign::Center, {200.0f, 44.0f});
+                 {62.0f, -30.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {200.0f, 44.0f});
         map.btnBig[k] = &card;
     }
     // The handle under the chapters.
@@ -431,7 +432,7 @@ void BuildGuides(cl::Node& root, SelectLevel& map)
     hand.SetRotationZ(90.0f);
     hand.AddBehaviour<cl::ClipPlayer>().Play("Guide-Hand");
     map.objGuid = &guide;
-    cl::Node& text = K::Label(root, "textGuid", "", 26.0f, {}, K::Text, cl::TextAlign::Center, {640.0f, 80.0f});
+    cl::Node& text = K::Label(root, "textGuid", "", 26.0f, {}, Palette::Text, cl::TextAlign::Center, {640.0f, 80.0f});
     text.sortOrder = Layers::MapGuideText;
     cl::Node& back = K::Picture(text, "Back", "ui/tips_back", {680.0f, 96.0f});
     back.sortOrder = Layers::MapGuide;
@@ -456,7 +457,7 @@ void BuildMeter(cl::Node& root, SelectLevel& map)
     panel.GetChild(0).GetPointerTarget()->onClick = [&map](const cl::PointerEvent&) { map.ClickZhihui(); };
     K::Picture(panel, "Card", "panels/card_settings", {560.0f, 740.0f});
     K::Label(panel, "Title", "Forest wisdom", 44.0f, {0.0f, 310.0f, 0.0f});
-    K::Label(panel, "Hint", "Every level's best score adds up", 24.0f, {0.0f, 262.0f, 0.0f}, K::SecondaryText,
+    K::Label(panel, "Hint", "Every level's best score adds up", 24.0f, {0.0f, 262.0f, 0.0f}, Palette::SecondaryText,
              cl::TextAlign::Center, {500.0f, 36.0f});
     constexpr float BarScale = 0.82f;
     cl::Node& meter = K::Group(panel, "objRectZH", {-170.0f, 200.0f, 0.0f});
@@ -472,18 +473,18 @@ void BuildMeter(cl::Node& root, SelectLevel& map)
     for (std::size_t i = 0; i < SelectLevel::zhSmallZhui.size(); ++i) {
         const float y = -h + step * static_cast<float>(i);
         K::Picture(meter, Index("tick", i), "panels/bar_tick", {30.0f, 6.0f}, {0.0f, y, 0.0f});
-        map.textZhSmall[i] = &K::Label(meter, Index("textZhSmall", i), "0", 28.0f, {98.0f, y, 0.0f}, K::Text,
+        map.textZhSmall[i] = &K::Label(meter, Index("textZhSmall", i), "0", 28.0f, {98.0f, y, 0.0f}, Palette::Text,
                                        cl::TextAlign::Left, {130.0f, 40.0f});
         if (i == 0) continue;
         std::string stars = "+";
         stars += std::to_string(WinPanel::StarNumArr[i]);
         cl::Node& reward = K::Label(meter, Index("reward", i), stars, 26.0f,
-                                    {214.0f, y, 0.0f}, K::Gold, cl::TextAlign::Left, {70.0f, 36.0f});
+                                    {214.0f, y, 0.0f}, Palette::Gold, cl::TextAlign::Left, {70.0f, 36.0f});
         K::Picture(reward, "Star", "ui/star", {30.0f, 30.0f}, {-44.0f, 0.0f, 0.0f});
     }
     cl::Node& marker = K::Picture(meter, "markerView", "map/meter_marker", {200.0f, 70.0f}, {400.0f, -h, 0.0f});
     map.markerView = &marker;
-    map.textCurrentZhihui = &K::Label(marker, "textCurrentZhihui", "0", 34.0f, {14.0f, 2.0f, 0.0f}, K::DarkText,
+    map.textCurrentZhihui = &K::Label(marker, "textCurrentZhihui", "0", 34.0f, {14.0f, 2.0f, 0.0f}, Palette::DarkText,
                                       cl::TextAlign::Center, {160.0f, 50.0f});
     map.objRectZH = &meter;
     K::Button(panel, "Close", "ui/button_mint", {240.0f, 90.0f}, {0.0f, -300.0f, 0.0f}, "Close",
@@ -500,10 +501,10 @@ StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
     panel.ui = &ui;
     cl::Node& body = K::Group(panelRoot, "objRect");
     K::Picture(body, "Card", "panels/card_small", {560.0f, 500.0f});
-    panel.textLevel = &K::Label(body, "textLevel", "Level 1", 58.0f, {0.0f, 170.0f, 0.0f}, K::Gold);
+    panel.textLevel = &K::Label(body, "textLevel", "Level 1", 58.0f, {0.0f, 170.0f, 0.0f}, Palette::Gold);
     cl::Node& cost = K::Picture(body, "btn0", "map/cost_plate", {230.0f, 76.0f}, {0.0f, 70.0f, 0.0f});
     K::Picture(cost, "Icon", "ui/energy", {52.0f, 52.0f}, {-60.0f, 2.0f, 0.0f});
-    panel.textAtp = &K::Label(cost, "textAtp", "-10", 40.0f, {24.0f, 2.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    panel.textAtp = &K::Label(cost, "textAtp", "-10", 40.0f, {24.0f, 2.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                               {120.0f, 56.0f});
     panel.btn0 = &cost;
 
@@ -512,9 +513,9 @@ StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
     K::Picture(potion, "Potion", "items/item0", {84.0f, 84.0f});
     panel.imageAptHui = &K::Picture(potion, "imageAptHui", "map/potion_grey", {116.0f, 116.0f});
     cl::Node& count = K::Picture(potion, "CountBack", "map/count_badge", {46.0f, 46.0f}, {40.0f, -40.0f, 0.0f});
-    panel.textItemApt = &K::Label(count, "textItemApt", "0", 26.0f, {0.0f, 1.0f, 0.0f}, K::DarkText,
+    panel.textItemApt = &K::Label(count, "textItemApt", "0", 26.0f, {0.0f, 1.0f, 0.0f}, Palette::DarkText,
                                   cl::TextAlign::Center, {46.0f, 40.0f});
-    K::Label(body, "PotionCaption", "+20", 24.0f, {-140.0f, -168.0f, 0.0f}, K::Mint);
+    K::Label(body, "PotionCaption", "+20", 24.0f, {-140.0f, -168.0f, 0.0f}, Palette::Mint);
     panel.buttonApt = &potion;
     panel.btn1 = &K::Button(body, "btn1", "ui/button_gold", {250.0f, 100.0f}, {90.0f, -90.0f, 0.0f}, "Start",
                             [&panel] { panel.ClickStartGame(); }, 44.0f);

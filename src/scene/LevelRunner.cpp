@@ -7,6 +7,7 @@
 #include "platform/Node.h"
 #include "levelmap/SelectLevel.h"
 #include "platform/Wiring.h"
+#include "scene/Layers.h"
 #include "screens/UIManager.h"
 
 void LevelRunner::CheckWiring(cl::WiringCheck& check) const
@@ -19,9 +20,16 @@ void LevelRunner::CheckWiring(cl::WiringCheck& check) const
 
 void LevelRunner::Start()
 {
-    // The tool decides the run itself: no results panel opens and energy does not regenerate, so
-    // nothing of the run (perfect mark, open level, wisdom, energy) reaches the progress record.
-    ui->playsForProgress = false;
+    // The tool decides the run itself: no results panel opens (a decided run shows an empty
+    // screen of the step Win or Lose) and energy does not regenerate, so nothing of the run
+    // (perfect mark, open level, wisdom, energy) reaches the progress record.
+    cl::Node& won = GetNode().AddChild("Won");
+    cl::Node& lost = GetNode().AddChild("Lost");
+    for (cl::Node* result : {&won, &lost}) {
+        result->SetActive(false);
+        result->sortOrder = Layers::Results;
+    }
+    ui->DecideRunsWithoutPanels(won, lost);
     Open();
 }
 
@@ -34,8 +42,7 @@ void LevelRunner::Open()
     // Nor the map's timed steps, such as a new player's first level starting by itself.
     map->CancelInvoke();
     map->HideBlack();
-    for (cl::Node* screen : {ui->selectLevel, ui->winPanel, ui->losePanel, ui->pausePanel})
-        screen->SetActive(false);
+    for (UIStep screen : {UIStep::SelectLevel, UIStep::Win, UIStep::Lose, UIStep::Pause}) ui->ShowOrHideUI(screen, false);
 
     GameController& gc = GameController::GetInstance();
     gc.currentLevel = level;
@@ -46,6 +53,7 @@ void LevelRunner::Open()
     taps = 0;
     ui->ShowOrHideUI(UIStep::Game, true, "");
     // The level opens at once, without the cloud transition whose end shows a hard run's banner.
+    ui->ApplyScreenChanges();
     game->ShowBuffText();
 }
 

@@ -49,7 +49,7 @@ cl::Node& NodeKit::Button(cl::Node& parent, const std::string& name, const std::
     cl::Node& button = Picture(parent, name, texture, size, position);
     button.AddPointerTarget(size).onClick = [call = std::move(onClick)](const cl::PointerEvent&) { call(); };
     if (!caption.empty())
-        Label(button, "Caption", caption, captionSize, {0.0f, size.y * 0.04f, 0.0f}, DarkText, cl::TextAlign::Center,
+        Label(button, "Caption", caption, captionSize, {0.0f, size.y * 0.04f, 0.0f}, Palette::DarkText, cl::TextAlign::Center,
               {size.x, size.y});
     return button;
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "kit/Palette.h"
 #include "platform/Drawable.h"
 #include "platform/Math.h"
 
@@ -10,22 +11,15 @@ class Node;
 }
 
 // The pieces the screens' node trees are made of: pictures, labels, groups, the dimming layer and
-// buttons, in the game's palette.
+// buttons, in the game's palette (kit/Palette.h).
 class NodeKit {
 public:
-    static constexpr cl::Color Text = cl::Color::Hex(0xfff7e6);
-    static constexpr cl::Color SecondaryText = cl::Color::Hex(0xc9d1ff);
-    static constexpr cl::Color DarkText = cl::Color::Hex(0x1b1440);
-    static constexpr cl::Color Gold = cl::Color::Hex(0xffc94d);
-    static constexpr cl::Color Mint = cl::Color::Hex(0x5ee3c1);
-    static constexpr cl::Color Coral = cl::Color::Hex(0xff6b6b);
-
     // A child showing a texture at a size.
     static cl::Node& Picture(cl::Node& parent, const std::string& name, const std::string& texture, cl::Vec2 size,
                              cl::Vec3 position = {});
     // A child label; Left and Right alignment keep to the edges of `box` around the position.
     static cl::Node& Label(cl::Node& parent, const std::string& name, const std::string& text, float size,
-                           cl::Vec3 position, cl::Color color = Text, cl::TextAlign align = cl::TextAlign::Center,
+                           cl::Vec3 position, cl::Color color = Palette::Text, cl::TextAlign align = cl::TextAlign::Center,
                            cl::Vec2 box = {400.0f, 80.0f});
     static cl::Node& Group(cl::Node& parent, const std::string& name, cl::Vec3 position = {}, bool active = true);
     // A full-canvas veil that also stops taps from reaching what lies below.

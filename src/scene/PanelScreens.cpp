@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/Game.h"
+#include "kit/Palette.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "scene/Layers.h"
@@ -58,7 +59,6 @@ void BuildCloud(cl::Node& canvas, UIManager& ui, Game& board) {
     cloud.board = &board;
     ui.panelCloud = &root;
     ui.cloud = &cloud;
-    ui.aniCloud = &root.AddChild("JiaZaiZhong").AddBehaviour<cl::ClipPlayer>();
 }
 
 void BuildTips(cl::Node& canvas, UIManager& ui) {
@@ -67,7 +67,7 @@ void BuildTips(cl::Node& canvas, UIManager& ui) {
     root.sortOrder = Layers::Tips;
     cl::Node& box = root.AddChild("Box");
     K::Picture(box, "Back", "ui/tips_back", {620.0f, 140.0f});
-    cl::Node& text = K::Label(box, "textInfo", "", 34.0f, {0.0f, 2.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    cl::Node& text = K::Label(box, "textInfo", "", 34.0f, {0.0f, 2.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                               {580.0f, 120.0f});
     text.GetText()->wrap = true;   // a long notice takes two lines inside the box
     TipsPanel& tips = root.AddBehaviour<TipsPanel>();
@@ -98,7 +98,7 @@ void BuildPause(cl::Node& canvas, UIManager& ui, Game& board) {
 cl::Node& ToggleRow(cl::Node& root, const std::string& name, const std::string& icon, const std::string& caption,
                     float y, std::function<void()> onClick) {
     K::Picture(root, name + "Icon", icon, {80.0f, 80.0f}, {-200.0f, y, 0.0f});
-    K::Label(root, name + "Name", caption, 40.0f, {10.0f, y, 0.0f}, K::Text, cl::TextAlign::Left, {300.0f, 70.0f});
+    K::Label(root, name + "Name", caption, 40.0f, {10.0f, y, 0.0f}, Palette::Text, cl::TextAlign::Left, {300.0f, 70.0f});
     return K::Button(root, name, "panels/toggle", {156.0f, 80.0f}, {175.0f, y, 0.0f}, "", std::move(onClick));
 }
 
@@ -142,7 +142,7 @@ void BuildStartMenu(cl::Node& canvas, UIManager& ui) {
 void BuildExit(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = PanelRoot(canvas, "ExitPanel", "panels/card_small", {560.0f, 420.0f});
     ExitPanel& exit = root.AddBehaviour<ExitPanel>();
-    K::Label(root, "Title", "Leave the forest?", 46.0f, {0.0f, 90.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    K::Label(root, "Title", "Leave the forest?", 46.0f, {0.0f, 90.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
              {500.0f, 80.0f});
     exit.ButtonYes = &K::Button(root, "ButtonYes", "ui/button_coral", {220.0f, 96.0f}, {-125.0f, -70.0f, 0.0f}, "Yes",
                                 [&exit] { exit.ButtonYesClick(); });
@@ -156,7 +156,7 @@ void BuildShop(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = PanelRoot(canvas, "ShopPanel", "panels/card_settings", {560.0f, 700.0f});
     ShopPanel& shop = root.AddBehaviour<ShopPanel>();
     K::Label(root, "Title", "Shop", 56.0f, {0.0f, 262.0f, 0.0f});
-    shop.textCoin = &K::Label(root, "textCoin", "0", 40.0f, {0.0f, 180.0f, 0.0f}, K::Gold);
+    shop.textCoin = &K::Label(root, "textCoin", "0", 40.0f, {0.0f, 180.0f, 0.0f}, Palette::Gold);
     const char* items[3] = {"items/item0", "items/item1", "items/item4"};
     cl::Node** buttons[3] = {&shop.buttonGet0, &shop.buttonGet1, &shop.buttonGet2};
     for (int i = 0; i < 3; ++i) {
@@ -178,7 +178,7 @@ ViewLoadAd& BuildLoadAd(cl::Node& canvas) {
     cl::Node& veil = K::Dim(root, 0.8f);
     cl::Node& spinner = K::Picture(root, "Spinner", "panels/spinner", {130.0f, 130.0f}, {0.0f, 40.0f, 0.0f});
     spinner.AddBehaviour<cl::ClipPlayer>().Play("Load-Spin");
-    K::Label(root, "Text", "Loading", 40.0f, {0.0f, -80.0f, 0.0f}, K::SecondaryText);
+    K::Label(root, "Text", "Loading", 40.0f, {0.0f, -80.0f, 0.0f}, Palette::SecondaryText);
     ViewLoadAd& view = root.AddBehaviour<ViewLoadAd>();
     veil.GetPointerTarget()->onClick = [&view](const cl::PointerEvent&) { view.ClickRect(); };
     return view;
@@ -187,9 +187,9 @@ ViewLoadAd& BuildLoadAd(cl::Node& canvas) {
 // Diagnostic labels, off the canvas: the frame rate and the time since start.
 void BuildDiagnostics(cl::Node& canvas) {
     cl::Node& root = K::Group(canvas, "Diagnostics", {2000.0f, 0.0f, 0.0f});
-    cl::Node& fps = K::Label(root, "NewBehaviourScript", "", 28.0f, {0.0f, 40.0f, 0.0f}, K::SecondaryText);
+    cl::Node& fps = K::Label(root, "NewBehaviourScript", "", 28.0f, {0.0f, 40.0f, 0.0f}, Palette::SecondaryText);
     fps.AddBehaviour<NewBehaviourScript>().text1 = &fps;
-    K::Label(root, "Test_1", "00:00:00", 28.0f, {0.0f, -40.0f, 0.0f}, K::SecondaryText).AddBehaviour<Test_1>();
+    K::Label(root, "Test_1", "00:00:00", 28.0f, {0.0f, -40.0f, 0.0f}, Palette::SecondaryText).AddBehaviour<Test_1>();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/Game.h"
+#include "kit/Palette.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Particles.h"
@@ -25,7 +26,7 @@ cl::ClipPlayer& Banner(cl::Node& parent, const std::string& name, const std::str
                        cl::Vec3 at) {
     cl::Node& banner = K::Group(parent, name, at);
     K::Picture(banner, "Ribbon", ribbon, {600.0f, 180.0f});
-    K::Label(banner, "Word", word, 58.0f, {0.0f, 18.0f, 0.0f}, K::DarkText, cl::TextAlign::Center, {460.0f, 90.0f});
+    K::Label(banner, "Word", word, 58.0f, {0.0f, 18.0f, 0.0f}, Palette::DarkText, cl::TextAlign::Center, {460.0f, 90.0f});
     return banner.AddBehaviour<cl::ClipPlayer>();
 }
 
@@ -60,13 +61,13 @@ cl::Node& StarBurst(cl::Node& parent, cl::Vec3 at) {
 // One result row: icon, name above, number below.
 void Row(cl::Node& root, WinPanel& win, std::size_t index, const std::string& icon, const std::string& name, float y) {
     cl::Node& label = K::Label(root, "textName" + std::to_string(index), name, 28.0f, {-103.0f, y + 24.0f, 0.0f},
-                               K::SecondaryText, cl::TextAlign::Left, {250.0f, 44.0f});
+                               Palette::SecondaryText, cl::TextAlign::Left, {250.0f, 44.0f});
     win.textName[index] = &label;
     // The icon comes with its row's name.
     cl::Node& pic = K::Picture(label, "icon", icon, {68.0f, 68.0f}, {-159.0f, -24.0f, 0.0f});
     if (index == 2) win.img4 = &pic;
     win.textNum[index] = &K::Label(root, "textNum" + std::to_string(index), "0", 46.0f, {-103.0f, y - 20.0f, 0.0f},
-                                   K::Text, cl::TextAlign::Left, {250.0f, 60.0f});
+                                   Palette::Text, cl::TextAlign::Left, {250.0f, 60.0f});
 }
 
 // The milestone bar: track, fill (from the bottom), marker, and the ten milestones with the stars
@@ -87,11 +88,11 @@ void MilestoneBar(cl::Node& root, WinPanel& win) {
     for (std::size_t i = 0; i < WinPanel::zhSmallZhui.size(); ++i) {
         const float y = bottom + step * static_cast<float>(i);
         K::Picture(bar, "tick" + std::to_string(i), "panels/bar_tick", {30.0f, 6.0f}, {0.0f, y, 0.0f});
-        win.textZhSmall[i] = &K::Label(bar, "textZhSmall" + std::to_string(i), "0", 24.0f, {89.0f, y, 0.0f}, K::Text,
+        win.textZhSmall[i] = &K::Label(bar, "textZhSmall" + std::to_string(i), "0", 24.0f, {89.0f, y, 0.0f}, Palette::Text,
                                        cl::TextAlign::Left, {110.0f, 36.0f});
         if (i == 0) continue;
         // The stars milestone i pays; its star icon is the label's child, so both show together.
-        cl::Node& reward = K::Label(bar, "textStarNum" + std::to_string(i - 1), "0", 22.0f, {165.0f, y, 0.0f}, K::Gold,
+        cl::Node& reward = K::Label(bar, "textStarNum" + std::to_string(i - 1), "0", 22.0f, {165.0f, y, 0.0f}, Palette::Gold,
                                     cl::TextAlign::Left, {34.0f, 30.0f});
         K::Picture(reward, "Star", "ui/star", {26.0f, 26.0f}, {-32.0f, 0.0f, 0.0f});
         win.textStarNum[i - 1] = &reward;
@@ -113,27 +114,27 @@ WinPanel& BuildWin(cl::Node& canvas, UIManager& ui, Game& board) {
     win.ani00 = &K::Group(root, "ani00", {}, false);
     win.ani11 = &K::Group(root, "ani11", {}, false);
 
-    win.textLevel = &K::Label(root, "textLevel", "1", 66.0f, {0.0f, 274.0f, 0.0f}, K::Gold);
-    K::Label(*win.textLevel, "Caption", "LEVEL", 26.0f, {0.0f, 48.0f, 0.0f}, K::SecondaryText);
+    win.textLevel = &K::Label(root, "textLevel", "1", 66.0f, {0.0f, 274.0f, 0.0f}, Palette::Gold);
+    K::Label(*win.textLevel, "Caption", "LEVEL", 26.0f, {0.0f, 48.0f, 0.0f}, Palette::SecondaryText);
 
     Row(root, win, 0, "ui/wisdom", "Wisdom", 170.0f);
     Row(root, win, 1, "ui/page_end", "To next reward", 50.0f);
     Row(root, win, 2, "ui/energy", "Energy", -70.0f);
     win.img5 = &K::Picture(root, "img5", "ui/star", {44.0f, 44.0f}, {-128.0f, -90.0f, 0.0f});
-    win.textStarRewardNum = &K::Label(root, "textStarRewardNum", "X0", 46.0f, {-1.0f, -90.0f, 0.0f}, K::Gold,
+    win.textStarRewardNum = &K::Label(root, "textStarRewardNum", "X0", 46.0f, {-1.0f, -90.0f, 0.0f}, Palette::Gold,
                                       cl::TextAlign::Left, {160.0f, 60.0f});
 
     MilestoneBar(root, win);
     // The wisdom total comes with the bar; its share of the whole follows with the tally.
     cl::Node& bar = *win.objRectZH;
     const cl::Vec3 at{-150.0f - ResultScreens::BarX, -ResultScreens::BarY, 0.0f};
-    K::Label(bar, "TotalCaption", "Total wisdom", 28.0f, at + cl::Vec3{0.0f, -180.0f, 0.0f}, K::SecondaryText);
-    cl::Node& total = K::Label(bar, "textZhihui", "0", 64.0f, at + cl::Vec3{0.0f, -236.0f, 0.0f}, K::Gold);
+    K::Label(bar, "TotalCaption", "Total wisdom", 28.0f, at + cl::Vec3{0.0f, -180.0f, 0.0f}, Palette::SecondaryText);
+    cl::Node& total = K::Label(bar, "textZhihui", "0", 64.0f, at + cl::Vec3{0.0f, -236.0f, 0.0f}, Palette::Gold);
     win.textZhihui = &total;
     win.textZhihuiClips = &total.AddBehaviour<cl::ClipPlayer>();
     win.textHan = &K::Label(root, "textHan", "0.00%", 36.0f, {-150.0f, -306.0f, 0.0f});
     win.textHan1 = &K::Label(root, "textHan1", "of all the forest's wisdom", 22.0f, {-150.0f, -346.0f, 0.0f},
-                             K::SecondaryText, cl::TextAlign::Center, {300.0f, 36.0f});
+                             Palette::SecondaryText, cl::TextAlign::Center, {300.0f, 36.0f});
 
     win.btnOK = &K::Button(root, "btnOK", "ui/button_gold", WideButton, {0.0f, -530.0f, 0.0f}, "Continue",
                            [&win] { win.ClickOK(); });
@@ -142,17 +143,16 @@ WinPanel& BuildWin(cl::Node& canvas, UIManager& ui, Game& board) {
     return win;
 }
 
-LosePanel& BuildLose(cl::Node& canvas, UIManager& ui, Game& board) {
+LosePanel& BuildLose(cl::Node& canvas, UIManager& ui) {
     cl::Node& root = K::Overlay(canvas, "LosePanel");
     root.sortOrder = Layers::Results;
     LosePanel& lose = root.AddBehaviour<LosePanel>();
     lose.screens = &ui;
-    lose.board = &board;
     K::Picture(root, "Card", "panels/card_lose", {600.0f, 520.0f}, {0.0f, -20.0f, 0.0f});
     lose.ani = &Banner(root, "ani", "panels/ribbon_coral", "OUT OF LIGHT", {0.0f, 300.0f, 0.0f});
-    K::Label(root, "LevelCaption", "LEVEL", 26.0f, {0.0f, 168.0f, 0.0f}, K::SecondaryText);
-    lose.textLevel = &K::Label(root, "textLevel", "1", 66.0f, {0.0f, 118.0f, 0.0f}, K::Gold);
-    K::Label(root, "Hint", "The chain never reached the core", 28.0f, {0.0f, 36.0f, 0.0f}, K::SecondaryText,
+    K::Label(root, "LevelCaption", "LEVEL", 26.0f, {0.0f, 168.0f, 0.0f}, Palette::SecondaryText);
+    lose.textLevel = &K::Label(root, "textLevel", "1", 66.0f, {0.0f, 118.0f, 0.0f}, Palette::Gold);
+    K::Label(root, "Hint", "The chain never reached the core", 28.0f, {0.0f, 36.0f, 0.0f}, Palette::SecondaryText,
              cl::TextAlign::Center, {540.0f, 44.0f});
     lose.btnRestart = &K::Button(root, "btnRestart", "ui/button_gold", {250.0f, 100.0f}, {-136.0f, -110.0f, 0.0f},
                                  "Retry", [&lose] { lose.RestartClick(); });
@@ -180,11 +180,11 @@ WinLastPanel& BuildWinLast(cl::Node& canvas) {
         star.AddBehaviour<cl::ClipPlayer>().Play(i % 2 == 0 ? "WinLast-Star0" : "WinLast-Star1");
     }
     last.objStar = &stars;
-    K::Label(root, "Title", "Every light is lit!", 48.0f, {0.0f, -40.0f, 0.0f}, K::Gold, cl::TextAlign::Center,
+    K::Label(root, "Title", "Every light is lit!", 48.0f, {0.0f, -40.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center,
              {560.0f, 70.0f});
-    K::Label(root, "Text", "All 150 levels are clear.", 30.0f, {0.0f, -110.0f, 0.0f}, K::Text, cl::TextAlign::Center,
+    K::Label(root, "Text", "All 150 levels are clear.", 30.0f, {0.0f, -110.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
              {560.0f, 50.0f});
-    K::Label(root, "Text2", "The king thanks you.", 30.0f, {0.0f, -160.0f, 0.0f}, K::SecondaryText,
+    K::Label(root, "Text2", "The king thanks you.", 30.0f, {0.0f, -160.0f, 0.0f}, Palette::SecondaryText,
              cl::TextAlign::Center, {560.0f, 50.0f});
     last.btnGrad = &K::Button(root, "btnGrad", "ui/button_gold", WideButton, {0.0f, -300.0f, 0.0f}, "Wonderful",
                               [&last] { last.ClickGrad(); });
@@ -195,6 +195,6 @@ WinLastPanel& BuildWinLast(cl::Node& canvas) {
 
 WinLastPanel& ResultScreens::Build(cl::Node& canvas, UIManager& ui, Game& board) {
     BuildWin(canvas, ui, board);
-    BuildLose(canvas, ui, board);
+    BuildLose(canvas, ui);
     return BuildWinLast(canvas);
 }

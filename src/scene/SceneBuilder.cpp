@@ -1,6 +1,7 @@
 #include "scene/SceneBuilder.h"
 
 #include "board/Game.h"
+#include "kit/Palette.h"
 #include "levelmap/SelectLevel.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Math.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr cl::Color TextColor = cl::Color::Hex(0xfff7e6);
-constexpr cl::Color SecondaryText = cl::Color::Hex(0xc9d1ff);
 constexpr cl::Color GlowColor = cl::Color::Hex(0x0b0f24, 0.7f);
 
 cl::Sprite FullScreen(const char* texture) {
@@ -54,7 +53,7 @@ cl::Node& SceneBuilder::AddTitle(cl::Node& parent, float y, float size) {
     glow.color = GlowColor;
     glow.SetText(cl::Text("Chainlight", size)).box = {680, size * 1.6f};
     cl::Node& face = title.AddChild("Face");
-    face.color = TextColor;
+    face.color = Palette::Text;
     face.SetText(cl::Text("Chainlight", size)).box = {680, size * 1.6f};
     return title;
 }
@@ -95,7 +94,7 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     cl::Node& tips = canvas.AddChild("ObjTips");
     tips.sortOrder = Layers::LogoTips;
     tips.SetLocalPosition({0, -560, 0});
-    tips.color = SecondaryText;
+    tips.color = Palette::SecondaryText;
     tips.SetText(cl::Text("Turn the elves, light the chain", 30)).box = {680, 60};
 
     cl::Node& blocker = canvas.AddChild("ClickNotRect");

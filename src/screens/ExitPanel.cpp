@@ -38,6 +38,6 @@ void ExitPanel::ButtonNoClick()
 {
     if (screens->CurrentStep() != UIStep::ExitPanel) return;
     ButtonClick();
-    screens->SetCurrentStep(UIStep::StartMenu);
+    // The start menu under the question takes the step back.
     screens->ShowOrHideUI(UIStep::ExitPanel, false);
 }

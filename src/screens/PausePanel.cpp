@@ -42,7 +42,7 @@ void PausePanel::NoClick()
         audio->PlaySound(AudioManager::SoundButtonClick);
         audio->PlaySound(AudioManager::SoundButtonClick);
     }
-    screens->SetCurrentStep(UIStep::Game);
+    // The board under the panel takes the step back.
     screens->ShowOrHideUI(UIStep::Pause, false);
     board->ResumeState(upState);
     if (AudioManager* audio = Audio()) audio->RePlayMusic();

@@ -16,11 +16,10 @@ void TipsPanel::CheckWiring(cl::WiringCheck& check) const
     check.Need(ani, "ani");
 }
 
-void TipsPanel::InitBaseData(const std::string& _textInfo, UIStep _upStep)
+void TipsPanel::InitBaseData(const std::string& _textInfo)
 {
     if (cl::Text* t = textInfo->GetText()) t->SetText(_textInfo);
     timeClose = 0.0f;
-    currentUpStep = _upStep;
     Tools::PlayAnimation(ani, "Tips-TanChu");
     AudioManager::PlayEffect(AudioManager::SoundTips);
 }
@@ -50,8 +49,7 @@ void TipsPanel::Update(float dt)
 
 void TipsPanel::ClosePanel()
 {
-    // The step the tip interrupted comes back, unless another screen has taken over meanwhile
-    // (the map starting a new player's first level under a tip): that screen's step stays.
-    if (screens->CurrentStep() == UIStep::TipsPanel) screens->SetCurrentStep(currentUpStep);
+    // The screen under the tip is current again: the one it interrupted, or the one that took its
+    // place meanwhile (a new player's first level started under a tip).
     screens->ShowOrHideUI(UIStep::TipsPanel, false, "");
 }

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "platform/Behaviour.h"
-#include "kit/UIStep.h"
 
 namespace cl {
 class ClipPlayer;
@@ -10,8 +9,9 @@ class Node;
 }
 class ScreenFlow;
 
-// A short message over any screen: it closes after 3 s or at the next press and gives back the
-// step it interrupted. It takes no press itself: the press that closes it goes on to its target.
+// A short message over any screen: it closes after 3 s or at the next press, and the screen under
+// it is current again. It takes no press itself: the press that closes it goes on to its target,
+// which finds its own step current already.
 class TipsPanel : public cl::Behaviour {
 public:
     static constexpr float ShowFor = 3.0f;
@@ -22,14 +22,13 @@ public:
     cl::ClipPlayer* ani = nullptr;   // the message's entry, "Tips-TanChu"
 
     float timeClose = 0.0f;
-    UIStep currentUpStep = UIStep::SelectLevel;
 
     void CheckWiring(cl::WiringCheck& check) const override;
     void Awake() override;
     void Update(float dt) override;
 
-    // Called by the screen manager as it shows the tip: the text, and the step to give back.
-    void InitBaseData(const std::string& _textInfo, UIStep _upStep);
+    // Called by the screen manager as it shows the tip, with its text.
+    void InitBaseData(const std::string& _textInfo);
     void ClosePanel();
     const std::string& Text() const;
 };

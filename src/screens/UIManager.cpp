@@ -1,14 +1,15 @@
 #include "screens/UIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "bridges/AudioManager.h"
-#include "platform/ClipPlayer.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Wiring.h"
 #include "results/LosePanel.h"
@@ -26,8 +27,8 @@ void UIManager::CheckWiring(cl::WiringCheck& check) const {
     const std::pair<const void*, const char*> refs[] = {
         {startMenu, "startMenu"}, {exitPanel, "exitPanel"}, {selectLevel, "selectLevel"}, {game, "game"},
         {tipsPanel, "tipsPanel"}, {pausePanel, "pausePanel"}, {winPanel, "winPanel"}, {losePanel, "losePanel"},
-        {shopPanel, "shopPanel"}, {viewHome, "viewHome"}, {map, "map"}, {board, "board"}, {tips, "tips"},
-        {win, "win"}, {lose, "lose"}, {hand, "hand"}, {panelCloud, "panelCloud"}, {cloud, "cloud"}, {aniCloud, "aniCloud"},
+        {shopPanel, "shopPanel"}, {viewHome, "viewHome"}, {viewBook, "viewBook"}, {viewPin, "viewPin"}, {map, "map"}, {board, "board"}, {tips, "tips"},
+        {win, "win"}, {lose, "lose"}, {hand, "hand"}, {panelCloud, "panelCloud"}, {cloud, "cloud"},
         {Logo, "Logo"}, {materialLogo, "materialLogo"}, {objTips, "objTips"}, {objClickNotRect, "objClickNotRect"}};
     for (const auto& [ref, name] : refs) check.Need(ref, name);
     for (std::size_t i = 0; i < textATP.size(); ++i) {
@@ -39,9 +40,11 @@ void UIManager::CheckWiring(cl::WiringCheck& check) const {
 void UIManager::Awake() {
     instance = this;
     LocalData::GetInstance().LoadLocalData();
+    GetScene().AddLateListener(GetNode(), [this] { ApplyScreenChanges(); });
 }
 
 void UIManager::Start() {
+    screensKept_ = true;
     Logo->SetActive(true);
     saveTime = 0.0f;
     cl::Services& services = GetServices();
@@ -52,7 +55,6 @@ void UIManager::Start() {
     if (cl::Sprite* sprite = materialLogo->GetSprite()) sprite->texture = present ? picture : "";
     Invoke("PlayLogo", PlayLogoDelay, [this] { PlayLogo(); });
     Invoke("HideLogo", HideLogoDelay, [this] { HideLogo(); });
-    currentUIStep = UIStep::SelectLevel;
     objClickNotRect->SetActive(false);
     timeClickNot = 0.0f;
     // What the progress store has to tell the player (progress that cannot be saved, a damaged
@@ -81,8 +83,6 @@ void UIManager::SetClickNotShow() {
 
 void UIManager::ResetClick() { objClickNotRect->SetActive(false); }
 
-void UIManager::CloseCloud() { aniCloud->SetSpeed("JiaZaiZhong", -1.0f); }
-
 void UIManager::ShowCloud(float holdTime) {
     panelCloud->SetActive(true);
     cloud->Play0(holdTime);
@@ -90,42 +90,116 @@ void UIManager::ShowCloud(float holdTime) {
 
 // ---------------------------------------------------------------- screens
 
-void UIManager::ShowOrHideUI(UIStep _step, bool _isShow, const std::string& _ext1) {
-    SwitchUI(_step, _isShow, _ext1);
-    hand->InitHandIndex();
+int UIManager::Layer(const Screen& screen) { return screen.root->sortOrder.value_or(0); }
+
+const std::vector<UIManager::Screen>& UIManager::Screens() const {
+    // Kept once the scene is wired (from the first frame on); built afresh before.
+    if (screensKept_ && !screens_.empty()) return screens_;
+    screens_ = {{UIStep::StartMenu, startMenu}, {UIStep::ExitPanel, exitPanel}, {UIStep::SelectLevel, selectLevel},
+                {UIStep::SelectLevel, viewHome},  {UIStep::SelectLevel, viewBook}, {UIStep::SelectLevel, viewPin},
+                {UIStep::Game, game},             {UIStep::Pause, pausePanel},     {UIStep::Win, winPanel},
+                {UIStep::Lose, losePanel},        {UIStep::Win, standIns_[0]},     {UIStep::Lose, standIns_[1]},
+                {UIStep::Shop, shopPanel},        {UIStep::TipsPanel, tipsPanel}};
+    std::erase_if(screens_, [](const Screen& s) { return s.root == nullptr; });
+    // By layer; on one layer, in the order above (an insertion sort: a dozen screens, once).
+    for (std::size_t i = 1; i < screens_.size(); ++i)
+        for (std::size_t j = i; j > 0 && Layer(screens_[j]) < Layer(screens_[j - 1]); --j)
+            std::swap(screens_[j], screens_[j - 1]);
+    return screens_;
 }
 
-void UIManager::SwitchUI(UIStep _step, bool _isShow, const std::string& _ext1) {
-    cl::Node* screen = nullptr;
-    switch (_step) {
-    case UIStep::StartMenu: screen = startMenu; break;
-    case UIStep::ExitPanel: screen = exitPanel; break;
-    case UIStep::SelectLevel: screen = selectLevel; break;
-    case UIStep::TipsPanel: screen = tipsPanel; break;
-    case UIStep::Game: screen = game; break;
-    case UIStep::Pause: screen = pausePanel; break;
-    case UIStep::Win: screen = winPanel; break;
-    case UIStep::Lose: screen = losePanel; break;
-    case UIStep::Shop: screen = shopPanel; break;
+cl::Node* UIManager::RootToShow(UIStep step) const {
+    switch (step) {
+    case UIStep::StartMenu: return startMenu;
+    case UIStep::ExitPanel: return exitPanel;
+    case UIStep::SelectLevel: return selectLevel;
+    case UIStep::TipsPanel: return tipsPanel;
+    case UIStep::Game: return game;
+    case UIStep::Pause: return pausePanel;
+    case UIStep::Win: return !playsForProgress && standIns_[0] ? standIns_[0] : winPanel;
+    case UIStep::Lose: return !playsForProgress && standIns_[1] ? standIns_[1] : losePanel;
+    case UIStep::Shop: return shopPanel;
     }
-    if (!_isShow) {
-        if (screen) screen->SetActive(false);
-        if (_step == UIStep::Game)
+    return nullptr;
+}
+
+bool UIManager::WillShow(const cl::Node& root) const {
+    bool shown = root.ActiveSelf();
+    for (const Request& r : pending_)
+        if (r.root == &root) shown = r.show;
+    return shown;
+}
+
+bool UIManager::Shows(const cl::Node& screen) const { return WillShow(screen); }
+
+const UIManager::Screen* UIManager::TopScreen(bool countTip) const {
+    const Screen* top = nullptr;
+    for (const Screen& s : Screens())
+        if ((countTip || s.step != UIStep::TipsPanel) && WillShow(*s.root)) top = &s;
+    return top;
+}
+
+UIStep UIManager::CurrentStep() const {
+    const Screen* top = TopScreen(true);
+    return top ? top->step : lastScreenStep_;
+}
+
+void UIManager::ShowOrHideUI(UIStep _step, bool _isShow, const std::string& _ext1) {
+    if (_isShow) {
+        if (cl::Node* root = RootToShow(_step)) pending_.push_back({root, true, _step, false, _ext1, {}});
+        return;
+    }
+    // Hiding a result hides its panel and a decided run's empty screen alike.
+    std::array<cl::Node*, 2> roots{RootToShow(_step), nullptr};
+    if (_step == UIStep::Win) roots = {winPanel, standIns_[0]};
+    if (_step == UIStep::Lose) roots = {losePanel, standIns_[1]};
+    for (cl::Node* root : roots)
+        if (root) pending_.push_back({root, false, _step, false, "", {}});
+}
+
+void UIManager::ShowOrHideView(cl::Node& view, bool show, std::function<void()> init) {
+    pending_.push_back({&view, show, UIStep::SelectLevel, true, "", std::move(init)});
+}
+
+void UIManager::DecideRunsWithoutPanels(cl::Node& won, cl::Node& lost) {
+    playsForProgress = false;
+    standIns_ = {&won, &lost};
+    screens_.clear();
+}
+
+void UIManager::ApplyScreenChanges() {
+    const bool any = !pending_.empty();
+    // What a screen asks for as it initialises is carried out in the same pass.
+    while (!pending_.empty()) {
+        const Request request = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        SwitchUI(request);
+    }
+    if (any) hand->InitHandIndex();
+    if (const Screen* top = TopScreen(false)) lastScreenStep_ = top->step;
+    const UIStep step = CurrentStep();
+    const bool changed = step != currentUIStep;
+    currentUIStep = step;
+    if (changed && firstFrameDone_ && onScreenChange_) onScreenChange_();
+    firstFrameDone_ = true;
+}
+
+void UIManager::SwitchUI(const Request& request) {
+    request.root->SetActive(request.show);
+    if (request.view) {
+        if (request.show && request.init) request.init();
+        return;
+    }
+    if (!request.show) {
+        if (request.root == game)
             if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayMusic(AudioManager::MusicUI);
         return;
     }
-    // The level tool decides its run itself: the results are recorded as the step, no panel opens.
-    if (!playsForProgress && (_step == UIStep::Win || _step == UIStep::Lose)) {
-        currentUIStep = _step;
-        return;
-    }
-    if (screen) screen->SetActive(true);
-    switch (_step) {
+    // A decided run of the level tool shows no panel: nothing to initialise.
+    if (IsStandIn(request.root)) return;
+    switch (request.step) {
     case UIStep::SelectLevel: map->InitData(0); break;
-    case UIStep::TipsPanel:
-        // A tip over a tip takes its place and keeps the step the first one interrupted.
-        tips->InitBaseData(_ext1, currentUIStep == UIStep::TipsPanel ? tips->currentUpStep : currentUIStep);
-        break;
+    case UIStep::TipsPanel: tips->InitBaseData(request.text); break;
     case UIStep::Game:
         GameController::GetInstance().InitGameData();
         board->InitGame();
@@ -134,7 +208,6 @@ void UIManager::SwitchUI(UIStep _step, bool _isShow, const std::string& _ext1) {
     case UIStep::Lose: lose->InitData(); break;
     default: break;
     }
-    currentUIStep = _step;
 }
 
 // ---------------------------------------------------------------- energy

@@ -131,7 +131,7 @@ TEST_F(ScreenPictures, APanelShowsWholeOverWhatItsScreenShows) {
              EXPECT_TRUE(app->Tap(Map().PageButton(0)->GetNode()));
              app->RunFor(0.4f);
              EXPECT_TRUE(app->Tap(*Map().panelStartGame->btn1));
-             EXPECT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+             EXPECT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
              app->TurnBoardToWin();
              app->RunFor(1.0f);
              EXPECT_TRUE(app->Tap(*Board().buttonHelp));
@@ -179,17 +179,17 @@ protected:
         ASSERT_TRUE(app->Tap(Map().PageButton(level)->GetNode()));
         app->RunFor(0.4f);
         ASSERT_TRUE(app->Tap(*Map().panelStartGame->btn1));
-        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
         app->RunFor(1.05f);
         app->TurnBoardToWin();
         app->RunFor(0.5f);
         ASSERT_TRUE(app->Tap(*Board().buttonShoot));
-        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Win; }, 20.0f));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Win; }, 20.0f));
         cl::Node* ok = app->Find("Canvas/WinPanel/btnOK");
         ASSERT_TRUE(app->RunUntil([&] { return ok->ActiveInHierarchy(); }, 8.0f));
         app->RunFor(0.5f);
         ASSERT_TRUE(app->Tap(*ok));
-        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::SelectLevel && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel && !UI().panelCloud->ActiveSelf(); }, 5.0f));
     }
 };
 
@@ -240,7 +240,7 @@ TEST_F(ScreenMoments, TheUndoAndTheDailyBoardInSight) {
     EXPECT_TRUE(app->Tap(Map().PageButton(5)->GetNode()));
     app->RunFor(0.4f);
     EXPECT_TRUE(app->Tap(*Map().panelStartGame->btn1));
-    ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
     app->RunFor(1.05f);
     for (int i = 0; i < Board().UnitCount(); ++i) {
         UnitCicle& u = *Board().UnitAtChild(i);
@@ -270,13 +270,13 @@ TEST_F(ScreenMoments, TheUndoAndTheDailyBoardInSight) {
     Write(Draw(), "daily-panel");
 
     ASSERT_TRUE(app->Tap(*daily.panel->btnPlay));
-    ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
     app->RunFor(1.05f);
 
     app->TurnBoardToWin();
     app->RunFor(0.5f);
     ASSERT_TRUE(app->Tap(*Board().buttonShoot));
-    ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::SelectLevel && daily.panel->IsOpen(); }, 20.0f));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel && daily.panel->IsOpen(); }, 20.0f));
     ASSERT_TRUE(app->RunUntil([&] { return !UI().panelCloud->ActiveSelf(); }, 3.0f));
     app->RunFor(0.5f);
     Write(Draw(), "daily-panel-played");

@@ -42,11 +42,11 @@ TEST(StoreNotice, ShownOnceAsATipWhenTheGameStarts) {
     app.Step(1);
     UIManager* ui = UIManager::GetInstance();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(ui->currentUIStep, UIStep::TipsPanel);
+    EXPECT_EQ(ui->CurrentStep(), UIStep::TipsPanel);
     EXPECT_EQ(ui->tips->Text(), "Progress cannot be saved because the progress folder is read-only.");
     EXPECT_EQ(store.taken, 1);
     app.RunFor(3.5f);
-    EXPECT_EQ(ui->currentUIStep, UIStep::SelectLevel) << "the tip closes and gives the step back";
+    EXPECT_EQ(ui->CurrentStep(), UIStep::SelectLevel) << "the tip closes and gives the step back";
     EXPECT_EQ(store.TakeNotice(), "") << "handed out once";
 }
 
@@ -54,7 +54,7 @@ TEST(StoreNotice, NoNoticeNoTip) {
     TestApp app;
     app.Step(1);
     ASSERT_NE(UIManager::GetInstance(), nullptr);
-    EXPECT_EQ(UIManager::GetInstance()->currentUIStep, UIStep::SelectLevel);
+    EXPECT_EQ(UIManager::GetInstance()->CurrentStep(), UIStep::SelectLevel);
     EXPECT_TRUE(UIManager::GetInstance()->tips->Text().empty());
 }
 

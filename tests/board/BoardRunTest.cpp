@@ -14,7 +14,7 @@ namespace {
 
 constexpr float Frame = TestApp::FrameTime;
 
-UIStep Step() { return UIManager::GetInstance()->currentUIStep; }
+UIStep Step() { return UIManager::GetInstance()->CurrentStep(); }
 
 }  // namespace
 

@@ -30,7 +30,7 @@ class RandomInput : public BoardPlay, public ::testing::WithParamInterface<Case>
 // Anywhere below the header (its buttons have an action of their own).
 cl::Vec2 AnyPoint(cl::Random& r) { return {r.Range(-380.0f, 380.0f), r.Range(-660.0f, 520.0f)}; }
 
-UIStep Step() { return UIManager::GetInstance()->currentUIStep; }
+UIStep Step() { return UIManager::GetInstance()->CurrentStep(); }
 
 // Taps a button of a panel once it shows; false when it never does.
 bool TapWhenShown(TestApp& app, const std::string& path)

@@ -208,7 +208,7 @@ TEST(UndoTutorial, WaitsWhileTheFirstLevelsGuideShows)
     TestApp app;
     UIManager& ui = *app.Screens();
     app.RunFor(UIManager::HideLogoDelay + 0.1f);
-    ASSERT_TRUE(app.RunUntil([&] { return ui.currentUIStep == UIStep::Game; }, 6.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return ui.CurrentStep() == UIStep::Game; }, 6.0f));
     app.RunUntil([&] { return !ui.panelCloud->ActiveSelf(); }, 5.0f);
     app.RunFor(1.05f);
     Game& g = *app.Board();

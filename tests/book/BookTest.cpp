@@ -273,7 +273,7 @@ TEST_F(Book, BackButtonsReturnToTheGridAndToTheMap) {
     app.RunFor(0.25f);
     EXPECT_FALSE(UI().viewBook->ActiveSelf());
     EXPECT_TRUE(UI().selectLevel->ActiveSelf());
-    EXPECT_EQ(UI().currentUIStep, UIStep::SelectLevel);
+    EXPECT_EQ(UI().CurrentStep(), UIStep::SelectLevel);
     EXPECT_GE(app.Audio().CountOneShots("sfx/SoundButtonClick"), 2);
 }
 

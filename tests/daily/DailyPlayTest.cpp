@@ -45,14 +45,14 @@ protected:
         app.RunFor(0.3f);
         ASSERT_TRUE(Panel().IsOpen());
         ASSERT_TRUE(app.Tap(*Panel().btnPlay));
-        ASSERT_TRUE(app.RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+        ASSERT_TRUE(app.RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
         app.RunFor(1.05f);
     }
     // Launches and waits until the panel shows the run's end on the map.
     void LaunchToPanel()
     {
         ASSERT_TRUE(app.Tap(*Board().buttonShoot));
-        ASSERT_TRUE(app.RunUntil([&] { return UI().currentUIStep == UIStep::SelectLevel && Panel().IsOpen(); }, 20.0f));
+        ASSERT_TRUE(app.RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel && Panel().IsOpen(); }, 20.0f));
         app.RunUntil([&] { return !UI().panelCloud->ActiveSelf(); }, 3.0f);
     }
     std::string Shown(cl::Node* node) { return node->GetText()->String(); }
@@ -86,7 +86,7 @@ TEST_F(DailyPlay, FromTheMapsButtonToTheShareLine)
     EXPECT_EQ(Panel().Shown().stage, DailyPanel::Stage::Ready);
     EXPECT_EQ(Shown(Panel().textDay), "2027-01-02 \u00b7 Chapter 8");
     ASSERT_TRUE(app.Tap(*Panel().btnPlay));
-    ASSERT_TRUE(app.RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
     app.RunFor(1.05f);
     EXPECT_EQ(LD().ATP, energy) << "the daily board costs no energy";
     EXPECT_EQ(Shown(Board().textLevel), "Daily board");
@@ -152,7 +152,7 @@ TEST_F(DailyPlay, OnePlayADayCountsAndTheStreakGrowsDayByDay)
 
     // Practice: launched at once and lost.
     ASSERT_TRUE(app.Tap(*Panel().btnPlay));
-    ASSERT_TRUE(app.RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+    ASSERT_TRUE(app.RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
     app.RunFor(1.05f);
     LaunchToPanel();
     EXPECT_EQ(LD().dailyWon, 1);
@@ -190,10 +190,10 @@ TEST_F(DailyPlay, APlayLeftThroughThePauseCountsAsNotWon)
     OpenAndPlay();
     ASSERT_TRUE(app.Tap(*Board().buttonHelp));
     app.RunFor(0.6f);
-    ASSERT_EQ(UI().currentUIStep, UIStep::Pause);
+    ASSERT_EQ(UI().CurrentStep(), UIStep::Pause);
     ASSERT_TRUE(app.Tap("Canvas/PausePanel/btnYse"));
     app.RunFor(1.0f);
-    EXPECT_EQ(UI().currentUIStep, UIStep::SelectLevel);
+    EXPECT_EQ(UI().CurrentStep(), UIStep::SelectLevel);
     EXPECT_FALSE(daily->InRun());
     EXPECT_EQ(LD().dailyDate, "2027:01:02");
     EXPECT_EQ(LD().dailyWon, 0);
@@ -202,6 +202,7 @@ TEST_F(DailyPlay, APlayLeftThroughThePauseCountsAsNotWon)
     GC().currentLevel = 74;
     UI().ShowOrHideUI(UIStep::SelectLevel, false);
     UI().ShowOrHideUI(UIStep::Game, true);
+    UI().ApplyScreenChanges();
     EXPECT_FALSE(Board().OwnRun());
     EXPECT_EQ(Board().MapDataArray(), LevelCatalog::NormalGrid(74));
 }

@@ -185,6 +185,7 @@ TEST_F(Gallery, WithoutAPicturesFolderOrAWritableFileNothingIsHandedOn) {
     EXPECT_TRUE(app.Host().ScannedFiles().empty());
     EXPECT_EQ(P().LastSaved(), "");
     P().ClickClose();
+    app.Step(1);
     EXPECT_FALSE(UI().viewPin->ActiveSelf());
 }
 

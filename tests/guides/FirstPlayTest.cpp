@@ -20,7 +20,7 @@ protected:
     Game& G() { return *app.Board(); }
     UIManager& UI() { return *app.Screens(); }
     LocalData& Data() { return LocalData::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
     bool Shoots() { return G().CurrentGameState() == GameState::GameShoot; }
 
     // The launch button pressed and let go.

@@ -20,9 +20,9 @@ protected:
     void QuitRun()
     {
         G().ClickHelp();
-        ASSERT_EQ(app.Screens()->currentUIStep, UIStep::Pause);
+        ASSERT_EQ(app.Screens()->CurrentStep(), UIStep::Pause);
         app.Screens()->pausePanel->GetBehaviour<PausePanel>()->YseClick();
-        ASSERT_EQ(app.Screens()->currentUIStep, UIStep::SelectLevel);
+        ASSERT_EQ(app.Screens()->CurrentStep(), UIStep::SelectLevel);
     }
     const std::string& LastTag() { return app.Host().ActivityCalls().back().argument; }
 };

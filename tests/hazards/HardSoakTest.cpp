@@ -82,7 +82,7 @@ TEST_F(HazardPlay, TenMinutesOfCarelessHardPlay)
             Launch();
         }
         EXPECT_TRUE(RunToDecision()) << "state " << static_cast<int>(G().CurrentGameState()) << " step "
-                                     << static_cast<int>(app.Screens()->currentUIStep) << " wait " << G().ShootWaitTime();
+                                     << static_cast<int>(app.Screens()->CurrentStep()) << " wait " << G().ShootWaitTime();
         played += app.GetScene().PreciseTime() - runStart;
         // A player who runs short of items finds more at home.
         for (Item item : kBar)

@@ -28,7 +28,7 @@ protected:
         LD().GuidHome0 = 1;
         LD().GuidHome1 = 1;
         app.RunFor(UIManager::HideLogoDelay + 0.1f);
-        ASSERT_EQ(UI().currentUIStep, UIStep::SelectLevel);
+        ASSERT_EQ(UI().CurrentStep(), UIStep::SelectLevel);
     }
 
     UIManager& UI() { return *app.Screens(); }
@@ -216,6 +216,7 @@ TEST_F(Home, TenFeedNeedsTenStarsAndFillsEverySlotInOrder) {
     LD().starEatNum = 20;   // level 2: ids 0 … 4
     OpenHome();
     H().ClickTen();
+    app.Step(1);
     EXPECT_EQ(Tip(), "star not enough");
     EXPECT_TRUE(H().isCanEat);
     EXPECT_EQ(LD().starNum, 9);
@@ -227,6 +228,7 @@ TEST_F(Home, TenFeedNeedsTenStarsAndFillsEverySlotInOrder) {
     EXPECT_TRUE(H().imgTen->ActiveSelf());
     // A second press while the ten stars fly is answered and changes nothing of the first.
     H().ClickTen();
+    app.Step(1);
     EXPECT_EQ(Tip(), "Please wait for a moment");
     EXPECT_EQ(H().typeTu, 1);
     CloseTip();
@@ -388,15 +390,18 @@ TEST_F(Home, AdvertButtonsAndTheStarReward) {
 
     LD().ATP = 200;
     H().ClickAD();
+    app.Step(1);
     EXPECT_EQ(Tip(), "Physical strength has reached its limit");
     CloseTip();
     LD().maxOpenLevel = 1;
     LD().ATP = 10;
     H().ClickAD();
+    app.Step(1);
     EXPECT_EQ(app.Host().CountActivity("ShowRewardAd"), 2);
     EXPECT_FALSE(UI().tipsPanel->ActiveSelf());
 
     H().SuccessClickStarAD();
+    app.Step(1);
     EXPECT_EQ(LD().starNum, 43);
     EXPECT_EQ(Text(H().textStar), "43");
     EXPECT_TRUE(H().imgStarArr[0]->ActiveSelf());
@@ -416,7 +421,7 @@ TEST_F(Home, BackWaitsForTheFeedingThenGivesTheMapBack) {
     app.RunFor(0.25f);
     EXPECT_FALSE(UI().viewHome->ActiveSelf());
     EXPECT_TRUE(UI().selectLevel->ActiveSelf());
-    EXPECT_EQ(UI().currentUIStep, UIStep::SelectLevel);
+    EXPECT_EQ(UI().CurrentStep(), UIStep::SelectLevel);
     EXPECT_FLOAT_EQ(H().btnBack->LocalScale().x, 1.5f);
     // The items stay in the hidden home and blink back when it opens again.
     ASSERT_EQ(Dropped().size(), 1u);

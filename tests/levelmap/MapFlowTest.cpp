@@ -59,7 +59,7 @@ TEST_F(MapFlow, FirstLevelWonWalksToTheSecondWhosePanelStartsIt)
     WinBoard();
     BackToMap();
     EXPECT_EQ(LD().maxOpenLevel, 2);
-    EXPECT_EQ(Map().currentPage, 0);
+    EXPECT_EQ(Map().CurrentPage(), 0);
     EXPECT_EQ(Lit(), 0) << "the walk to level 2 is still to come";
     EXPECT_FALSE(PanelOpen());
     ASSERT_TRUE(app.RunUntil([this] { return PanelOpen(); }, 3.0f));
@@ -86,7 +86,7 @@ TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel
     WinBoard();
     BackToMap();
     ASSERT_EQ(LD().maxOpenLevel, 13);
-    ASSERT_EQ(Map().currentPage, 1);
+    ASSERT_EQ(Map().CurrentPage(), 1);
     // The segment from level 11 to 12 is lit at once; the one from 12 to 13 is walked.
     EXPECT_EQ(Lit(), 4);
     float t = 0.0f;
@@ -114,7 +114,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     BackToMap();
     ASSERT_EQ(LD().maxOpenLevel, 11);
     SelectLevel& map = Map();
-    ASSERT_EQ(map.currentPage, 0);
+    ASSERT_EQ(map.CurrentPage(), 0);
     EXPECT_TRUE(map.btnBigLevel->ActiveSelf()) << "the marker waits closed";
     EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][0]) << "and so does chapter 2";
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
@@ -140,7 +140,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
     EXPECT_NEAR(t, 5.3f, 0.035f) << "T5: the sequence ends";
     EXPECT_FALSE(GC().hasNewLast);
-    EXPECT_TRUE(map.isCanClick);
+    EXPECT_TRUE(map.CanClick());
     EXPECT_EQ(GC().currentLevel, 10);
     app.RunFor(0.5f);
     EXPECT_FALSE(PanelOpen()) << "no start panel at a page end";
@@ -149,7 +149,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     app.Tap(*map.buttonPage);
     app.RunFor(0.2f);
     app.Tap(*map.btnBig[1]);
-    EXPECT_EQ(map.currentPage, 1);
+    EXPECT_EQ(map.CurrentPage(), 1);
     EXPECT_FALSE(map.objGuidPar2->ActiveSelf());
     EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "level 11 is the current level";
 }
@@ -171,7 +171,7 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
     const cl::Node& rosette = map.aniClear[0]->GetNode();
     float t = 0.0f;
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 7.0f, t));
-    ASSERT_NE(map.playState, 0) << "the page end has played";
+    ASSERT_NE(map.SequenceState(), SelectLevel::PlayState::Wait) << "the page end has played";
     EXPECT_TRUE(rosette.ActiveInHierarchy());
     ASSERT_TRUE(map.buttonModel->ActiveSelf());
     ASSERT_TRUE(map.objGuidParModel->ActiveSelf());
@@ -179,7 +179,7 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
 
     // Chapter 2 does not offer hard mode yet: the button goes, and its sparkles with it.
     map.ClickBig(1);
-    ASSERT_EQ(map.currentPage, 1);
+    ASSERT_EQ(map.CurrentPage(), 1);
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
     EXPECT_FALSE(map.objGuidParModel->ActiveSelf());
     EXPECT_FALSE(map.objModelPar->ActiveSelf());
@@ -210,7 +210,7 @@ TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
     });
     SelectLevel& map = Map();
     ASSERT_EQ(GC().curModel, 1);
-    ASSERT_EQ(map.currentPage, 14);
+    ASSERT_EQ(map.CurrentPage(), 14);
     ASSERT_TRUE(map.buttonModel->ActiveInHierarchy());
     app.Tap(*map.buttonModel);
     app.RunFor(0.3f);
@@ -231,7 +231,7 @@ TEST_F(MapFlow, WinningTheLastLevelEndsOnTheFinalVictoryPanel)
     ASSERT_TRUE(app.RunUntil([&] { return last.btnGrad->ActiveInHierarchy(); }, 2.0f));
     app.Tap(*last.btnGrad);
     EXPECT_FALSE(last.GetNode().ActiveSelf());
-    EXPECT_TRUE(map.isCanClick);
+    EXPECT_TRUE(map.CanClick());
 }
 
 TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
@@ -245,7 +245,7 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     app.Tap(*map.buttonPage);
     app.RunFor(0.2f);
     app.Tap(*map.btnBig[1]);
-    ASSERT_EQ(map.currentPage, 1);
+    ASSERT_EQ(map.CurrentPage(), 1);
     app.Tap(*map.buttonPage);
     app.RunFor(0.2f);
     ASSERT_TRUE(map.buttonModel->ActiveInHierarchy()) << "normal play passed page 2";
@@ -308,7 +308,7 @@ TEST_F(MapFlow, AHardRunDrawsTheHazardsOfItsOwnLevelsPage)
         LD().GuidHard4 = 1;
     });
     ASSERT_EQ(GC().curModel, 1);
-    ASSERT_EQ(Map().currentPage, 3);
+    ASSERT_EQ(Map().CurrentPage(), 3);
     const HazardList fog{0, 0, 0, 1};
 
     StartFromMap(30);

@@ -21,7 +21,7 @@ ButtonLevel& MapPlay::Button(int index)
 
 int MapPlay::Lit()
 {
-    const cl::Node& steps = *Map().panelStep[static_cast<std::size_t>(Map().currentPage)];
+    const cl::Node& steps = *Map().panelStep[static_cast<std::size_t>(Map().CurrentPage())];
     int lit = 0;
     for (std::size_t i = 0; i < steps.ChildCount(); ++i)
         if (const cl::Sprite* s = steps.GetChild(i).GetSprite(); s && s->texture == Map().stepSprite[1]) ++lit;
@@ -37,7 +37,7 @@ std::string MapPlay::TipText()
 void MapPlay::StartFromMap(int level, const LevelGrid* grid)
 {
     if (grid) app.Board()->UseCustomBoard(*grid);
-    ASSERT_EQ(level / 10, Map().currentPage) << "the level is on another page";
+    ASSERT_EQ(level / 10, Map().CurrentPage()) << "the level is on another page";
     app.Tap(Button(level % 10).GetNode());
     ASSERT_TRUE(PanelOpen());
     app.RunFor(0.2f);   // the panel pops in

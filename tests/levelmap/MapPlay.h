@@ -30,7 +30,7 @@ protected:
     ButtonLevel& Button(int index);
     GameController& GC() { return GameController::GetInstance(); }
     LocalData& LD() { return LocalData::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
 
     bool PanelOpen() { return Panel().GetNode().ActiveInHierarchy(); }
     // Lit footprints of the page shown.

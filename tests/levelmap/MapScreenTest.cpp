@@ -79,7 +79,7 @@ TEST_F(MapScreenTest, HardModeOpensWhereNormalPlayHasPassed)
     });
     SelectLevel& map = Map();
     EXPECT_EQ(GC().curModel, 1);
-    EXPECT_EQ(map.currentPage, 3);
+    EXPECT_EQ(map.CurrentPage(), 3);
     EXPECT_TRUE(map.buttonModel->ActiveSelf());
     EXPECT_TRUE(map.objBuff->ActiveSelf());
     EXPECT_TRUE(map.objModel1->ActiveSelf());
@@ -91,7 +91,7 @@ TEST_F(MapScreenTest, HardModeOpensWhereNormalPlayHasPassed)
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundButtonClick"), 1);
     app.RunFor(0.3f);
     EXPECT_EQ(GC().curModel, 0);
-    EXPECT_EQ(map.curMaxLevel, 150);
+    EXPECT_EQ(map.CurMaxLevel(), 150);
     EXPECT_FALSE(map.objBuff->ActiveSelf());
     EXPECT_TRUE(Button(0).aniYellow->GetNode().ActiveSelf());
     EXPECT_EQ(LD().GuidSelect2, 1);
@@ -105,7 +105,7 @@ TEST_F(MapScreenTest, TheModeButtonAndChaptersFollowNormalProgress)
         LD().curLevelHard = 15;
     });
     SelectLevel& map = Map();
-    ASSERT_EQ(map.currentPage, 2);
+    ASSERT_EQ(map.CurrentPage(), 2);
     EXPECT_FALSE(map.buttonModel->ActiveSelf()) << "normal play has not passed page 3";
     map.ClickBig(1);
     EXPECT_TRUE(map.buttonModel->ActiveSelf());
@@ -175,7 +175,7 @@ TEST_F(MapScreenTest, EachPagePaintsItsBackgroundEffectAndAmbientAnimation)
         EXPECT_EQ(Button(0).level, 10 * p);
     }
     map.InitCicleImage(15, 0);
-    EXPECT_EQ(map.currentPage, 14) << "a page beyond the last is ignored";
+    EXPECT_EQ(map.CurrentPage(), 14) << "a page beyond the last is ignored";
 }
 
 TEST_F(MapScreenTest, TheWisdomMeterShowsTheTotalAgainstItsMilestonesAndCountsUp)
@@ -204,6 +204,7 @@ TEST_F(MapScreenTest, TheWisdomMeterShowsTheTotalAgainstItsMilestonesAndCountsUp
     // The wisdom of the last run counts up one a frame.
     GC().zhihuiAdd = 30;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     EXPECT_FALSE(map.panelZhihui->ActiveSelf());
     EXPECT_EQ(map.textZhihui->GetText()->String(), "370");
     app.Step(10);
@@ -239,6 +240,7 @@ TEST_F(MapScreenTest, EntryPointsWaitForTheSecondLevelAndTheHomeExplainsItself)
     LD().maxOpenLevel = 3;
     LD().ATP = 200;
     map.ClickAD();
+    app.Step(1);
     EXPECT_EQ(TipText(), "Physical strength has reached its limit");
     LD().ATP = 150;
     map.ClickAD();
@@ -278,7 +280,7 @@ TEST_F(MapScreenTest, TheStripDragIsClampedAtBothEndsAndFlings)
     Start([this] { LD().maxOpenLevel = 75; });
     SelectLevel& map = Map();
     // The canvas's left edge is 3.6 world units out: the strip gets 324 units of margin.
-    EXPECT_NEAR(map.testNum, 324.0f, 0.01f);
+    EXPECT_NEAR(map.StripMargin(), 324.0f, 0.01f);
     EXPECT_NEAR(map.DragMax(), 3.24f, 1e-4f);
     EXPECT_NEAR(map.DragMin(), -38.74f, 1e-4f);
     auto stripX = [&] { return map.bigBtnPanel->WorldPosition().x; };
@@ -302,23 +304,24 @@ TEST_F(MapScreenTest, TheStripDragIsClampedAtBothEndsAndFlings)
     // direction.
     const float before = stripX();
     app.Drag({0.0f, -100.0f}, {50.0f, -100.0f}, 5);
-    EXPECT_FALSE(map.isLeft);
+    EXPECT_FALSE(map.DragWentLeft());
     app.RunFor(0.5f);
     EXPECT_NEAR(stripX(), before + 0.3f * 1.8f + 4.0f, 0.02f);
 
-    // While taps are held (an unlock sequence), a drag leaves the strip where it is.
-    map.isPlayMov = true;
+    // While taps are held (a star waiting to fly), a drag leaves the strip where it is.
+    map.StarWaits();
     const float held = stripX();
     app.Drag({0.0f, -100.0f}, {200.0f, -100.0f}, 8);
     app.RunFor(0.5f);
     EXPECT_NEAR(stripX(), held, 0.001f);
-    map.isPlayMov = false;
+    map.StarFlies();
 
     // Each time the map shows, the strip shows the chapter of the page.
     for (int page : {0, 1, 7, 12, 14}) {
         SCOPED_TRACE(page);
         GC().playPage = page;
         UI().ShowOrHideUI(UIStep::SelectLevel, true);
+        app.Step(1);
         const float x = map.imgChoose[static_cast<std::size_t>(page)]->CanvasPosition().x;
         EXPECT_GT(x, -cl::CanvasWidth / 2.0f);
         EXPECT_LT(x, cl::CanvasWidth / 2.0f);
@@ -334,7 +337,7 @@ TEST_F(MapScreenTest, ADragThatStartsOnAChapterCardSlidesTheStripAndOpensNoChapt
 {
     Start([this] { LD().maxOpenLevel = 45; });
     SelectLevel& map = Map();
-    const int page = map.currentPage;
+    const int page = map.CurrentPage();
     ASSERT_EQ(page, 4);
     // The strip lowered, its cards on screen.
     const cl::Node& card = *map.btnBig[static_cast<std::size_t>(page + 1)];
@@ -353,7 +356,7 @@ TEST_F(MapScreenTest, ADragThatStartsOnAChapterCardSlidesTheStripAndOpensNoChapt
     EXPECT_EQ(app.GetScene().Raycast({from.x + 40.0f, from.y}), &card) << "released over the card it was pressed on";
     EXPECT_GT(map.bigBtnPanel->WorldPosition().x, before) << "the strip slides with the finger";
     app.RunFor(0.6f);
-    EXPECT_EQ(map.currentPage, page) << "the drag opened the chapter it started on";
+    EXPECT_EQ(map.CurrentPage(), page) << "the drag opened the chapter it started on";
     EXPECT_GT(map.bigBtnPanel->WorldPosition().x, before + 4.0f) << "and the strip was flung on";
     // A tap on another chapter's card where the strip now shows still opens that chapter.
     int shown = -1;
@@ -364,7 +367,7 @@ TEST_F(MapScreenTest, ADragThatStartsOnAChapterCardSlidesTheStripAndOpensNoChapt
     ASSERT_GE(shown, 0);
     ASSERT_TRUE(app.Tap(*map.btnBig[static_cast<std::size_t>(shown)]));
     app.RunFor(0.6f);
-    EXPECT_EQ(map.currentPage, shown);
+    EXPECT_EQ(map.CurrentPage(), shown);
 }
 
 TEST_F(MapScreenTest, AFirstPerfectClearSendsAStarThatWaitsForTheCloud)
@@ -378,6 +381,7 @@ TEST_F(MapScreenTest, AFirstPerfectClearSendsAStarThatWaitsForTheCloud)
     GC().hasWan = true;
     UI().ShowCloud(1.0f);
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     StarLevel* star = map.panelStar->GetBehaviourInChildren<StarLevel>();
     ASSERT_NE(star, nullptr);
     EXPECT_FALSE(GC().hasWan);
@@ -435,7 +439,8 @@ TEST_F(MapScreenTest, APageFullyPerfectShowsItsMarkAndTheWinThatCompletesItPlays
     GC().currentLevel = 9;
     GC().hasWan = true;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
-    ASSERT_EQ(map.currentPage, 0);
+    app.Step(1);
+    ASSERT_EQ(map.CurrentPage(), 0);
     EXPECT_FALSE(map.aniClear[0]->GetNode().ActiveSelf());
     app.RunFor(0.95f);
     EXPECT_FALSE(map.aniClear[0]->GetNode().ActiveSelf());
@@ -452,18 +457,19 @@ TEST_F(MapScreenTest, ALongFrameStillLightsEveryFootprintOfTheWalk)
     GC().hasNew = true;
     GC().playPage = 0;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
-    ASSERT_EQ(map.upStwp, 3);
-    ASSERT_EQ(map.needStwp, 6);
+    app.Step(1);
+    ASSERT_EQ(map.LitBeforeWalk(), 3);
+    ASSERT_EQ(map.StepsToWalk(), 6);
     app.Step(15);   // past T0
-    ASSERT_EQ(map.playState, 1);
+    ASSERT_EQ(map.SequenceState(), SelectLevel::PlayState::Walk);
     // A stall of a second: windows 1 … 4 are passed without a frame inside them.
     app.GetScene().Step(1.0f);
     app.Step(1);
     EXPECT_EQ(Lit(), 3 + 5);
     app.GetScene().Step(1.0f);
     EXPECT_EQ(Lit(), 3 + 6) << "the walk's last frame lights what is left";
-    EXPECT_EQ(map.playState, 2);
+    EXPECT_EQ(map.SequenceState(), SelectLevel::PlayState::Arrive);
     // Chapter buttons ignore presses until the sequence is done.
     map.ClickBig(1);
-    EXPECT_EQ(map.currentPage, 0);
+    EXPECT_EQ(map.CurrentPage(), 0);
 }

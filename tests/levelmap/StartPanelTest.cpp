@@ -183,14 +183,15 @@ TEST_F(StartPanel, ThePotionPulsesOnlyWhenEnergyIsShortAndFliesInForTwenty)
 TEST_F(StartPanel, ClosingGivesTheMapBackButNotToANewPlayer)
 {
     OpenPanel();
-    Map().isCanClick = false;
+    Map().StarWaits();   // the page's pieces hold their taps
     app.Tap(*Panel().btnClose);
     EXPECT_FALSE(PanelOpen());
-    EXPECT_TRUE(Map().isCanClick);
+    EXPECT_TRUE(Map().CanClick());
 
     // A new player's panel stays.
     LD().maxOpenLevel = 1;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     app.Tap(Button(0).GetNode());
     ASSERT_TRUE(PanelOpen());
     app.RunFor(0.2f);
@@ -212,6 +213,7 @@ TEST_F(StartPanel, LockedLevelsAndTipsKeepThePanelShut)
     app.RunFor(3.1f);
     ASSERT_EQ(Step(), UIStep::SelectLevel);
     Map().ClickLevelButton(7);
+    app.Step(1);
     EXPECT_EQ(TipText(), "level is lock");
     app.RunFor(3.1f);
     Map().ClickLevelButton(1);
@@ -243,7 +245,7 @@ TEST(EnergyAcrossStarts, EnergySpentStaysSpentWhenTheGameStartsAgain)
         app.Tap(map.PageButton(1)->GetNode());
         app.RunFor(0.2f);
         app.Tap(*map.panelStartGame->btn1);
-        ASSERT_TRUE(app.RunUntil([] { return UIManager::GetInstance()->currentUIStep == UIStep::Game; }, 3.0f));
+        ASSERT_TRUE(app.RunUntil([] { return UIManager::GetInstance()->CurrentStep() == UIStep::Game; }, 3.0f));
         ASSERT_EQ(LocalData::GetInstance().ATP, 90);
         app.RunFor(20.0f);
         // The window closes: the program saves what it has, as every way out does.

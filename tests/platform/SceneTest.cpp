@@ -97,6 +97,32 @@ TEST(Destroy, TakesEffectAtTheEndOfTheFrameForTheWholeSubtree) {
     EXPECT_EQ(scene.RootCount(), 0u);
 }
 
+// Late listeners run once a frame where its logic ends: after the updates and the delayed calls,
+// before the tweens, so a tween they start moves in that frame; only while their owner is active.
+TEST(LateListeners, RunAfterTheDelayedCallsAndBeforeTheTweens) {
+    struct Logger : cl::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void Update(float) override { log->push_back("update"); }
+    };
+    std::vector<std::string> log;
+    cl::Scene scene;
+    cl::Node& owner = scene.CreateRoot("owner");
+    cl::Node& mover = scene.CreateRoot("mover");
+    Logger& logger = owner.AddBehaviour<Logger>();
+    logger.log = &log;
+    logger.Invoke("call", 0.0f, [&log] { log.push_back("delayed"); });
+    scene.AddLateListener(owner, [&] {
+        log.push_back("late");
+        if (log.size() == 3) scene.Tweens().LocalMove(mover, {30.0f, 0.0f, 0.0f}, 3.0f * Dt).SetEase(cl::Ease::Linear);
+    });
+    scene.Step(Dt);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "delayed", "late"}));
+    EXPECT_NEAR(mover.LocalPosition().x, 10.0f, 1e-3f) << "the tween moved in the frame it was started";
+    owner.SetActive(false);
+    scene.Step(Dt);
+    EXPECT_EQ(log.size(), 3u) << "an inactive owner's listener rests";
+}
+
 TEST(Handles, GoStaleOnDestroyAndAreNotFooledByAReusedSlot) {
     cl::Scene scene;
     cl::Node& a = scene.CreateRoot("a");

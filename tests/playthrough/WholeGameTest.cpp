@@ -72,7 +72,7 @@ protected:
     ViewPin& Gallery() { return *UI().viewPin->GetBehaviour<ViewPin>(); }
     LocalData& LD() { return LocalData::GetInstance(); }
     GameController& GC() { return GameController::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
     bool Cloud() { return UI().panelCloud->ActiveSelf(); }
     bool Shown(const cl::Node& n) { return n.ActiveInHierarchy(); }
     bool Hard() { return GC().curModel == 1; }
@@ -149,7 +149,7 @@ protected:
     bool GoToPage(int page)
     {
         SelectLevel& map = Map();
-        if (map.currentPage == page) return true;
+        if (map.CurrentPage() == page) return true;
         Doing("changing to chapter " + std::to_string(page + 1));
         app.RunFor(0.3f);   // the strip may still be on its way up or down
         if (!map.imgR0->ActiveSelf()) {
@@ -163,7 +163,7 @@ protected:
             app.Drag({0.0f, at.y}, {dx, at.y}, 20);
             app.RunFor(0.6f);
         }
-        const int before = map.currentPage;
+        const int before = map.CurrentPage();
         const cl::Vec2 at = TestApp::TapPoint(card);
         // Away from the end of its travel the strip may stand at.
         const float stripX = map.bigBtnPanel->WorldPosition().x;
@@ -171,11 +171,11 @@ protected:
         app.Drag(at, at + cl::Vec2{dx, 0.0f}, 24);
         app.RunFor(0.6f);   // the strip's fling settles
         EXPECT_GT((TestApp::TapPoint(card).x - at.x) * dx, 0.0f) << watch.step << ": the strip did not slide";
-        if (map.currentPage != before && !dragOpened++)
+        if (map.CurrentPage() != before && !dragOpened++)
             ADD_FAILURE() << watch.step << ": a drag on a chapter card opened its chapter";
         if (!Press(card)) return false;
         app.RunFor(0.4f);
-        if (map.currentPage != page) {
+        if (map.CurrentPage() != page) {
             ADD_FAILURE() << watch.step << ": the chapter card did not open chapter " << page + 1;
             return false;
         }

@@ -95,7 +95,7 @@ TEST_F(Session, ALevelPlayedStraightAwayLeavesTheStoreAsItFoundIt) {
     EXPECT_EQ(LocalData::GetInstance().itemNum[1], 2) << "the run spends as it would";
     RunFor(4.0f);
     Tap(*board.buttonHelp);
-    ASSERT_EQ(UIManager::GetInstance()->currentUIStep, UIStep::Pause);
+    ASSERT_EQ(UIManager::GetInstance()->CurrentStep(), UIStep::Pause);
     RunFor(0.5f);
     session->SaveProgress();
     EXPECT_EQ(store.Values(), before);
@@ -112,6 +112,28 @@ TEST_F(Session, ANormalStartSavesAsItPlays) {
     session->SaveProgress();
     EXPECT_EQ(store.GetInt("ATP", 0), 100);
     EXPECT_NE(store.GetString("strTodayDate", ""), "2001:01:01");
+}
+
+// Progress is saved as the screen changes, once a change: not every frame, not when the screen
+// shown is shown again, and not for a panel of the map's that has no step.
+TEST_F(Session, ProgressIsSavedOnceAtEachChangeOfScreen) {
+    store.SetInt("max level", 40);
+    Open(std::nullopt);
+    RunFor(7.0f);   // the logo scene, then the map under the start-up picture
+    UIManager& ui = *UIManager::GetInstance();
+    ASSERT_EQ(ui.CurrentStep(), UIStep::SelectLevel);
+    const int before = store.FlushCount();
+    ui.ShowOrHideUI(UIStep::SelectLevel, true);
+    RunFor(0.5f);
+    Tap(*ui.selectLevel->FindDeep("btnSet"));
+    RunFor(0.5f);
+    EXPECT_EQ(store.FlushCount(), before);
+    ui.ShowOrHideUI(UIStep::TipsPanel, true, "level not unlock");
+    RunFor(TestApp::FrameTime);
+    EXPECT_EQ(store.FlushCount(), before + 1) << "the tip's step";
+    RunFor(3.5f);
+    EXPECT_EQ(ui.CurrentStep(), UIStep::SelectLevel);
+    EXPECT_EQ(store.FlushCount(), before + 2) << "the map's step again";
 }
 
 } // namespace

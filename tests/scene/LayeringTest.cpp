@@ -75,7 +75,7 @@ protected:
         app = std::make_unique<TestApp>();
         progress();
         app->RunFor(UIManager::HideLogoDelay + 0.1f);
-        ASSERT_EQ(UI().currentUIStep, UIStep::SelectLevel);
+        ASSERT_EQ(UI().CurrentStep(), UIStep::SelectLevel);
     }
     // The level started from its button on the map and its start panel, once the cloud is gone.
     void Play(int level, bool hard = false, int guideStep = -1) {
@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(app->Tap(button->GetNode()));
         app->RunFor(0.4f);
         ASSERT_TRUE(app->Tap(*Map().panelStartGame->btn1));
-        ASSERT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
     }
     // The board turned to its answer: the perfect display shows over the core.
     void Perfect() {
@@ -150,7 +150,7 @@ TEST_F(Layering, EveryPanelIsDrawnWholeOverTheScreensItOpensOver) {
              Play(20);
              Perfect();
              Board().ClickShoot();
-             EXPECT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Win; }, 20.0f));
+             EXPECT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Win; }, 20.0f));
              app->RunFor(1.0f);
              return Shown{UI().winPanel, board(), {}};
          }},
@@ -158,7 +158,7 @@ TEST_F(Layering, EveryPanelIsDrawnWholeOverTheScreensItOpensOver) {
          [&] {
              Play(20);
              Board().ClickShoot();
-             EXPECT_TRUE(app->RunUntil([&] { return UI().currentUIStep == UIStep::Lose; }, 20.0f));
+             EXPECT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Lose; }, 20.0f));
              app->RunFor(0.5f);
              return Shown{UI().losePanel, board(), {}};
          }},
@@ -210,7 +210,7 @@ TEST_F(Layering, EveryPanelIsDrawnWholeOverTheScreensItOpensOver) {
         {"the start panel over the home guide",
          [&] {
              Start([&] { LD().maxOpenLevel = 5; });
-             Map().ShowGuid(0);
+             Map().ShowGuid(SelectLevel::MapGuid::Home);
              app->RunFor(1.1f);
              EXPECT_TRUE(app->Tap(Map().PageButton(4)->GetNode()));
              app->RunFor(0.4f);

@@ -45,7 +45,7 @@ TEST(GameScene, NormalStartHasTheWholeWiredSceneWithTheBoardHidden) {
     EXPECT_EQ(Game::GetInstance(), app.Board());
     app.RunFor(4.0f);
     EXPECT_FALSE(app.Board()->GetNode().ActiveInHierarchy());
-    EXPECT_EQ(app.Screens()->currentUIStep, UIStep::SelectLevel);
+    EXPECT_EQ(app.Screens()->CurrentStep(), UIStep::SelectLevel);
 }
 
 TEST(GameScene, OpeningOnALevelBuildsTheSameSceneAndShowsTheBoard) {
@@ -55,7 +55,7 @@ TEST(GameScene, OpeningOnALevelBuildsTheSameSceneAndShowsTheBoard) {
     ASSERT_NE(level.Runner(), nullptr);
     level.Step(1);
     EXPECT_TRUE(level.Board()->GetNode().ActiveInHierarchy());
-    EXPECT_EQ(level.Screens()->currentUIStep, UIStep::Game);
+    EXPECT_EQ(level.Screens()->CurrentStep(), UIStep::Game);
     EXPECT_EQ(level.Controller().currentLevel, 12);
     EXPECT_EQ(level.Controller().curModel, 1);
     EXPECT_GT(level.Board()->UnitCount(), 0);

@@ -24,7 +24,8 @@ class Adverts : public ScreensPlay {
 protected:
     void Answer(const std::string& method, const std::string& tag) {
         app.Host().Answer(method, tag);
-        app.Step(1);
+        // The host answers after a frame; a screen the answer asks for shows in the next.
+        app.Step(2);
     }
     SelectLevel& Map() { return *app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>(); }
     ViewStandInAd& Card() { return *app.Find("Canvas/ViewStandInAd")->GetBehaviour<ViewStandInAd>(); }

@@ -54,7 +54,7 @@ protected:
     Game& G() { return *app.Board(); }
     SelectLevel& Map() { return *app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>(); }
     cl::Node& Level(int index) { return Map().PageButton(index)->GetNode(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
     bool PointerShown() { return Nav().hand->ActiveInHierarchy(); }
 
     // The pointer's fingertip lies on the focused button.
@@ -90,6 +90,7 @@ protected:
         G().UseCustomBoard(grid);
         UI().ShowOrHideUI(UIStep::SelectLevel, false);
         UI().ShowOrHideUI(UIStep::Game, true);
+        app.Step(1);
         app.RunFor(1.05f);
     }
     void Launch() {
@@ -108,7 +109,7 @@ protected:
 TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartPanel)
 {
     // Level 15 is the fifth button of page 1.
-    ASSERT_EQ(Map().currentPage, 1);
+    ASSERT_EQ(Map().CurrentPage(), 1);
     ExpectPointerOn(Level(4));
     // The mode switch is hidden until the page is finished: the focus passes over it.
     ASSERT_FALSE(Map().buttonModel->ActiveInHierarchy());
@@ -190,6 +191,7 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
     EXPECT_FALSE(UI().startMenu->ActiveSelf());
     // Yes on the exit panel quits.
     UI().ShowOrHideUI(UIStep::ExitPanel, true);
+    app.Step(1);
     app.Press(Key::P);
     EXPECT_TRUE(app.Host().QuitRequested());
 }
@@ -205,6 +207,7 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
 
     PausePanel& pause = *UI().pausePanel->GetBehaviour<PausePanel>();
     G().ClickHelp();
+    app.Step(1);
     ASSERT_EQ(Step(), UIStep::Pause);
     ExpectPointerOn(*pause.btnYse);
     Walk({{Key::Down, pause.btnNo}});
@@ -214,6 +217,7 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
     EXPECT_FALSE(PointerShown());
 
     G().ClickHelp();
+    app.Step(1);
     ASSERT_EQ(Step(), UIStep::Pause);
     app.Press(Key::Escape);
     EXPECT_EQ(Step(), UIStep::SelectLevel);
@@ -287,6 +291,7 @@ TEST_F(KeyNavigation, AButtonUnderAnotherScreenIsNotPressed)
     // A tip over the map takes the arrows and confirm away from it.
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
     UI().ShowOrHideUI(UIStep::TipsPanel, true, "level not unlock");
+    app.Step(1);
     const int focus = Nav().currentButtonIndex;
     for (Key k : {Key::Right, Key::Up}) {
         UI().tips->timeClose = 0.0f;
@@ -300,16 +305,20 @@ TEST_F(KeyNavigationOff, NoKeyDoesAnythingAndNoPointerShowsOnAnyScreen)
     for (UIStep step : {UIStep::SelectLevel, UIStep::StartMenu, UIStep::ExitPanel, UIStep::Shop}) {
         SCOPED_TRACE(static_cast<int>(step));
         UI().ShowOrHideUI(step, true);
+        app.Step(1);
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
             app.Press(static_cast<Key>(k));
             EXPECT_EQ(Step(), step);
             EXPECT_FALSE(PointerShown());
         }
         EXPECT_FALSE(app.Host().QuitRequested());
+        if (step != UIStep::SelectLevel) UI().ShowOrHideUI(step, false);
     }
+    app.Step(1);
     EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy());
     OpenLevel(6, PerfectBoard());
     G().ClickHelp();
+    app.Step(1);
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) app.Press(static_cast<Key>(k));
     EXPECT_EQ(Step(), UIStep::Pause);
     EXPECT_FALSE(PointerShown());

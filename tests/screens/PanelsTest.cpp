@@ -22,9 +22,9 @@ TEST_F(Panels, TipClosesAfterThreeSecondsAndGivesBackItsStep)
 {
     UI().ShowOrHideUI(UIStep::TipsPanel, true, "level not unlock");
     EXPECT_EQ(Step(), UIStep::TipsPanel);
+    app.Step(1);
     EXPECT_TRUE(UI().tipsPanel->ActiveSelf());
     EXPECT_EQ(UI().tips->Text(), "level not unlock");
-    EXPECT_EQ(UI().tips->currentUpStep, UIStep::SelectLevel);
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundTips"), 1);
     // The map's buttons wait for the tip: the settings button is under it.
     app.RunFor(2.9f);
@@ -79,8 +79,8 @@ TEST_F(Panels, TipOverATipTakesItsPlaceAndKeepsTheFirstStep)
     UI().ShowOrHideUI(UIStep::TipsPanel, true, "get star X3");
     app.RunFor(2.0f);
     UI().ShowOrHideUI(UIStep::TipsPanel, true, "Please wait for a moment");
+    app.Step(1);
     EXPECT_EQ(UI().tips->Text(), "Please wait for a moment");
-    EXPECT_EQ(UI().tips->currentUpStep, UIStep::SelectLevel);
     app.RunFor(2.0f);
     EXPECT_TRUE(UI().tipsPanel->ActiveSelf()) << "the second tip has its own 3 s";
     app.RunFor(1.1f);
@@ -95,6 +95,7 @@ TEST_F(Panels, ATipThatOutlivesTheScreenItInterruptedLeavesTheNewStep)
     UI().ShowOrHideUI(UIStep::TipsPanel, true, "Please wait for a moment");
     UI().ShowOrHideUI(UIStep::SelectLevel, false);
     UI().ShowOrHideUI(UIStep::Game, true);
+    app.Step(1);
     ASSERT_TRUE(UI().tipsPanel->ActiveSelf());
     ASSERT_TRUE(app.RunUntil([this] { return !UI().tipsPanel->ActiveSelf(); }, 3.5f));
     EXPECT_EQ(Step(), UIStep::Game);
@@ -239,11 +240,19 @@ TEST(MutedStart, TheSoundSwitchShowsOffAndTheSoundFollowsIt)
 TEST_F(Panels, StartMenuAndExitConfirmationActOnlyOnTheirSteps)
 {
     UI().ShowOrHideUI(UIStep::StartMenu, true);
-    // The exit panel's buttons ignore a press off their step.
-    app.Find("Canvas/ExitPanel")->SetActive(true);
-    app.Tap("Canvas/ExitPanel/ButtonYes");
+    app.Step(1);
+    // The question's buttons act only on its step: a yes pressed in the frame its no was, with the
+    // question on its way out, does nothing.
+    app.Tap("Canvas/StartMenu/buttonExit");
+    ASSERT_EQ(Step(), UIStep::ExitPanel);
+    for (const char* button : {"Canvas/ExitPanel/ButtonNo", "Canvas/ExitPanel/ButtonYes"}) {
+        const cl::Vec2 at = TestApp::TapPoint(*app.Find(button));
+        app.GetScene().PointerDown(at);
+        app.GetScene().PointerUp(at);
+    }
+    app.Step(1);
     EXPECT_FALSE(app.Host().QuitRequested());
-    app.Find("Canvas/ExitPanel")->SetActive(false);
+    EXPECT_EQ(Step(), UIStep::StartMenu);
 
     LD().coin = 42;
     app.Tap("Canvas/StartMenu/buttonExit");
@@ -264,8 +273,9 @@ TEST_F(Panels, StartMenuAndExitConfirmationActOnlyOnTheirSteps)
 
     // Start leads to the map.
     app.Host().Clear();
-    UI().currentUIStep = UIStep::StartMenu;
-    UI().exitPanel->SetActive(false);
+    UI().ShowOrHideUI(UIStep::ExitPanel, false);
+    app.Step(1);
+    ASSERT_EQ(Step(), UIStep::StartMenu) << "the start menu under the question";
     app.Tap("Canvas/StartMenu/buttonStart");
     EXPECT_EQ(Step(), UIStep::SelectLevel);
     EXPECT_FALSE(UI().startMenu->ActiveSelf());

@@ -335,8 +335,7 @@ TEST_F(Results, ClosingPanelOfTheLastPageGivesTheMapBack)
     WinLastPanel* last = app.Find("Canvas/WinLastPanel")->GetBehaviour<WinLastPanel>();
     ASSERT_NE(last, nullptr);
     auto* title = app.Find("Canvas/SelectLevel")->GetBehaviour<SelectLevel>();
-    title->isCanClick = false;
-    title->isPlayMov = true;
+    title->StarWaits();   // the map's taps held
     GC().hasNew = GC().hasNewLast = true;
     last->GetNode().SetActive(true);
     last->InitData();
@@ -350,8 +349,7 @@ TEST_F(Results, ClosingPanelOfTheLastPageGivesTheMapBack)
     ASSERT_TRUE(last->btnGrad->ActiveInHierarchy());
     app.Tap(*last->btnGrad);
     EXPECT_FALSE(last->GetNode().ActiveSelf());
-    EXPECT_TRUE(title->isCanClick);
-    EXPECT_FALSE(title->isPlayMov);
+    EXPECT_TRUE(title->CanClick());
     EXPECT_FALSE(GC().hasNew);
     EXPECT_FALSE(GC().hasNewLast);
 }

@@ -33,7 +33,7 @@ TEST(NormalStart, LogoSceneThenTheMapUnderTheStartUpLogo)
     UIManager& ui = *app.Screens();
     EXPECT_TRUE(app.Store().WasRead("ATP")) << "progress loads as the manager is created";
     app.Step(1);
-    EXPECT_EQ(ui.currentUIStep, UIStep::SelectLevel);
+    EXPECT_EQ(ui.CurrentStep(), UIStep::SelectLevel);
     EXPECT_TRUE(ui.Logo->ActiveSelf());
     EXPECT_GE(ui.logoIndex, 1);
     EXPECT_LE(ui.logoIndex, UIManager::LogoCount);
@@ -49,45 +49,84 @@ TEST(NormalStart, LogoSceneThenTheMapUnderTheStartUpLogo)
     EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicUI");
 }
 
-TEST_F(Manager, ShowingRecordsTheStepAndHidingNeverChangesIt)
+// The step is the topmost screen's: asked for, a panel over the map is current at once and shows
+// at the end of the frame's logic; hidden, the map under it is current again.
+TEST_F(Manager, TheStepIsTheTopmostScreensAndShowsAtTheEndOfTheFrame)
 {
     // Screens shown without a run to initialise: the ones whose showing is only a switch.
     for (const auto& [step, root] : Screens(UI())) {
-        if (step == UIStep::Game || step == UIStep::Win || step == UIStep::Lose || step == UIStep::TipsPanel) continue;
+        if (step == UIStep::SelectLevel || step == UIStep::Game || step == UIStep::Win || step == UIStep::Lose ||
+            step == UIStep::TipsPanel)
+            continue;
         SCOPED_TRACE(static_cast<int>(step));
-        UI().currentUIStep = UIStep::Game;
         UI().ShowOrHideUI(step, true);
-        EXPECT_TRUE(root->ActiveSelf());
         EXPECT_EQ(Step(), step);
-        UI().currentUIStep = UIStep::Pause;
-        UI().ShowOrHideUI(step, false);
         EXPECT_FALSE(root->ActiveSelf());
-        EXPECT_EQ(Step(), UIStep::Pause);
+        app.Step(1);
+        EXPECT_TRUE(root->ActiveSelf());
+        UI().ShowOrHideUI(step, false);
+        EXPECT_EQ(Step(), UIStep::SelectLevel);
+        app.Step(1);
+        EXPECT_FALSE(root->ActiveSelf());
+        EXPECT_EQ(Step(), UIStep::SelectLevel);
     }
+    // Of two panels on one layer, the later in the table lies over: the exit question over the
+    // start menu.
+    UI().ShowOrHideUI(UIStep::ExitPanel, true);
+    UI().ShowOrHideUI(UIStep::StartMenu, true);
+    app.Step(1);
+    EXPECT_EQ(Step(), UIStep::ExitPanel);
 }
 
-TEST_F(Manager, AStepOutsideTheTableIsRecordedButSwitchesNothing)
+TEST_F(Manager, AStepOutsideTheTableSwitchesNothing)
 {
     std::vector<bool> before;
     for (const auto& [step, root] : Screens(UI())) before.push_back(root->ActiveSelf());
     UI().ShowOrHideUI(static_cast<UIStep>(9), true);
-    EXPECT_EQ(static_cast<int>(Step()), 9);
     UI().ShowOrHideUI(static_cast<UIStep>(-1), false);
-    EXPECT_EQ(static_cast<int>(Step()), 9);
+    app.Step(1);
+    EXPECT_EQ(Step(), UIStep::SelectLevel);
     std::vector<bool> after;
     for (const auto& [step, root] : Screens(UI())) after.push_back(root->ActiveSelf());
     EXPECT_EQ(after, before);
+}
+
+// The requests of a frame are carried out in their order, once each, where its logic ends: the
+// map hidden and shown again initialises once; a screen a delayed call shows starts its tweens in
+// that frame (the map's strip is in place 0.1 s after it shows, as before the requests waited).
+TEST_F(Manager, AFramesRequestsAreCarriedOutInOrderBeforeItsTweens)
+{
+    cl::Node& strip = *UI().selectLevel->FindDeep("buttonPage");
+    LD().ATP = 120;
+    UI().ShowOrHideUI(UIStep::SelectLevel, false);
+    UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    EXPECT_EQ(TextOf("Canvas/SelectLevel/TopBar/textATP"), "100") << "not yet initialised";
+    app.Step(1);
+    EXPECT_TRUE(UI().selectLevel->ActiveSelf());
+    EXPECT_EQ(TextOf("Canvas/SelectLevel/TopBar/textATP"), "120");
+    app.RunFor(0.5f);
+
+    const float from = strip.WorldPosition().y;
+    UI().Invoke("ShowTheMap", 2.0f * TestApp::FrameTime, [this] { UI().ShowOrHideUI(UIStep::SelectLevel, true); });
+    app.Step(2);   // the call is due in the second frame: the strip starts to move in it
+    EXPECT_NE(strip.WorldPosition().y, from);
+    app.Step(5);
+    const float to = strip.WorldPosition().y;
+    app.Step(1);
+    EXPECT_EQ(strip.WorldPosition().y, to) << "in place 0.1 s after the map shows";
 }
 
 TEST_F(Manager, ShowingTheMapInitialisesItAndHidingTheBoardStartsTheMenuMusic)
 {
     LD().ATP = 137;
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Step(1);
     EXPECT_EQ(TextOf("Canvas/SelectLevel/TopBar/textATP"), "137");
     // Even when the board was already hidden.
     ASSERT_FALSE(UI().game->ActiveSelf());
     app.Audio().ClearEvents();
     UI().ShowOrHideUI(UIStep::Game, false);
+    app.Step(1);
     EXPECT_EQ(app.Audio().AudibleMusic(cl::AudioChannel::Music), "sfx/MusicUI");
     EXPECT_FALSE(app.Audio().Events().empty());
 }

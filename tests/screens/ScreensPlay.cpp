@@ -18,6 +18,7 @@ void ScreensPlay::OpenLevel(int level, bool hard, const LevelGrid& grid)
     G().UseCustomBoard(grid);
     UI().ShowOrHideUI(UIStep::SelectLevel, false);
     UI().ShowOrHideUI(UIStep::Game, true);
+    app.Step(1);
     ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
     app.RunFor(1.05f);
 }

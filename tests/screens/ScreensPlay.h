@@ -28,7 +28,7 @@ protected:
     Game& G() { return *app.Board(); }
     GameController& GC() { return GameController::GetInstance(); }
     LocalData& LD() { return LocalData::GetInstance(); }
-    UIStep Step() { return UI().currentUIStep; }
+    UIStep Step() { return UI().CurrentStep(); }
 
     // Opens a level as the map does (map hidden, board shown), on a board of the test's own, and
     // waits out the first second in which the board refuses taps.

@@ -299,17 +299,17 @@ std::string Broken() {
     if (gc.playPage < 0 || gc.playPage > 14) return "map page out of range";
     const UIManager* ui = UIManager::GetInstance();
     if (!ui) return "no screen manager";
-    const int step = static_cast<int>(ui->currentUIStep);
+    const int step = static_cast<int>(ui->CurrentStep());
     if (step < 0 || step > static_cast<int>(UIStep::Shop)) return "screen step out of range";
     const cl::Node* screens[] = {ui->startMenu, ui->exitPanel, ui->selectLevel, ui->tipsPanel, ui->game,
                                  ui->pausePanel, ui->winPanel, ui->losePanel, ui->shopPanel};
-    // The level tool records a decided run as the step Win or Lose without opening its panel.
-    const bool toolResult = !ui->playsForProgress && (ui->currentUIStep == UIStep::Win || ui->currentUIStep == UIStep::Lose);
+    // The level tool shows a decided run as the step Win or Lose without its panel.
+    const bool toolResult = !ui->playsForProgress && (ui->CurrentStep() == UIStep::Win || ui->CurrentStep() == UIStep::Lose);
     // The map's step stays current while the home or the book shows in the map's place, and while
     // the cloud covers the map being swapped for a board.
     const auto shown = [](const cl::Node* n) { return n && n->ActiveInHierarchy(); };
-    const bool mapOverlay = ui->currentUIStep == UIStep::SelectLevel && (shown(ui->viewHome) || shown(ui->viewBook));
-    const bool mapGivenWay = mapOverlay || (ui->currentUIStep == UIStep::SelectLevel && shown(ui->panelCloud));
+    const bool mapOverlay = ui->CurrentStep() == UIStep::SelectLevel && (shown(ui->viewHome) || shown(ui->viewBook));
+    const bool mapGivenWay = mapOverlay || (ui->CurrentStep() == UIStep::SelectLevel && shown(ui->panelCloud));
     if (const cl::Node* current = screens[step]; current && !current->ActiveInHierarchy() && !toolResult && !mapGivenWay)
         return "the screen of the current step " + std::to_string(step) + " is hidden (shown:" + ShownScreens(*ui) + ")";
     if (mapOverlay && ui->selectLevel->ActiveSelf()) return "an overlay and the map it replaces are both shown";
@@ -341,7 +341,7 @@ const char* StepName(UIStep step) {
 void ScreensShown(TestApp& app, const cl::Node* standIn, std::set<std::string>& out) {
     UIManager* ui = UIManager::GetInstance();
     if (!ui) return;
-    out.insert(StepName(ui->currentUIStep));
+    out.insert(StepName(ui->CurrentStep()));
     const auto shown = [](const cl::Node* n) { return n && n->ActiveInHierarchy(); };
     const std::pair<const cl::Node*, const char*> views[] = {
         {ui->viewHome, "home"}, {ui->viewBook, "book"}, {ui->viewPin, "gallery"}, {standIn, "advert"}};
@@ -355,8 +355,8 @@ void ScreensShown(TestApp& app, const cl::Node* standIn, std::set<std::string>& 
             if (shown(map->imgR0)) out.insert("chapter strip");
         }
     if (ui->hand && ui->hand->On() && shown(ui->hand->hand)) {
-        if (ui->currentUIStep == UIStep::SelectLevel) out.insert("map by keys");
-        else out.insert(std::string(StepName(ui->currentUIStep)) + " by keys");
+        if (ui->CurrentStep() == UIStep::SelectLevel) out.insert("map by keys");
+        else out.insert(std::string(StepName(ui->CurrentStep())) + " by keys");
     }
 }
 

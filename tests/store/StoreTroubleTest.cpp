@@ -141,13 +141,14 @@ std::vector<std::string> InChild(const std::function<void(std::vector<std::strin
 #define CHILD_CHECK(failures, cond) \
     do { if (!(cond)) (failures).push_back(std::string(__FILE__ ":") + std::to_string(__LINE__) + ": " #cond); } while (0)
 
-// A second program holds the write lock for a long stretch (CHAINLIGHT_LOCK_SECONDS, 30 by
-// default) while the game plays: no frame waits 50 ms, the player is told once, and the first
-// save after the release lands with the latest values.
+// A second program holds the write lock (CHAINLIGHT_LOCK_SECONDS, 2 by default; the slow suite's
+// run holds it 30 s) while the game plays: no frame waits 50 ms, the player is told once, and the
+// first save after the release lands with the latest values. Every save point in the lock would
+// stop its frame for the store's wait were the commits not on the writer thread.
 TEST_F(StoreTrouble, LockedFileNeverStopsAFrameAndTheNextSaveLands) {
     Seed();
     const char* env = std::getenv("CHAINLIGHT_LOCK_SECONDS");
-    const auto hold = std::chrono::seconds(env ? std::max(1, std::atoi(env)) : 30);
+    const auto hold = std::chrono::seconds(env ? std::max(1, std::atoi(env)) : 2);
     const pid_t holder = Holder(hold, false);
     const auto released = std::chrono::steady_clock::now() + hold;
 

@@ -10,5 +10,6 @@ if(NODE)
   add_test(NAME web.BrowserPlaysLevelOne
     COMMAND ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser-test.mjs --page ${CHAINLIGHT_WEB_PAGE}
             --taps $<TARGET_FILE:web_level1_taps>)
-  set_tests_properties(web.BrowserPlaysLevelOne PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL ON)
+  # Half a minute, alone on the machine: in the slow suite.
+  set_tests_properties(web.BrowserPlaysLevelOne PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL ON LABELS slow)
 endif()

@@ -189,102 +189,153 @@ void PlanPartial(const Board& board, const BoardStates& states, std::uint64_t de
     out.pendingCount = c.pendingCount;
 }
 
-RunResult Run(const Board& board, const BoardStates& states, const PlanResult& plan, const Hazards& hazards)
-{
-    RunResult r;
-    r.startStep.fill(-1);
-    std::array<std::int8_t, kBoardCells> lastStart{};
-    lastStart.fill(-1);
-    std::uint64_t locked = 0;
-    for (int cell = 0; cell < kBoardCells; ++cell)
-        if (board.cells[static_cast<std::size_t>(cell)].locked) locked |= Bit(cell);
+namespace {
 
-    // Fire events and star events, each a FIFO; both only ever schedule one step ahead.
-    constexpr int kMaxEvents = 160;
-    std::array<std::int8_t, kMaxEvents> fireCell{};
-    std::array<std::int16_t, kMaxEvents> fireStep{};
-    int fireHead = 0, fireTail = 0;
-    std::array<std::int16_t, kMaxEvents> starStep{};
-    int starHead = 0, starTail = 0;
+// The firing timeline of one run: units start in 0.36 s steps, each queued to fire (or, for a
+// launcher, to send its star) one step after it starts. Both queues are FIFOs that only ever
+// schedule one step ahead, so the run needs no allocation.
+class Timeline {
+public:
+    Timeline(const Board& board, const BoardStates& states, const PlanResult& plan, const Hazards& hazards)
+        : board_(board), states_(states), plan_(plan), hazards_(hazards)
+    {
+        r_.startStep.fill(-1);
+        lastStart_.fill(-1);
+        for (int cell = 0; cell < kBoardCells; ++cell)
+            if (board.cells[static_cast<std::size_t>(cell)].locked) locked_ |= Bit(cell);
+    }
 
-    auto start = [&](int cell, int step, bool fromStar) {
-        if (r.coreStep >= 0 && step - r.coreStep >= kStepsCoreOver) return;  // the core has ended
-        const int last = lastStart[static_cast<std::size_t>(cell)];
+    RunResult Play()
+    {
+        Launch();
+        while (fireHead_ < fireTail_ || starHead_ < starTail_) {
+            const int step = NextStep();
+            Fire(step);
+            SendStars(step);
+        }
+        return Result();
+    }
+
+private:
+    static constexpr int kMaxEvents = 160;
+
+    // A unit hit at `step` starts, unless it is already going or the chain is over.
+    void Start(int cell, int step, bool fromStar)
+    {
+        if (r_.coreStep >= 0 && step - r_.coreStep >= kStepsCoreOver) return;  // the core has ended
+        const int last = lastStart_[static_cast<std::size_t>(cell)];
         if (last >= 0) {
             if (!fromStar) return;                        // only waiting units take a shot
             if (step - last < kStepsUnitOver) return;     // still firing
         }
-        if (locked & Bit(cell)) {
-            locked &= ~Bit(cell);  // the hit only unlocks
+        if (locked_ & Bit(cell)) {
+            locked_ &= ~Bit(cell);  // the hit only unlocks
             return;
         }
-        lastStart[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(step);
-        if (hazards.struck & Bit(cell)) return;  // takes the state without effect
-        if (r.startStep[static_cast<std::size_t>(cell)] < 0)
-            r.startStep[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(step);
-        r.destroyCount += 1;
-        r.lastStep = step;
-        const int kind = board.cells[static_cast<std::size_t>(cell)].kind;
-        if (IsTurnableKind(kind) && fireTail < kMaxEvents) {
-            fireCell[static_cast<std::size_t>(fireTail)] = static_cast<std::int8_t>(cell);
-            fireStep[static_cast<std::size_t>(fireTail++)] = static_cast<std::int16_t>(step + 1);
-        } else if (kind == kKindLauncher && starTail < kMaxEvents) {
-            starStep[static_cast<std::size_t>(starTail++)] = static_cast<std::int16_t>(step + 1);
-        } else if (kind == kKindCore && r.coreStep < 0) {
-            r.coreStep = step;
+        lastStart_[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(step);
+        if (hazards_.struck & Bit(cell)) return;  // takes the state without effect
+        if (r_.startStep[static_cast<std::size_t>(cell)] < 0)
+            r_.startStep[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(step);
+        r_.destroyCount += 1;
+        r_.lastStep = step;
+        const int kind = board_.cells[static_cast<std::size_t>(cell)].kind;
+        if (IsTurnableKind(kind) && fireTail_ < kMaxEvents) {
+            fireCell_[static_cast<std::size_t>(fireTail_)] = static_cast<std::int8_t>(cell);
+            fireStep_[static_cast<std::size_t>(fireTail_++)] = static_cast<std::int16_t>(step + 1);
+        } else if (kind == kKindLauncher && starTail_ < kMaxEvents) {
+            starStep_[static_cast<std::size_t>(starTail_++)] = static_cast<std::int16_t>(step + 1);
+        } else if (kind == kKindCore && r_.coreStep < 0) {
+            r_.coreStep = step;
         }
-    };
+    }
 
     // The launch shot takes the lowest shown unit of the launch column.
-    for (int line = kBoardLines - 1; line >= 0; --line) {
-        const int cell = CellIndex(line, kLaunchColumn);
-        if (board.child[static_cast<std::size_t>(cell)] < 0) continue;
-        const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
-        if (d.teleportColour != 0) continue;
-        if (d.createID == 0 && !(board.hard && (hazards.stonesShown & Bit(cell)))) continue;
-        start(cell, 0, false);
-        break;
+    void Launch()
+    {
+        for (int line = kBoardLines - 1; line >= 0; --line) {
+            const int cell = CellIndex(line, kLaunchColumn);
+            if (board_.child[static_cast<std::size_t>(cell)] < 0) continue;
+            const DecodedCell& d = board_.cells[static_cast<std::size_t>(cell)];
+            if (d.teleportColour != 0) continue;
+            if (d.createID == 0 && !(board_.hard && (hazards_.stonesShown & Bit(cell)))) continue;
+            Start(cell, 0, false);
+            return;
+        }
     }
 
-    int step = 0;
-    while (fireHead < fireTail || starHead < starTail) {
+    int NextStep() const
+    {
         int next = 1 << 14;
-        if (fireHead < fireTail) next = fireStep[static_cast<std::size_t>(fireHead)];
-        if (starHead < starTail && starStep[static_cast<std::size_t>(starHead)] < next)
-            next = starStep[static_cast<std::size_t>(starHead)];
-        step = next;
-        while (fireHead < fireTail && fireStep[static_cast<std::size_t>(fireHead)] == step) {
-            const int cell = fireCell[static_cast<std::size_t>(fireHead++)];
-            const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
-            const int o = board.origin[static_cast<std::size_t>(cell)];
+        if (fireHead_ < fireTail_) next = fireStep_[static_cast<std::size_t>(fireHead_)];
+        if (starHead_ < starTail_ && starStep_[static_cast<std::size_t>(starHead_)] < next)
+            next = starStep_[static_cast<std::size_t>(starHead_)];
+        return next;
+    }
+
+    // The units due at `step` hit every cell they reach that no stone shields.
+    void Fire(int step)
+    {
+        while (fireHead_ < fireTail_ && fireStep_[static_cast<std::size_t>(fireHead_)] == step) {
+            const int cell = fireCell_[static_cast<std::size_t>(fireHead_++)];
+            const DecodedCell& d = board_.cells[static_cast<std::size_t>(cell)];
+            const int o = board_.origin[static_cast<std::size_t>(cell)];
             const int ol = o / kBoardColumns, ocolumn = o % kBoardColumns;
-            ForEachTarget(d.kind, states[static_cast<std::size_t>(cell)], ol, ocolumn, [&](int tl, int tr, const FireTarget& t) {
+            ForEachTarget(d.kind, states_[static_cast<std::size_t>(cell)], ol, ocolumn, [&](int tl, int tr, const FireTarget& t) {
                 int ml = 0, mr = 0;
-                if (MiddleCell(ol, ocolumn, tl, tr, t.two, ml, mr) && StoneBlocks(board, hazards, ml, mr)) return;
+                if (MiddleCell(ol, ocolumn, tl, tr, t.two, ml, mr) && StoneBlocks(board_, hazards_, ml, mr)) return;
                 if (!OnBoard(tl, tr)) return;
                 const int tc = CellIndex(tl, tr);
-                if (board.child[static_cast<std::size_t>(tc)] < 0) return;
-                start(tc, step, false);
+                if (board_.child[static_cast<std::size_t>(tc)] < 0) return;
+                Start(tc, step, false);
             });
         }
-        while (starHead < starTail && starStep[static_cast<std::size_t>(starHead)] == step) {
-            ++starHead;
-            if (plan.aim == AimState::Hopping || plan.aimChild < 0) {
-                r.uncertain = true;
+    }
+
+    // The launchers due at `step` send their star to the unit the plan aims at.
+    void SendStars(int step)
+    {
+        while (starHead_ < starTail_ && starStep_[static_cast<std::size_t>(starHead_)] == step) {
+            ++starHead_;
+            if (plan_.aim == AimState::Hopping || plan_.aimChild < 0) {
+                r_.uncertain = true;
                 continue;
             }
-            if (plan.aimChild >= board.unitCount) continue;
-            start(board.cellOfChild[static_cast<std::size_t>(plan.aimChild)], step, true);
+            if (plan_.aimChild >= board_.unitCount) continue;
+            Start(board_.cellOfChild[static_cast<std::size_t>(plan_.aimChild)], step, true);
         }
     }
-    if (!plan.aimCertain && plan.launcherLit) r.uncertain = true;
-    r.won = r.coreStep >= 0;
-    r.perfect = r.won && [&] {
-        for (int cell = 0; cell < kBoardCells; ++cell)
-            if ((board.countedMask & Bit(cell)) && r.startStep[static_cast<std::size_t>(cell)] < 0) return false;
-        return true;
-    }();
-    return r;
+
+    RunResult Result()
+    {
+        if (!plan_.aimCertain && plan_.launcherLit) r_.uncertain = true;
+        r_.won = r_.coreStep >= 0;
+        r_.perfect = r_.won && [&] {
+            for (int cell = 0; cell < kBoardCells; ++cell)
+                if ((board_.countedMask & Bit(cell)) && r_.startStep[static_cast<std::size_t>(cell)] < 0) return false;
+            return true;
+        }();
+        return r_;
+    }
+
+    const Board& board_;
+    const BoardStates& states_;
+    const PlanResult& plan_;
+    const Hazards& hazards_;
+    RunResult r_;
+    std::array<std::int8_t, kBoardCells> lastStart_{};
+    std::uint64_t locked_ = 0;
+    std::array<std::int8_t, kMaxEvents> fireCell_{};
+    std::array<std::int16_t, kMaxEvents> fireStep_{};
+    int fireHead_ = 0, fireTail_ = 0;
+    std::array<std::int16_t, kMaxEvents> starStep_{};
+    int starHead_ = 0, starTail_ = 0;
+};
+
+} // namespace
+
+RunResult Run(const Board& board, const BoardStates& states, const PlanResult& plan, const Hazards& hazards)
+{
+    return Timeline(board, states, plan, hazards).Play();
 }
 
 std::uint64_t TargetMask(const Board& board, int cell, int state)

@@ -16,7 +16,7 @@ int main() {
     TestApp app;
     UIManager& ui = *app.Screens();
     app.RunFor(UIManager::HideLogoDelay + 0.1f);
-    if (!app.RunUntil([&] { return ui.currentUIStep == UIStep::Game; }, 6.0f)) {
+    if (!app.RunUntil([&] { return ui.CurrentStep() == UIStep::Game; }, 6.0f)) {
         std::fprintf(stderr, "level 1 did not start by itself\n");
         return 1;
     }
@@ -39,8 +39,8 @@ int main() {
     const cl::Vec2 launch = TestApp::TapPoint(*g.buttonShoot);
     std::printf("launch %.1f %.1f\n", launch.x, launch.y);
     app.TapCanvas(launch);
-    const bool won = app.RunUntil([&] { return ui.currentUIStep == UIStep::Win || ui.currentUIStep == UIStep::Lose; }, 30.0f) &&
-                     ui.currentUIStep == UIStep::Win;
+    const bool won = app.RunUntil([&] { return ui.CurrentStep() == UIStep::Win || ui.CurrentStep() == UIStep::Lose; }, 30.0f) &&
+                     ui.CurrentStep() == UIStep::Win;
     if (!won) std::fprintf(stderr, "the taps did not win level 1 on the headless game\n");
     return won ? 0 : 1;
 }
