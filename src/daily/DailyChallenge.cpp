@@ -129,7 +129,8 @@ DailyPanel::View DailyChallenge::PanelView(const DailyDate& day) const
     v.share = record.ShareLine(day);
     if (lastRun_ && lastPractice_) v.note = "Practice: " + ResultText(*lastRun_);
     else v.note = "A new board comes tomorrow";
-    if (lastRun_ && lastStars_ > 0) v.stars = "+" + std::to_string(lastStars_);
+    // Appended, not "+" + to_string: GCC 12's optimiser warns falsely of an overlapping copy there.
+    if (lastRun_ && lastStars_ > 0) v.stars.append("+").append(std::to_string(lastStars_));
     return v;
 }
 
