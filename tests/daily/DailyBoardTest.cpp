@@ -146,3 +146,20 @@ TEST(DailyDate, NextRunsOverMonthsYearsAndLeapDays)
     for (const Case& c : cases) EXPECT_EQ(c.from.Next(), c.next) << c.from.Text();
     EXPECT_EQ((DailyDate{2027, 1, 2}).Text(), "2027-01-02");
 }
+
+// What the page's script may ask for: only days of the calendar and pages of the map give a
+// digest, and that digest is the board's.
+TEST(DailyDate, OnlyCalendarDaysAndMapPagesGiveADigest)
+{
+    const DailyDate good[] = {{2027, 1, 2}, {2028, 2, 29}, {2000, 2, 29}, {1, 1, 1}, {9999, 12, 31}};
+    for (const DailyDate& d : good) EXPECT_TRUE(d.Valid()) << d.Text();
+    const DailyDate bad[] = {{2027, 2, 29}, {2100, 2, 29}, {2027, 4, 31}, {2027, 0, 1}, {2027, 13, 1},
+                             {2027, 1, 0},  {2027, 1, 32}, {0, 1, 1},     {10000, 1, 1}, {-2027, 1, 2}};
+    for (const DailyDate& d : bad) {
+        EXPECT_FALSE(d.Valid()) << d.year << " " << d.month << " " << d.day;
+        EXPECT_EQ(DailyDigest(d, 0), "");
+    }
+    EXPECT_EQ(DailyDigest({2027, 1, 2}, -1), "");
+    EXPECT_EQ(DailyDigest({2027, 1, 2}, DailyMaker::PageCount), "");
+    EXPECT_EQ(DailyDigest({2027, 1, 2}, 7), "344a1065b4085991");
+}

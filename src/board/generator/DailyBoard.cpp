@@ -80,6 +80,11 @@ DailyDate DailyDate::Next() const
     return d;
 }
 
+bool DailyDate::Valid() const
+{
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysIn(year, month);
+}
+
 bool DifficultyBand::Holds(const LevelFigures& f) const
 {
     return f.minTaps >= minTaps && f.minTaps <= maxTaps && f.counted >= minCounted && f.counted <= maxCounted;
@@ -293,4 +298,10 @@ std::string BoardDigest(const LevelGrid& grid)
     char buf[24];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
     return buf;
+}
+
+std::string DailyDigest(const DailyDate& date, int page)
+{
+    if (!date.Valid() || page < 0 || page >= DailyMaker::PageCount) return {};
+    return BoardDigest(MakeDailyBoard(date, page).level.grid);
 }

@@ -20,6 +20,8 @@ struct DailyDate {
     std::string Text() const;
     // The next calendar day.
     DailyDate Next() const;
+    // A day of the calendar, years 1 to 9999.
+    bool Valid() const;
     bool operator==(const DailyDate&) const = default;
 };
 
@@ -117,3 +119,6 @@ DailyBoard MakeDailyBoard(DailyDate date, int page);
 // A digest of a board's grid (FNV-1a over its cell codes), as 16 hex digits: the same board gives
 // the same digest on every machine.
 std::string BoardDigest(const LevelGrid& grid);
+// The digest of the daily board of a date and page; "" for a date that is not in the calendar or
+// a page off the map (asked from outside the game: the page's script, a command line).
+std::string DailyDigest(const DailyDate& date, int page);
