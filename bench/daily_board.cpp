@@ -38,6 +38,8 @@ void BM_DailyBoardMake(benchmark::State& state)
     state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DailyBoardMake)->DenseRange(0, DailyMaker::PageCount - 1)->Unit(benchmark::kMillisecond)->Iterations(365);
+// The page of the dearest days, ten years of them.
+BENCHMARK(BM_DailyBoardMake)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3650);
 
 // The whole game on the map, the frontier on the page of the argument, frames at 60 a second until
 // the day's board is made; an iteration is one day's making, every frame of it timed, a year of
