@@ -100,11 +100,13 @@ TEST_F(DailyPlay, FromTheMapsButtonToTheShareLine)
     for (int i = 0; i < Board().UnitCount() && !first; ++i)
         if (IsTurnableKind(Board().UnitAtChild(i)->ImageID()) && !Board().UnitAtChild(i)->IsLock()) first = Board().UnitAtChild(i);
     ASSERT_NE(first, nullptr);
+    const int tapsBefore = GC().clickRight;
     ASSERT_TRUE(app.Tap(first->GetNode()));
     app.RunFor(0.3f);
     app.Press(cl::Key::Z);
     app.RunFor(0.3f);
     EXPECT_EQ(Board().UndoCount(), 1);
+    EXPECT_EQ(GC().clickRight, tapsBefore + 1) << "the turn taken back stays among the day's taps";
     app.TurnBoardToWin();
     app.RunFor(0.5f);
     const int taps = GC().clickRight;
