@@ -233,7 +233,7 @@ TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
 }
 
 // The undo beside the pause on a board being planned, and the daily board's button and panel:
-// before the day's play and after it, with the line to share.
+// before the day's play and after it, with the line to share copied.
 TEST_F(ScreenMoments, TheUndoAndTheDailyBoardInSight) {
     // Level 26 from its button, two turns made and one taken back: the undo is ready for the other.
     Start([&] { LD().maxOpenLevel = 26; });
@@ -279,6 +279,9 @@ TEST_F(ScreenMoments, TheUndoAndTheDailyBoardInSight) {
     ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel && daily.panel->IsOpen(); }, 20.0f));
     ASSERT_TRUE(app->RunUntil([&] { return !UI().panelCloud->ActiveSelf(); }, 3.0f));
     app->RunFor(0.5f);
+    ASSERT_TRUE(app->Tap(*daily.panel->btnCopy));
+    app->RunFor(0.3f);
+    EXPECT_TRUE(daily.panel->textCopied->ActiveInHierarchy());
     Write(Draw(), "daily-panel-played");
     ASSERT_TRUE(app->Tap(*daily.panel->body->Find("btnClose")));
     app->RunFor(0.4f);
