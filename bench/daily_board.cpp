@@ -2,8 +2,9 @@
 // game makes it, a slice a frame while the map shows (the slowest frame of the map meanwhile).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "BenchBoard.h"
 #include "board/generator/DailyBoard.h"
@@ -13,12 +14,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// This thread's processor time in milliseconds: what the work costs on its core, without the time
+// other programs of a shared machine take the core away.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // One board an iteration, each of the next day from 2027-01-01 on the page of the argument, a year
-// of days; the slowest board and the mean solver nodes as counters.
+// of days; the slowest board (processor time) and the mean solver nodes as counters.
 void BM_DailyBoardMake(benchmark::State& state)
 {
     const int page = static_cast<int>(state.range(0));
@@ -26,9 +32,9 @@ void BM_DailyBoardMake(benchmark::State& state)
     double slowest = 0.0;
     long nodes = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = CpuMs();
         const DailyBoard board = MakeDailyBoard(day, page);
-        const double ms = Ms(Clock::now() - start);
+        const double ms = CpuMs() - start;
         benchmark::DoNotOptimize(board.level.grid);
         slowest = std::max(slowest, ms);
         nodes += board.nodes;
@@ -43,7 +49,7 @@ BENCHMARK(BM_DailyBoardMake)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations
 
 // The whole game on the map, the frontier on the page of the argument, frames at 60 a second until
 // the day's board is made; an iteration is one day's making, every frame of it timed, a year of
-// days. Counters: the frames it took and the slowest frame of all days.
+// days. Counters: the frames it took and the slowest frame of all days (processor time).
 void BM_DailyBoardMapFrames(benchmark::State& state)
 {
     cl::SetLogMuted(true);
@@ -62,9 +68,9 @@ void BM_DailyBoardMapFrames(benchmark::State& state)
         day = day.Next();
         game.Clock().Set({day.year, day.month, day.day, 10, 0, 0});
         do {
-            const Clock::time_point start = Clock::now();
+            const double start = CpuMs();
             game.Step(bench::Dt);
-            slowest = std::max(slowest, Ms(Clock::now() - start));
+            slowest = std::max(slowest, CpuMs() - start);
             ++frames;
         } while (!daily.Board() && frames < 100000);
     }
