@@ -344,9 +344,12 @@ void App::Feed(const InputEvent& e) {
     case InputEvent::Type::PointerDown: scene.PointerDown({e.x, e.y}); break;
     case InputEvent::Type::PointerMove: scene.PointerMove({e.x, e.y}); break;
     case InputEvent::Type::PointerUp: scene.PointerUp({e.x, e.y}); break;
-    case InputEvent::Type::KeyDown: {
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp: {
         const cl::Key k = cl::KeyFromName(e.key);
-        if (k != cl::Key::Count) scene.KeyPress(k);
+        if (k == cl::Key::Count) break;
+        if (e.type == InputEvent::Type::KeyDown) scene.KeyPress(k);
+        else scene.KeyRelease(k);
         break;
     }
     }
@@ -368,7 +371,8 @@ void App::HandleEvent(const SDL_Event& e) {
     case Kind::PointerMove: in.type = InputEvent::Type::PointerMove; break;
     case Kind::PointerUp: in.type = InputEvent::Type::PointerUp; break;
     case Kind::KeyDown:
-        in.type = InputEvent::Type::KeyDown;
+    case Kind::KeyUp:
+        in.type = got.kind == Kind::KeyDown ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         in.key = cl::KeyName(got.key);
         break;
     }

@@ -30,6 +30,7 @@ const char* TypeWord(InputEvent::Type t) {
     case InputEvent::Type::PointerMove: return "move";
     case InputEvent::Type::PointerUp: return "up";
     case InputEvent::Type::KeyDown: return "key";
+    case InputEvent::Type::KeyUp: return "keyup";
     }
     return "?";
 }
@@ -101,7 +102,7 @@ std::string InputRecording::ToText() const {
     out << Header << "\nseed " << seed << "\n";
     for (const InputEvent& e : events) {
         out << e.frame << ' ' << TypeWord(e.type);
-        if (e.type == InputEvent::Type::KeyDown) out << ' ' << e.key;
+        if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp) out << ' ' << e.key;
         else out << ' ' << FloatText(e.x) << ' ' << FloatText(e.y);
         out << '\n';
     }
@@ -154,8 +155,8 @@ bool InputRecording::FromText(const std::string& text, InputRecording& out, std:
         e.frame = static_cast<std::int64_t>(frame);
         if (!rec.events.empty() && e.frame < rec.events.back().frame) return fail("frames out of order");
         in >> word;
-        if (word == "key") {
-            e.type = InputEvent::Type::KeyDown;
+        if (word == "key" || word == "keyup") {
+            e.type = word == "key" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
             if (!(in >> e.key) || !IsKnownKey(e.key) || !AtEnd(in)) return fail("bad key");
         } else {
             if (word == "down") e.type = InputEvent::Type::PointerDown;

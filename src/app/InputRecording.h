@@ -5,11 +5,11 @@
 
 // One input event of a recording: pointer events in canvas units, keys by name.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown };
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
     std::int64_t frame = 0;   // frame number the event is fed before
     Type type = Type::PointerDown;
     float x = 0, y = 0;       // canvas units, origin at the centre, y up
-    std::string key;          // for KeyDown: "Left", "Right", "Up", "Down", "Enter", "Escape", "P", "JoyButton0"
+    std::string key;          // for KeyDown and KeyUp: a key name (cl::KeyName)
 
     bool operator==(const InputEvent&) const = default;
 };
@@ -20,7 +20,8 @@ struct InputEvent {
 //   chainlight-input 1
 //   seed <N>                        exactly one, an unsigned decimal number
 //   <frame> down|move|up <x> <y>    decimal frame; finite decimal coordinates within ±10000
-//   <frame> key <name>
+//   <frame> key <name>              a key pressed
+//   <frame> keyup <name>            a key released
 //   end <frames>                    at most a day of frames (5184000)
 // Anything else is refused with the number of its line.
 class InputRecording {

@@ -378,6 +378,9 @@ public:
     void UpdateZhiyinGuid(float dt);
     void ResetGuidShow();
     void ShowZhiyinAniCicle();
+    // The board position of the unit a guide on screen points at (a tutorial step, the win help's
+    // hint, the wand's or the hammer's demonstration), −1 while none does.
+    int GuidedUnit() const;
 
     // Tips text of a refused hard-mode turn.
     static constexpr const char* kTipNoSteps = "步数不足，请使用道具增加步数";
@@ -519,6 +522,7 @@ private:
     int createID = 0;                          // createID of the last linked unit that fired
     float alphaWM = 0.0f;
     FadeState stateWM = FadeState::Steady;
+    std::optional<Item> dragGuide_;            // the tool whose drag demonstration is up
     cl::Node* graveyard_ = nullptr;
     // A turn of a tap, for the undo.
     struct Turn {

@@ -148,6 +148,7 @@ void Game::HideGuidHard()
     handGuid1->SetActive(false);
     handGuid2->SetActive(false);
     Tweens().Kill(*handGuid2);
+    dragGuide_.reset();
     CancelInvoke("ResetMofaGuidHand");
     CancelInvoke("ResetStoneGuidHand");
 }
@@ -190,6 +191,7 @@ void Game::SetGuidHard(Guide _id)
     ShowGuidPieces(*this, hardMode->ItemWorldPosition(row->item), kOnItemButton, row->text, row->textAt);
     handGuid1->SetActive(row->tapMarker);
     if (row->passOnShow) Guides::Pass(row->guide);
+    if (row->demo) dragGuide_ = row->item;
     if (row->demo) (this->*row->demo)();
 }
 
@@ -267,4 +269,20 @@ void Game::UpdateZhiyinGuid(float dt)
     }
     if (!objHintRing->ActiveSelf() && !IsInvoking("ShowZhiyinAniCicle"))
         Invoke("ShowZhiyinAniCicle", 0.3f, [this] { ShowZhiyinAniCicle(); });
+}
+
+// ---------------------------------------------------------------- what the guides point at
+
+int Game::GuidedUnit() const
+{
+    const GameController& gc = GameController::GetInstance();
+    if (isShowGuid && FirstPlayTutorial()) {
+        const GuideRow* step = Guides::TutorialStep(gc.currentLevel, LocalData::GetInstance().guidCurrentStep);
+        if (step && step->target >= 0) return step->target;
+    }
+    const int hint = gc.winHelpCurStep;
+    if (gc.winHelp && winHelpHand->ActiveSelf() && hint >= 0 && hint < static_cast<int>(winArrary.size()))
+        return winArrary[static_cast<std::size_t>(hint)];
+    if (dragGuide_ && hand->ActiveSelf()) return *dragGuide_ == Item::MagicWand ? curIndexLeiji : curIndexStone;
+    return -1;
 }

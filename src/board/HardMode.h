@@ -5,6 +5,10 @@
 #include "kit/Item.h"
 #include "platform/Math.h"
 
+namespace cl {
+class Node;
+}
+
 // The hazards of hard mode by id.
 enum class Hazard { Lightning = 0, Stones = 1, StepLimit = 2, Fog = 3 };
 inline constexpr int kHazardCount = 4;
@@ -42,6 +46,8 @@ public:
     virtual void ItemsRefureshTextNum() = 0;   // every button
     virtual void ItemUseAd(Item item) = 0;
     virtual cl::Vec3 ItemWorldPosition(Item item) const = 0;
+    // The button's node (what a tap on the item presses), null for the items the bar does not hold.
+    virtual cl::Node* ItemButtonNode(Item item) const = 0;
 
     // --- fog ---
     virtual void MiwuInitData() = 0;

@@ -86,6 +86,12 @@ cl::Vec3 GameHazards::ItemWorldPosition(Item item) const
     return button ? button->GetNode().WorldPosition() : cl::Vec3{};
 }
 
+cl::Node* GameHazards::ItemButtonNode(Item item) const
+{
+    GameItems* button = ItemButton(item);
+    return button ? &button->GetNode() : nullptr;
+}
+
 // ---------------------------------------------------------------- fog and lightning
 
 void GameHazards::MiwuInitData() { buffMimu->InitData(); }

@@ -41,6 +41,7 @@ public:
     void ItemsRefureshTextNum() override;
     void ItemUseAd(Item item) override;
     cl::Vec3 ItemWorldPosition(Item item) const override;
+    cl::Node* ItemButtonNode(Item item) const override;
     void MiwuInitData() override;
     void MiwuBlowAway() override;
     bool MiwuShown() const override;

@@ -195,8 +195,8 @@ void ButtonLevel::ClickLevel()
 {
     if (map->ui->CurrentStep() != UIStep::SelectLevel) return;
     GameController& gc = GameController::GetInstance();
-    // While the unlock walk plays, the map opens the next level's panel itself.
-    if (gc.hasNew) return;
+    // While the unlock sequence plays, the map opens the next level's panel itself.
+    if (map->SequencePlays()) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     const LocalData& ld = LocalData::GetInstance();
     if (gc.curModel == 1 && ld.zhihuiNumHard[0] == 0) map->HideGuid();

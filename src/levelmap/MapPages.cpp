@@ -1,5 +1,6 @@
 #include "levelmap/MapPages.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -87,6 +88,13 @@ float MapPages::StripX(int page, float margin)
     if (page <= 1) return margin;
     if (page >= 13) return -4320.0f - margin;
     return -224.0f - 390.0f * static_cast<float>(page - 2);
+}
+
+float MapPages::StripXBetween(int page, float margin)
+{
+    // Half a chapter's width on from the place that centres the page's chapter.
+    const float between = -224.0f - 390.0f * (static_cast<float>(page) - 2.0f) - 195.0f;
+    return std::clamp(between, StripX(PageCount - 1, margin), StripX(0, margin));
 }
 
 cl::Vec2 MapPages::ClearMark(int page) { return kClearMarks.at(static_cast<std::size_t>(page)); }

@@ -35,6 +35,9 @@ public:
 
     // Local x of the chapter strip when the page is chosen; margin widens both ends on narrow screens.
     static float StripX(int page, float margin);
+    // Local x of the strip with the chapters of the page and the next one either side of the
+    // middle, as far as its ends allow.
+    static float StripXBetween(int page, float margin);
 
     // Canvas position of the page's all-perfect mark.
     static cl::Vec2 ClearMark(int page);

@@ -341,6 +341,11 @@ cl::Node& SelectLevel::ShownMarker() const
     return 10 * currentPage + 10 < curMaxLevel ? *objPanelBtnBig : *btnBigLevel;
 }
 
+bool SelectLevel::HardChapterOpen(int chapter)
+{
+    return LocalData::GetInstance().maxOpenLevel >= (chapter == PageCount - 1 ? LocalData::MAXLEVELNUM : 10 * chapter + 11);
+}
+
 void SelectLevel::InitBigBtnSprite()
 {
     const LocalData& ld = LocalData::GetInstance();
@@ -349,8 +354,7 @@ void SelectLevel::InitBigBtnSprite()
     SetSprite(*btnBig[0], sprBig[0][static_cast<std::size_t>(open)]);
     for (int k = 1; k < PageCount; ++k) {
         bool isOpen = curMaxLevel >= 10 * k + 1 && ld.starNum >= 0;
-        // Hard chapters open only on pages normal play has passed.
-        if (gc.curModel == 1) isOpen = isOpen && ld.maxOpenLevel >= (k == 14 ? 150 : 10 * k + 11);
+        if (gc.curModel == 1) isOpen = isOpen && HardChapterOpen(k);
         const std::size_t look = isOpen ? static_cast<std::size_t>(open) : 0;
         SetSprite(*btnBig[static_cast<std::size_t>(k)], sprBig[static_cast<std::size_t>(k)][look]);
     }
@@ -423,21 +427,24 @@ void SelectLevel::RefureshPosition()
 }
 
 // ---------------------------------------------------------------- buttons
+// While the unlock sequence plays, every button of the map refuses its tap.
 
 void SelectLevel::ClickBig(int _index)
 {
-    if (GameController::GetInstance().hasNew) return;
+    if (SequencePlays()) return;
     InitCicleImage(_index, 0);
 }
 
 void SelectLevel::ShowPage()
 {
+    if (SequencePlays()) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     RefureshPosition();
 }
 
 void SelectLevel::ClickModel()
 {
+    if (SequencePlays()) return;
     buttonModel->SetLocalScale(1.0f);
     Tweens().Punch(*buttonModel, 1.3f, 0.1f);
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
@@ -487,6 +494,7 @@ void SelectLevel::OpenOverlay(View& view, bool hideMap)
 
 void SelectLevel::ShowHome()
 {
+    if (SequencePlays()) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (LocalData::GetInstance().maxOpenLevel <= 1) {
         ui->ShowOrHideUI(UIStep::TipsPanel, true, "Unlock the home after completing level 2");
@@ -499,6 +507,7 @@ void SelectLevel::ShowHome()
 
 void SelectLevel::ClickBook()
 {
+    if (SequencePlays()) return;
     if (LocalData::GetInstance().maxOpenLevel == 1) return;
     Tweens().Punch(*btnBook, 0.85f, 0.1f);
     Invoke("ShowHelp", 0.1f, [this] { ShowHelp(); });
@@ -508,6 +517,7 @@ void SelectLevel::ShowHelp() { OpenOverlay(*viewBook, true); }
 
 void SelectLevel::ClickPin()
 {
+    if (SequencePlays()) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     HideGuid();
     OpenOverlay(*viewPin, false);
@@ -515,6 +525,7 @@ void SelectLevel::ClickPin()
 
 void SelectLevel::ShowSet()
 {
+    if (SequencePlays()) return;
     if (LocalData::GetInstance().maxOpenLevel == 1) return;
     Tweens().Punch(*btnSet, 0.6f, 0.1f);
     panelSet->GetNode().SetActive(true);
@@ -525,6 +536,7 @@ void SelectLevel::ShowSet()
 
 void SelectLevel::ClickAD()
 {
+    if (SequencePlays()) return;
     const LocalData& ld = LocalData::GetInstance();
     if (ld.maxOpenLevel == 1) return;
     if (ld.ATP >= UIManager::EnergyCap) {
@@ -546,19 +558,19 @@ void SelectLevel::PressScale(cl::Node& node, float down, float rest, const char*
 
 void SelectLevel::StoneClick()
 {
-    if (!isCanClick) return;
+    if (!isCanClick || SequencePlays()) return;
     PressScale(ShownMarker(), 0.7f, 1.0f, "Reset00");
 }
 
 void SelectLevel::StoneClick1()
 {
-    if (!isCanClick) return;
+    if (!isCanClick || SequencePlays()) return;
     PressScale(*big120, 0.7f, 1.0f, "Reset11");
 }
 
 void SelectLevel::StoneClick2()
 {
-    if (!isCanClick) return;
+    if (!isCanClick || SequencePlays()) return;
     PressScale(*big121, 90.0f, 120.0f, "Reset22");
 }
 
@@ -568,7 +580,7 @@ void SelectLevel::Reset22() { Tweens().Scale(*big121, 120.0f, 0.1f); }
 
 void SelectLevel::ClickLevelButton(int _levelID)
 {
-    if (ui->CurrentStep() != UIStep::SelectLevel) return;
+    if (ui->CurrentStep() != UIStep::SelectLevel || SequencePlays()) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     if (_levelID < 0 || _levelID >= LocalData::MAXLEVELNUM) return;
     if (_levelID >= curMaxLevel) {
@@ -582,6 +594,7 @@ void SelectLevel::ClickLevelButton(int _levelID)
 
 void SelectLevel::ClickZhihui()
 {
+    if (SequencePlays()) return;
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     panelZhihui->SetActive(!panelZhihui->ActiveSelf());
 }
@@ -703,8 +716,8 @@ bool SelectLevel::PanelOpen() const
 
 bool SelectLevel::IsFree() const
 {
-    return ui->Shows(GetNode()) && ui->CurrentStep() == UIStep::SelectLevel && !CloudShown() &&
-           !GameController::GetInstance().hasNew && !PanelOpen() && !objGuid->ActiveSelf();
+    return ui->Shows(GetNode()) && ui->CurrentStep() == UIStep::SelectLevel && !CloudShown() && !SequencePlays() &&
+           !PanelOpen() && !objGuid->ActiveSelf();
 }
 
 void SelectLevel::OpenStartPanel()

@@ -32,8 +32,9 @@ class WinLastPanel;
 // chapter strip that jumps between the fifteen pages, the counters (stars, energy and its
 // countdown, the wisdom total with its meter), the normal/hard switch and the ways to the home,
 // the book, the gallery, the settings and the energy advert. After a win it plays the unlock
-// sequence: footprints walk to the next level, which lights and opens its start panel, or at the
-// end of a page the marker and the next chapter open (SelectLevelSequence.cpp). The strip and its
+// sequence: footprints walk to the next level, which lights and opens its start panel once a
+// flying star has landed, or at the end of a page the marker and the next chapter open on the
+// lowered strip, where the player goes on with it (SelectLevelSequence.cpp). The strip and its
 // handle are dragged sideways (SelectLevelStrip.cpp).
 class SelectLevel : public cl::Behaviour, public MapScreen {
 public:
@@ -149,17 +150,18 @@ public:
     cl::Node* mask2 = nullptr;
 
     // The unlock sequence after a win, state by state (playState): it waits, the footprints walk,
-    // the new level lights, then inside a page its start panel opens and the sequence ends; at a
-    // page's end the marker sparkles, opens with the next chapter, and on the last page the
-    // closing panel follows.
+    // the new level lights, then inside a page its start panel opens (after a flying star has
+    // landed) and the sequence ends; at a page's end the marker sparkles and opens, the strip
+    // drops and the next chapter opens on it, in sight for the player to go on; on the last page the
+    // closing panel follows the marker.
     enum class PlayState {
         Wait = 0,           // the walk is still to start
         Walk = 1,           // footprints light one by one
         Arrive = 2,         // the walk has arrived: the new level lights
         OpenNext = 3,       // its start panel opens (or the home guide); at a page end, sparkles
-        MarkerOpens = 4,    // a page end: the marker and the next chapter open
-        ClosingPanel = 5,   // the last page's end: the closing panel
-        PageDone = 6,       // a page end is over
+        MarkerOpens = 4,    // a page end: the marker opens
+        ClosingPanel = 5,   // the next chapter opens on the strip; after the last page, the closing panel
+        PageDone = 6,       // a page end is over: on to the next chapter's page
     };
     // The map's guides (ShowGuid).
     enum class MapGuid {
@@ -228,7 +230,7 @@ public:
     // --- a flying star (StarLevel) ---
     // It waits at its button: the page's pieces take no taps meanwhile.
     void StarWaits() { isCanClick = false; }
-    // It flies to the counter: the page takes taps again.
+    // It flies to the counter: the marker takes taps again (the buttons wait for its landing).
     void StarFlies() { isCanClick = true; }
     // It landed: +1 star, saved; it may open the next page.
     void StarArrived();
@@ -270,6 +272,10 @@ public:
     bool IsFree() const;
     // A panel or view of the map's is open and takes the taps.
     bool PanelOpen() const;
+    // The unlock sequence plays: the walk and what it opens, a page's end, or a flying star on its
+    // way. The map's buttons refuse taps meanwhile (no queueing), and what waits for a free map
+    // waits for its end.
+    bool SequencePlays() const;
     bool GalleryWaits() const { return galleryWaits_; }
     bool StartPanelWaits() const { return startPanelWaits_; }
 
@@ -327,11 +333,17 @@ private:
     void LightNewLevel();
     void EndWalkAtNextLevel();
     void SparkleAtPageEnd();
-    void OpenMarkerAndChapter();
+    void OpenMarker();
     void ShowClosingPanel();
     void EndPageEnd();
     bool NextChapterOpens() const;
+    // Hard chapters open only on pages normal play has passed (the last once it has reached the
+    // last level).
+    static bool HardChapterOpen(int chapter);
+    // A page's end: the next chapter opens on the strip, dropped into sight.
+    void OpenNextChapter();
     void LaunchStar();
+    bool StarOnItsWay() const;
     cl::Node& ShownMarker() const;
     void PressScale(cl::Node& node, float down, float rest, const char* resetName);
     // Shows a view's root over the map (or in its place) and lets the view start from fresh data.

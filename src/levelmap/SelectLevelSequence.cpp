@@ -7,11 +7,14 @@
 #include "board/Guides.h"
 #include "bridges/AudioManager.h"
 #include "levelmap/ButtonLevel.h"
+#include "levelmap/MapPages.h"
+#include "levelmap/SelectDrag.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StarLevel.h"
 #include "levelmap/StartGamePanel.h"
 #include "platform/ClipPlayer.h"
 #include "platform/Node.h"
+#include "platform/Tween.h"
 #include "results/WinLastPanel.h"
 #include "screens/UIManager.h"
 #include "store/LocalData.h"
@@ -147,6 +150,15 @@ void SelectLevel::LaunchStar()
     star.InitData(imgStarUp->WorldPosition());
 }
 
+bool SelectLevel::StarOnItsWay() const
+{
+    for (std::size_t i = 0; i < panelStar->ChildCount(); ++i)
+        if (!panelStar->GetChild(i).IsDestroyPending()) return true;
+    return false;
+}
+
+bool SelectLevel::SequencePlays() const { return GameController::GetInstance().hasNew || StarOnItsWay(); }
+
 void SelectLevel::StarArrived()
 {
     LocalData& ld = LocalData::GetInstance();
@@ -199,7 +211,8 @@ void SelectLevel::StepSequence(float dt)
         }
         break;
     case PlayState::Arrive:
-        if (timePlay > t2) ChangeState(PlayState::OpenNext);
+        // Inside a page what the walk opens waits for a flying star to land.
+        if (timePlay > t2 && (GameController::GetInstance().hasNewLast || !StarOnItsWay())) ChangeState(PlayState::OpenNext);
         break;
     case PlayState::OpenNext:
         if (timePlay > t3) ChangeState(PlayState::MarkerOpens);
@@ -232,10 +245,11 @@ void SelectLevel::ChangeState(PlayState _state)
         else EndWalkAtNextLevel();
         break;
     case PlayState::MarkerOpens:
-        if (pageEnd) OpenMarkerAndChapter();
+        if (pageEnd) OpenMarker();
         break;
     case PlayState::ClosingPanel:
         if (pageEnd && currentPage == PageCount - 1) ShowClosingPanel();
+        else if (pageEnd && NextChapterOpens()) OpenNextChapter();
         break;
     case PlayState::PageDone:
         if (pageEnd) EndPageEnd();
@@ -243,10 +257,9 @@ void SelectLevel::ChangeState(PlayState _state)
     }
 }
 
-// In hard mode the next chapter opens only where normal play has passed it.
 bool SelectLevel::NextChapterOpens() const
 {
-    return GameController::GetInstance().curModel != 1 || 10 * currentPage + 20 < LocalData::GetInstance().maxOpenLevel;
+    return GameController::GetInstance().curModel != 1 || HardChapterOpen(currentPage + 1);
 }
 
 void SelectLevel::LightNewLevel()
@@ -269,9 +282,12 @@ void SelectLevel::EndWalkAtNextLevel()
 void SelectLevel::SparkleAtPageEnd()
 {
     const int p = currentPage;
+    // The next chapter's sparkles come with its opening on the strip; the last page's play in
+    // the middle of the screen.
+    const bool last = p == PageCount - 1;
     mask0->SetActive(true);
     mask1->SetActive(false);
-    mask2->SetActive(NextChapterOpens());
+    mask2->SetActive(last && NextChapterOpens());
     mask0->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
     Tools::PlayParticleSystem(mask0);
     // The first chapter's end reveals the mode button.
@@ -286,11 +302,13 @@ void SelectLevel::SparkleAtPageEnd()
         mask1->SetWorldPosition(big120->WorldPosition());
         Tools::PlayParticleSystem(mask1);
     }
-    mask2->SetWorldPosition(p + 1 < PageCount ? btnBig[static_cast<std::size_t>(p + 1)]->WorldPosition() : cl::Vec3{});
-    Tools::PlayParticleSystem(mask2);
+    if (last) {
+        mask2->SetWorldPosition({});
+        Tools::PlayParticleSystem(mask2);
+    }
 }
 
-void SelectLevel::OpenMarkerAndChapter()
+void SelectLevel::OpenMarker()
 {
     const int p = currentPage;
     big120->SetActive(false);
@@ -300,12 +318,23 @@ void SelectLevel::OpenMarkerAndChapter()
     for (int i = 0; i < PageCount; ++i) aniBtnBig[static_cast<std::size_t>(i)]->SetActive(i == p);
     objPanelBtnBig->SetWorldPosition(btnPosition[MapPages::MarkerEntry]);
     if (p == 9) big121->SetActive(true);
-    if (p + 1 < PageCount && NextChapterOpens()) {
-        const auto next = static_cast<std::size_t>(p + 1);
-        const auto look = static_cast<std::size_t>(GameController::GetInstance().curModel + 1);
-        SetSprite(*btnBig[next], sprBig[next][look]);
-    }
     AudioManager::PlayEffect(AudioManager::SoundBigLevel);
+}
+
+void SelectLevel::OpenNextChapter()
+{
+    const int p = currentPage;
+    const auto next = static_cast<std::size_t>(p + 1);
+    // Once the marker has opened in sight, the strip drops (it would cover a marker at the top of
+    // the page) with the page's chapter and the next one on it.
+    Tweens().Kill(*bigBtnPanel);
+    bigBtnPanel->SetLocalPosition({MapPages::StripXBetween(p, testNum), 0.0f, 0.0f});
+    btnDrag->ChangePositon2((static_cast<float>(p) + 0.5f) * 0.5f);
+    LowerStripAtOnce();
+    SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(GameController::GetInstance().curModel + 1)]);
+    mask2->SetActive(true);
+    mask2->SetWorldPosition(btnBig[next]->WorldPosition());
+    Tools::PlayParticleSystem(mask2);
 }
 
 void SelectLevel::ShowClosingPanel()
@@ -324,5 +353,7 @@ void SelectLevel::EndPageEnd()
     gc.hasNew = false;
     gc.hasNewLast = false;
     gc.currentLevel += 1;
+    isPlayMov = false;
+    // The map stays on its page: the player goes on with the chapter just opened on the strip.
     isCanClick = true;
 }

@@ -33,7 +33,7 @@ void SelectLevel::Refrush(float _x, int _type)
 void SelectLevel::OnBeginDrag(const cl::PointerEvent& ev)
 {
     dragAccepted_ = false;
-    if (isPlayMov || !isCanClick) return;
+    if (isPlayMov || !isCanClick || SequencePlays()) return;
     dragAccepted_ = true;
     Tweens().Kill(*bigBtnPanel);
     strrtPos = bigBtnPanel->WorldPosition().x;

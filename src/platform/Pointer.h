@@ -42,14 +42,20 @@ struct Trigger {
     bool enabled = true;
 };
 
-// The keys the game listens to. Touch and mouse are the pointer, not keys. Z, Backspace and a
-// controller's Y button take a turn back on the board.
-enum class Key { Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Z, Backspace, JoyButtonY, Count };
+// The keys the game listens to. Touch and mouse are the pointer, not keys. The board also reads
+// Space, L (held for the launch) and the digits 1 … 5 (its item bar); Z, Backspace and a
+// controller's Y button take a turn back on it.
+enum class Key {
+    Left, Right, Up, Down, Enter, Escape, P, JoyButton0, Space, L, Digit1, Digit2, Digit3, Digit4, Digit5,
+    Z, Backspace, JoyButtonY, Count
+};
 
-// The name of a key in recordings ("Left" … "JoyButtonY"); "" for Count.
+// The name of a key in recordings ("Left" … "JoyButton0", "Space", "L", "1" … "5", "Z",
+// "Backspace", "JoyButtonY"); "" for Count.
 inline const char* KeyName(Key key) {
-    static constexpr const char* names[] = {"Left", "Right",      "Up", "Down",      "Enter",      "Escape",
-                                            "P",    "JoyButton0", "Z",  "Backspace", "JoyButtonY", ""};
+    static constexpr const char* names[] = {"Left", "Right", "Up",  "Down", "Enter", "Escape", "P", "JoyButton0",
+                                            "Space", "L",   "1",  "2",    "3",     "4",      "5", "Z",
+                                            "Backspace", "JoyButtonY", ""};
     return names[static_cast<int>(key)];
 }
 // The key of a name, Key::Count for a name that is none.

@@ -270,14 +270,18 @@ void Scene::PointerDown(Vec2 canvas) { pointerQueue_.push_back({PointerEventIn::
 void Scene::PointerMove(Vec2 canvas) { pointerQueue_.push_back({PointerEventIn::Type::Move, canvas}); }
 void Scene::PointerUp(Vec2 canvas) { pointerQueue_.push_back({PointerEventIn::Type::Up, canvas}); }
 void Scene::KeyPress(Key key) {
-    if (key != Key::Count) keyQueue_.push_back(key);
+    if (key != Key::Count) keyQueue_.push_back({key, true});
+}
+void Scene::KeyRelease(Key key) {
+    if (key != Key::Count) keyQueue_.push_back({key, false});
 }
 
 void Scene::HandleInput() {
     keysDown_.fill(false);
+    keysUp_.fill(false);
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
-    for (Key k : keyQueue_) keysDown_[static_cast<int>(k)] = true;
+    for (const KeyEventIn& k : keyQueue_) (k.down ? keysDown_ : keysUp_)[static_cast<int>(k.key)] = true;
     keyQueue_.clear();
     for (std::size_t i = 0; i < pointerQueue_.size(); ++i) {
         const PointerEventIn e = pointerQueue_[i];
@@ -384,6 +388,72 @@ void Scene::HandlePointer(const PointerEventIn& in) {
         break;
     }
     }
+}
+
+// ---------------------------------------------------------------- keys standing for gestures
+
+namespace {
+
+PointerEvent GestureEvent(Vec2 at, Vec2 pressedAt) {
+    PointerEvent ev;
+    ev.canvasPosition = at;
+    ev.worldPosition = CanvasToWorld(at);
+    ev.delta = at - pressedAt;
+    ev.pressPosition = pressedAt;
+    return ev;
+}
+
+} // namespace
+
+Vec2 Scene::GestureAt(const Node& target) {
+    const PointerTarget* t = target.GetPointerTarget();
+    if (!t) return target.CanvasPosition();
+    return target.CanvasTransform().Apply({(0.5f - t->pivot.x) * t->size.x, (0.5f - t->pivot.y) * t->size.y});
+}
+
+Node* Scene::GestureReach(const Node& target) const {
+    if (!target.ActiveInHierarchy() || target.IsDestroyPending()) return nullptr;
+    Node* hit = Raycast(GestureAt(target));
+    return hit && (hit == &target || hit->IsDescendantOf(target)) ? hit : nullptr;
+}
+
+Node* Scene::GesturePress(const Node& target) {
+    Node* hit = GestureReach(target);
+    Node* down = Bubble(hit, &PointerTarget::onPointerDown);
+    Node* pressed = down ? down : Bubble(hit, &PointerTarget::onClick);
+    const Vec2 at = GestureAt(target);
+    Send(down, &PointerTarget::onPointerDown, GestureEvent(at, at));
+    return pressed;
+}
+
+void Scene::GestureRelease(Node& pressed) {
+    const Vec2 at = GestureAt(pressed);
+    Send(&pressed, &PointerTarget::onPointerUp, GestureEvent(at, at));
+}
+
+bool Scene::GestureTap(const Node& target) {
+    Node* hit = GestureReach(target);
+    if (!hit) return false;
+    const NodeRef click(Bubble(hit, &PointerTarget::onClick));
+    const NodeRef pressed(GesturePress(target));
+    if (pressed) GestureRelease(*pressed.Get());
+    const Vec2 at = GestureAt(target);
+    Send(click.Get(), &PointerTarget::onClick, GestureEvent(at, at));
+    return true;
+}
+
+bool Scene::GestureDrag(const Node& target, Vec2 to) {
+    const NodeRef drag(BubbleDrag(GestureReach(target)));
+    if (!drag) return false;
+    const NodeRef pressed(GesturePress(target));
+    const Vec2 from = GestureAt(target);
+    // Past the drag threshold at once: the press is a drag, never a click.
+    if (pressed && pressed.Get() != drag.Get()) GestureRelease(*pressed.Get());
+    Send(drag.Get(), &PointerTarget::onBeginDrag, GestureEvent(from, from));
+    Send(drag.Get(), &PointerTarget::onDrag, GestureEvent(to, from));
+    if (pressed && pressed.Get() == drag.Get()) Send(drag.Get(), &PointerTarget::onPointerUp, GestureEvent(to, from));
+    Send(drag.Get(), &PointerTarget::onEndDrag, GestureEvent(to, from));
+    return true;
 }
 
 void Scene::UpdateHover(Node* hit, const PointerEvent& ev) {

@@ -73,9 +73,12 @@ public:
     void PointerMove(Vec2 canvas);
     void PointerUp(Vec2 canvas);
     void KeyPress(Key key);
+    void KeyRelease(Key key);
 
-    // Polling, valid during the frame the events were handled in.
+    // Polling, valid during the frame the events were handled in: the key was pressed (released)
+    // this frame. A key pressed and released within one frame reads as both.
     bool KeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+    bool KeyUp(Key key) const { return keysUp_[static_cast<int>(key)]; }
     bool PointerPressedThisFrame() const { return pressedThisFrame_; }
     bool TouchBeganThisFrame() const { return pressedThisFrame_; }
     bool PointerReleasedThisFrame() const { return releasedThisFrame_; }
@@ -95,6 +98,24 @@ public:
 
     // Topmost active pointer target with raycastTarget under the canvas point, or null.
     Node* Raycast(Vec2 canvas) const;
+
+    // --- keys standing for pointer gestures on a node ---
+    // The events go where the pointer's would at the centre of the node's pointer rectangle (the
+    // nearest handler from the node hit there up its parents), and nowhere when the node is hidden
+    // or something lies over it there (a panel, a blocker). The pointer itself does not move.
+    // The centre of the node's pointer rectangle (its position without one), canvas units.
+    static Vec2 GestureAt(const Node& target);
+    // The node hit there when it is `target` or a part of it, else null.
+    Node* GestureReach(const Node& target) const;
+    // A press there; the node that took it (to be released), or null.
+    Node* GesturePress(const Node& target);
+    // The release of such a press, over the pressed node.
+    void GestureRelease(Node& pressed);
+    // A whole tap there: press, release, click. False when it does not reach `target`.
+    bool GestureTap(const Node& target);
+    // A press there dragged to a canvas point and released: the drop of a dragged node. False when
+    // the press does not reach `target` or nothing there is dragged.
+    bool GestureDrag(const Node& target, Vec2 to);
     // The world point under a screen (canvas) point on the plane of `rect`: canvas / 100, with
     // the rectangle's world z.
     static Vec3 ScreenPointToWorldPointInRectangle(const Node& rect, Vec2 canvas);
@@ -152,8 +173,10 @@ private:
     struct Listener { NodeRef owner; std::function<void()> call; };
     std::vector<Listener> pressListeners_;
     std::vector<Listener> lateListeners_;
-    std::vector<Key> keyQueue_;
+    struct KeyEventIn { Key key; bool down; };
+    std::vector<KeyEventIn> keyQueue_;
     std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
+    std::array<bool, static_cast<int>(Key::Count)> keysUp_{};
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool pointerHeld_ = false;

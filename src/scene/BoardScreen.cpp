@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/BoardCursor.h"
 #include "board/ButtonStart.h"
 #include "board/SparkLooks.h"
 #include "board/Game.h"
@@ -122,7 +123,7 @@ void BuildLaunchButton(cl::Node& board, Game& game)
 
 } // namespace
 
-Game& BoardScreen::Build(cl::Node& parent)
+Game& BoardScreen::Build(cl::Node& parent, bool keysFromStart)
 {
     cl::Node& root = parent.AddChild("Game");
     root.sortOrder = Layers::Board;
@@ -175,6 +176,12 @@ Game& BoardScreen::Build(cl::Node& parent)
     game.shoot = &CreateShootSignNode(*game.shootPanel);
     game.panelShootRandom = &board.AddChild("panelShootRandom");
     game.parentText = &board.AddChild("parentText");
+    // The key cursor's ring, over the units and their shots.
+    cl::Node& keys = board.AddChild("keyCursor");
+    BoardCursor& cursor = keys.AddBehaviour<BoardCursor>();
+    cursor.game = &game;
+    cursor.ring = &SpriteNode(keys, "ring", "board/key_cursor", {204.0f, 204.0f});
+    cursor.shownFromStart = keysFromStart;
     game.objWanMeiMov = &Group(board, "objWanMeiMov", false);
     game.imageMiaoZhun = &SpriteNode(board, "imageMiaoZhun", "board/aim_sight", {200.0f, 200.0f});
     game.imageMiaoZhun->SetActive(false);

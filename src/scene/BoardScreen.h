@@ -6,8 +6,9 @@ class Node;
 class Game;
 
 // Builds the board screen: backgrounds, the board panel scaled to fit the canvas, note bar,
-// buttons, level text, launch button, launch shot and the parents the run fills. The screen root
-// ("Game") starts inactive; the screen manager shows it.
+// buttons, level text, launch button, launch shot, the key cursor and the parents the run fills.
+// The screen root ("Game") starts inactive; the screen manager shows it. With keysFromStart (key
+// navigation forced on) the key cursor shows before the first key.
 class BoardScreen {
 public:
     // Scale of the board panel's parent: the 900-unit-wide board inside the 720-unit canvas.
@@ -18,5 +19,5 @@ public:
     static constexpr unsigned CountBadge = 0xffd98a;
     static constexpr unsigned CountText = 0x1b1440;
 
-    static Game& Build(cl::Node& parent);
+    static Game& Build(cl::Node& parent, bool keysFromStart = false);
 };

@@ -107,7 +107,7 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     ui.objClickNotRect = &blocker;
 
     // The board screen, hidden until the screen manager shows the step Game.
-    Game& game = BoardScreen::Build(canvas);
+    Game& game = BoardScreen::Build(canvas, options.handleType != 0);
     ui.game = &game.GetNode();
     ui.board = &game;
     game.screens = &ui;

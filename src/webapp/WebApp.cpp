@@ -136,6 +136,7 @@ void WebApp::Frame() {
         case Kind::PointerMove: scene.PointerMove(in.canvas); break;
         case Kind::PointerUp: scene.PointerUp(in.canvas); break;
         case Kind::KeyDown: scene.KeyPress(in.key); break;
+        case Kind::KeyUp: scene.KeyRelease(in.key); break;
         }
     }
     m.session->Step(static_cast<float>(dt));

@@ -27,6 +27,8 @@ InputRecording Sample() {
         {3, InputEvent::Type::PointerMove, 1.0f / 3.0f, 1e-7f, ""},
         {17, InputEvent::Type::PointerUp, -359.5f, 640.0f, ""},
         {20, InputEvent::Type::KeyDown, 0, 0, "Enter"},
+        {30, InputEvent::Type::KeyDown, 0, 0, "L"},
+        {95, InputEvent::Type::KeyUp, 0, 0, "L"},
         {400, InputEvent::Type::KeyDown, 0, 0, "JoyButton0"},
     };
     return rec;
@@ -60,7 +62,7 @@ TEST(InputRecording, MalformedFilesAreRefusedNamingTheLine) {
         {"chainlight-input 1\n5 down 1 nan\nend 9\n", "line 2: bad coordinates"},
         {"chainlight-input 1\n5 down 1 1e30\nend 9\n", "line 2: bad coordinates"},
         {"chainlight-input 1\n5 jump 1 2\nend 9\n", "line 2: unknown event"},
-        {"chainlight-input 1\n5 key Space\nend 9\n", "line 2: bad key"},
+        {"chainlight-input 1\n5 key Tab\nend 9\n", "line 2: bad key"},
         {"chainlight-input 1\n-5 key P\nend 9\n", "line 2: bad frame"},
         {"chainlight-input 1\n7 key P\n5 key P\nend 9\n", "line 3: frames out of order"},
         {"chainlight-input 1\n7 key P\nend 6\n", "line 3: end before"},

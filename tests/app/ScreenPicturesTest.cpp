@@ -167,6 +167,21 @@ TEST_F(ScreenPictures, APanelShowsWholeOverWhatItsScreenShows) {
     }
 }
 
+// The key cursor: a gold ring round the elf the keys act on, over a busy board.
+TEST_F(ScreenPictures, TheKeyCursorRingsTheElfTheKeysActOn) {
+    app.reset();
+    app = std::make_unique<TestApp>(TestApp::OnLevel(106));
+    app->RunFor(2.0f);
+    for (cl::Key key : {cl::Key::Up, cl::Key::Up, cl::Key::Up, cl::Key::Left}) app->Press(key);
+    app->RunFor(0.25f);
+    cl::Node& ring = *app->Find("Canvas/Game/boardFit/boardPanel/keyCursor/ring");
+    ASSERT_TRUE(ring.ActiveInHierarchy());
+    const std::vector<Uint32> shown = Draw();
+    Write(shown, "board-cursor");
+    ring.SetActive(false);
+    EXPECT_GT(GapInside(shown, Draw(), ring), 100) << "the ring shows over the elf";
+}
+
 } // namespace
 
 namespace {
@@ -197,7 +212,8 @@ protected:
 
 // What the map plays after a win, one screen at a time: after level 5 passes the first wisdom
 // milestone the walk opens level 6, then the gallery reveals its first picture (the start panel
-// waits for it); after level 10 the chapter's marker opens and the next chapter with it.
+// waits for it); after level 10 the chapter's marker opens, then the next chapter on the lowered
+// strip, in sight for the player to go on with.
 TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
     // Levels passed with the scores a good player has, and the milestones they passed paid.
     const auto passed = [&](int levels, int score) {
@@ -223,13 +239,15 @@ TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
     ASSERT_TRUE(app->RunUntil([&] { return map.objPanelBtnBig->ActiveSelf(); }, 4.0f));
     app->RunFor(0.4f);
     EXPECT_TRUE(map.buttonModel->ActiveSelf()) << "the mode switch has come";
+    EXPECT_FALSE(map.imgR0->ActiveSelf()) << "the strip is up while the marker opens";
     Write(Draw(), "chapter-end-2-marker");
-    ASSERT_TRUE(app->RunUntil([&] { return !GameController::GetInstance().hasNew; }, 4.0f));
-    ASSERT_TRUE(app->Tap(*map.buttonPage));
-    app->RunFor(0.5f);
-    Write(Draw(), "chapter-end-3-next-chapter");
     const cl::Sprite* next = map.btnBig[1]->GetSprite();
-    EXPECT_EQ(next ? next->texture : "", map.sprBig[1][1]) << "chapter 2 is open on the strip";
+    ASSERT_TRUE(app->RunUntil([&] { return next->texture == map.sprBig[1][1]; }, 4.0f)) << "chapter 2 opens";
+    app->RunFor(0.3f);
+    EXPECT_TRUE(map.imgR0->ActiveSelf()) << "on the strip, dropped into sight";
+    Write(Draw(), "chapter-end-3-next-chapter");
+    ASSERT_TRUE(app->RunUntil([&] { return !GameController::GetInstance().hasNew; }, 4.0f));
+    EXPECT_EQ(map.CurrentPage(), 0) << "the map stays on its page";
 }
 
 // The undo beside the pause on a board being planned, and the daily board's button and panel:

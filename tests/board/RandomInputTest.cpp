@@ -68,6 +68,9 @@ TEST_P(RandomInput, CarelessPlayNeverBreaksTheBoard)
         const int units = G().UnitCount();
         ASSERT_GT(units, 0);
         for (int action = 0; action < 60 && !runner->decided; ++action) {
+            // Quit through the pause panel by its key (Escape there): the run is over, its board
+            // cleared, as after the quit tapped below.
+            if (G().UnitCount() == 0) break;
             const int kind = r.Range(0, 9);
             const bool onBoard = Step() == UIStep::Game;
             switch (kind) {
@@ -90,7 +93,9 @@ TEST_P(RandomInput, CarelessPlayNeverBreaksTheBoard)
             }
             // On the pause panel: resume most times, sometimes quit to the map.
             if (onBoard && Step() == UIStep::Pause && r.Range(0, 4) != 0) {
-                ASSERT_TRUE(TapWhenShown(app, r.Range(0, 3) == 0 ? "Canvas/PausePanel/btnYse" : "Canvas/PausePanel/btnNo"));
+                const bool quit = r.Range(0, 3) == 0;
+                ASSERT_TRUE(TapWhenShown(app, quit ? "Canvas/PausePanel/btnYse" : "Canvas/PausePanel/btnNo"));
+                if (quit) break;   // the run is over, its board cleared
             }
             // A launch among the gestures may end the run (and clear the board) within a later one.
             const GameState state = G().CurrentGameState();

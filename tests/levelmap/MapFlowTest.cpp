@@ -1,5 +1,7 @@
 // The level map as a player meets it: the new player's first level, the way from one level to the
 // next through the unlock walk, the page ends, the last page, and hard mode's closed chapters.
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "MapPlay.h"
@@ -7,7 +9,9 @@
 #include "platform/Node.h"
 #include "platform/Particles.h"
 #include "gallery/ViewPin.h"
+#include "levelmap/StarLevel.h"
 #include "results/WinLastPanel.h"
+#include "screens/SettingPanel.h"
 
 namespace {
 
@@ -105,6 +109,93 @@ TEST_F(MapFlow, WinningTheFrontierMidPageWalksItsFootprintsThenOpensTheNextLevel
     EXPECT_FALSE(GC().hasNew);
 }
 
+// After a first perfect clear the star flies to its counter while the walk plays: the next
+// level's start panel opens once both are over, in the frame after the star lands.
+TEST_F(MapFlow, AfterAFirstPerfectClearTheStartPanelOpensOnceTheStarHasLanded)
+{
+    Start([this] { LD().maxOpenLevel = 12; });
+    const LevelGrid board = PerfectBoard();
+    StartFromMap(11, &board);
+    WinBoard();
+    BackToMap();
+    ASSERT_TRUE(GC().hasNew);
+    const int stars = LD().starNum;
+    float t = 0.0f, landed = -1.0f;
+    ASSERT_TRUE(RunCounting(
+        [&] {
+            if (landed < 0.0f && LD().starNum > stars) landed = t;
+            return PanelOpen();
+        },
+        4.0f, t));
+    EXPECT_EQ(Lit(), 7) << "the walk is done";
+    ASSERT_GE(landed, 0.0f) << "the panel opened at " << t << " s, before the star landed";
+    EXPECT_NEAR(landed, StarLevel::Delay + StarLevel::FlyTime, 0.05f);
+    EXPECT_LE(t - landed, 2.5f * TestApp::FrameTime) << "and no later than it had to";
+    EXPECT_EQ(Panel().textLevel->GetText()->String(), "Level 13");
+}
+
+// While the unlock sequence plays (a walk to a chapter's end, a star flying on its own) every
+// button of the map refuses its tap; the moment the sequence ends they take taps again.
+TEST_F(MapFlow, TheMapsButtonsRefuseTapsWhileTheUnlockSequencePlays)
+{
+    struct Press {
+        const char* name;
+        std::function<cl::Node&()> button;
+        std::function<bool()> state;   // what the tap would change
+    };
+    const Press presses[] = {
+        {"level 3", [this]() -> cl::Node& { return Button(2).GetNode(); }, [this] { return PanelOpen(); }},
+        {"home", [this]() -> cl::Node& { return *Map().btnHome; }, [this] { return UI().Shows(*UI().viewHome); }},
+        {"book", [this]() -> cl::Node& { return *Map().btnBook; }, [this] { return UI().Shows(*UI().viewBook); }},
+        {"gallery", [this]() -> cl::Node& { return *Map().btnPin; }, [this] { return UI().Shows(*UI().viewPin); }},
+        {"settings", [this]() -> cl::Node& { return *Map().btnSet; }, [this] { return Map().panelSet->GetNode().ActiveSelf(); }},
+        {"energy advert", [this]() -> cl::Node& { return *Map().buttonAD; },
+         [this] { return app.Host().CountActivity("ShowRewardAd") > 0; }},
+        {"wisdom meter", [this]() -> cl::Node& { return *Map().textZhihui->Parent(); }, [this] { return Map().panelZhihui->ActiveSelf(); }},
+        {"chapter strip", [this]() -> cl::Node& { return *Map().buttonPage; }, [this] { return Map().imgR0->ActiveSelf(); }},
+    };
+    const auto playing = [this] { return GC().hasNew || Map().panelStar->ChildCount() > 0; };
+    const auto tapsRefused = [&](const std::string& during) {
+        for (const Press& p : presses) {
+            ASSERT_TRUE(playing()) << during << ": the sequence ended before the " << p.name << " tap";
+            const bool before = p.state();
+            app.Tap(p.button());
+            app.RunFor(0.12f);
+            EXPECT_EQ(p.state(), before) << during << ": the " << p.name << " button took a tap";
+        }
+    };
+
+    // The last level of chapter 1 won perfectly: the walk, the star and the chapter's end.
+    Start([this] { LD().maxOpenLevel = 10; });
+    const LevelGrid perfect = PerfectBoard();
+    StartFromMap(9, &perfect);
+    WinBoard();
+    BackToMap();
+    app.RunFor(0.2f);
+    tapsRefused("the chapter's end");
+    ASSERT_TRUE(app.RunUntil([this] { return Map().buttonModel->ActiveInHierarchy(); }, 3.0f));
+    app.Tap(*Map().buttonModel);
+    app.RunFor(0.3f);
+    EXPECT_EQ(GC().curModel, 0) << "the mode button took a tap";
+    ASSERT_TRUE(app.RunUntil([&] { return !playing(); }, 6.0f));
+    app.Tap(*Map().btnHome);
+    EXPECT_TRUE(UI().Shows(*UI().viewHome)) << "the home takes the first tap after the sequence";
+    app.RunFor(1.0f);
+    app.Tap("Canvas/ViewHome/btnBack");
+    ASSERT_TRUE(app.RunUntil([&] { return UI().selectLevel->ActiveSelf() && !CloudShown(); }, 2.0f));
+
+    // Level 2 played again, perfectly for the first time: a star flies, nothing opens.
+    Map().ClickBig(0);
+    StartFromMap(1, &perfect);
+    WinBoard();
+    BackToMap();
+    ASSERT_FALSE(GC().hasNew);
+    tapsRefused("a star on its way");
+    ASSERT_TRUE(app.RunUntil([&] { return !playing(); }, 3.0f));
+    app.Tap(Button(2).GetNode());
+    EXPECT_TRUE(PanelOpen()) << "the level takes the first tap after the star landed";
+}
+
 TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButton)
 {
     Start([this] { LD().maxOpenLevel = 10; });
@@ -124,7 +215,6 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_NEAR(t, 1.1f, 0.035f) << "T2: the page-end particles";
     EXPECT_EQ(Lit(), MapPages::StepCount(0)) << "the walk reached the marker";
     EXPECT_TRUE(map.mask0->GetBehaviour<cl::Particles>()->IsPlaying());
-    EXPECT_TRUE(map.mask2->ActiveSelf());
     EXPECT_TRUE(map.objModelPar->ActiveSelf());
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundSmallLevel"), 0) << "no level button lights";
     ASSERT_TRUE(RunCounting([&] { return map.buttonModel->ActiveSelf(); }, 3.0f, t));
@@ -135,22 +225,31 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_NEAR(t, 2.6f, 0.035f) << "T3: the marker opens";
     EXPECT_FALSE(map.btnBigLevel->ActiveSelf());
     EXPECT_TRUE(map.aniBtnBig[0]->ActiveSelf());
-    EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][1]) << "chapter 2 opens";
+    EXPECT_FALSE(map.imgR0->ActiveSelf()) << "the strip stays up while the marker opens";
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundBigLevel"), 1);
+    ASSERT_TRUE(RunCounting([&] { return SpriteOf(*map.btnBig[1]) == map.sprBig[1][1]; }, 5.0f, t));
+    EXPECT_NEAR(t, 4.1f, 0.035f) << "T4: chapter 2 opens";
+    // In sight: the strip has dropped under the top bar with chapter 2's card whole on the screen.
+    EXPECT_TRUE(map.imgR0->ActiveSelf()) << "the strip is lowered";
+    const cl::Vec2 card = TestApp::TapPoint(*map.btnBig[1]);
+    EXPECT_LT(std::abs(card.x), 360.0f - 0.82f * 175.0f);
+    EXPECT_LT(card.y, 640.0f - 100.0f);
+    EXPECT_TRUE(map.mask2->ActiveSelf());
+    EXPECT_EQ(map.mask2->WorldPosition(), map.btnBig[1]->WorldPosition()) << "its sparkles on the card";
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
     EXPECT_NEAR(t, 5.3f, 0.035f) << "T5: the sequence ends";
     EXPECT_FALSE(GC().hasNewLast);
     EXPECT_TRUE(map.CanClick());
     EXPECT_EQ(GC().currentLevel, 10);
+    // The map stays on its page and no start panel opens: the player goes on with chapter 2's card,
+    // in sight on the lowered strip, where level 11 waits.
     app.RunFor(0.5f);
+    EXPECT_EQ(map.CurrentPage(), 0);
     EXPECT_FALSE(PanelOpen()) << "no start panel at a page end";
-
-    // The next chapter's page: the page-2 attention goes once it is shown.
-    app.Tap(*map.buttonPage);
-    app.RunFor(0.2f);
     app.Tap(*map.btnBig[1]);
+    app.RunFor(0.5f);
     EXPECT_EQ(map.CurrentPage(), 1);
-    EXPECT_FALSE(map.objGuidPar2->ActiveSelf());
+    EXPECT_TRUE(map.imgChoose[1]->ActiveSelf());
     EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "level 11 is the current level";
 }
 
@@ -170,20 +269,22 @@ TEST_F(MapFlow, AfterAPerfectChapterTheRosetteFollowsTheModeAndTheSparklesTheMod
     SelectLevel& map = Map();
     const cl::Node& rosette = map.aniClear[0]->GetNode();
     float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return map.buttonModel->ActiveSelf(); }, 4.0f, t));
+    EXPECT_TRUE(rosette.ActiveInHierarchy());
+    EXPECT_TRUE(map.objGuidParModel->ActiveSelf());
+    EXPECT_TRUE(map.objModelPar->ActiveSelf());
     ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 7.0f, t));
     ASSERT_NE(map.SequenceState(), SelectLevel::PlayState::Wait) << "the page end has played";
-    EXPECT_TRUE(rosette.ActiveInHierarchy());
-    ASSERT_TRUE(map.buttonModel->ActiveSelf());
-    ASSERT_TRUE(map.objGuidParModel->ActiveSelf());
-    ASSERT_TRUE(map.objModelPar->ActiveSelf());
 
     // Chapter 2 does not offer hard mode yet: the button goes, and its sparkles with it.
+    EXPECT_TRUE(rosette.ActiveInHierarchy());
     map.ClickBig(1);
     ASSERT_EQ(map.CurrentPage(), 1);
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
     EXPECT_FALSE(map.objGuidParModel->ActiveSelf());
     EXPECT_FALSE(map.objModelPar->ActiveSelf());
     map.ClickBig(0);
+    EXPECT_TRUE(rosette.ActiveInHierarchy());
     EXPECT_TRUE(map.buttonModel->ActiveSelf());
     EXPECT_TRUE(map.objGuidParModel->ActiveSelf()) << "the button still waits for its first press";
     EXPECT_FALSE(map.objModelPar->ActiveSelf()) << "the reveal's burst is over";
@@ -262,8 +363,38 @@ TEST_F(MapFlow, HardPageEndKeepsTheNextChapterClosedWhereNormalPlayHasNotPassed)
     float t = 0.0f;
     ASSERT_TRUE(RunCounting([&] { return map.objPanelBtnBig->ActiveSelf(); }, 4.0f, t));
     EXPECT_NEAR(t, 2.6f, 0.035f) << "the hard marker opens";
+    ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
     EXPECT_FALSE(map.mask2->ActiveSelf()) << "no particles at chapter 3";
     EXPECT_EQ(SpriteOf(*map.btnBig[2]), map.sprBig[2][0]) << "chapter 3 stays closed";
+    EXPECT_FALSE(map.imgR0->ActiveSelf()) << "the strip stays up";
+    EXPECT_EQ(map.CurrentPage(), 1) << "the map stays on its page";
+}
+
+// Hard mode's last chapter opens once normal play has reached level 150: the end of hard chapter
+// 14 opens it on the strip.
+TEST_F(MapFlow, TheEndOfHardChapterFourteenOpensTheLastChapter)
+{
+    Start([this] {
+        LD().maxOpenLevel = 150;
+        LD().curLevelHard = 140;
+    });
+    SelectLevel& map = Map();
+    ASSERT_EQ(GC().curModel, 1);
+    ASSERT_EQ(map.CurrentPage(), 13);
+    const LevelGrid board = HardBoard(ImperfectBoard());
+    StartFromMap(139, &board);
+    WinBoard();
+    BackToMap();
+    float t = 0.0f;
+    ASSERT_TRUE(RunCounting([&] { return SpriteOf(*map.btnBig[14]) == map.sprBig[14][2]; }, 5.0f, t))
+        << "chapter 15 opens in hard mode";
+    EXPECT_TRUE(map.mask2->ActiveSelf());
+    ASSERT_TRUE(RunCounting([&] { return !GC().hasNew; }, 6.0f, t));
+    EXPECT_EQ(map.CurrentPage(), 13) << "the map stays on its page";
+    app.Tap(*map.btnBig[14]);
+    app.RunFor(0.5f);
+    EXPECT_EQ(map.CurrentPage(), 14);
+    EXPECT_TRUE(Button(0).parCicle->ActiveSelf()) << "hard level 141 is the current level";
 }
 
 TEST_F(MapFlow, TheSecondLevelWonFirstShowsTheHomeGuideInsteadOfAPanel)
@@ -385,8 +516,16 @@ TEST_F(MapFlow, AtAChaptersEndTheGalleryOpensOnceTheSequenceHasPlayed)
     ASSERT_GE(LD().GetZhihuiNum(), 900);
     ViewPin& gallery = *UI().viewPin->GetBehaviour<ViewPin>();
     float t = 0.0f;
-    ASSERT_TRUE(RunCounting([&] { return gallery.GetNode().ActiveSelf(); }, 8.0f, t));
+    bool markerOpened = false, modeCame = false;
+    ASSERT_TRUE(RunCounting(
+        [&] {
+            markerOpened = markerOpened || Map().objPanelBtnBig->ActiveSelf();
+            modeCame = modeCame || Map().buttonModel->ActiveSelf();
+            return gallery.GetNode().ActiveSelf();
+        },
+        8.0f, t));
     EXPECT_NEAR(t, 5.3f + SelectLevel::GalleryRevealDelay, 0.05f) << "after the sequence's end";
-    EXPECT_TRUE(Map().objPanelBtnBig->ActiveSelf()) << "the marker opened in sight";
-    EXPECT_TRUE(Map().buttonModel->ActiveSelf()) << "and the mode switch came";
+    EXPECT_TRUE(markerOpened) << "the marker opened in sight";
+    EXPECT_TRUE(modeCame) << "and the mode switch came";
+    EXPECT_EQ(Map().CurrentPage(), 0) << "over the chapter's own page";
 }

@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/headless/MemoryStore.h"
 #include "platform/headless/RecordingHost.h"
+#include "scene/LevelMapScreen.h"
 #include "screens/SettingPanel.h"
 
 namespace {
@@ -331,6 +332,21 @@ TEST_F(MapScreenTest, TheStripDragIsClampedAtBothEndsAndFlings)
     map.btnDrag->ChangePositon(5.2f);
     EXPECT_NEAR(map.bigBtnPanel->LocalPosition().x, -4320.0f, 0.01f);
     EXPECT_NEAR(map.btnDrag->GetNode().WorldPosition().x, 2.6f, 1e-4f);
+}
+
+// Where the strip stands at a page's end: that page's chapter and the next one whole on the screen.
+TEST_F(MapScreenTest, AtAPagesEndTheStripShowsItsChapterAndTheNextWhole)
+{
+    Start();
+    SelectLevel& map = Map();
+    const float half = map.btnBig[0]->GetSprite()->size.x * LevelMapScreen::StripScale / 2.0f;
+    for (int p = 0; p + 1 < MapPages::PageCount; ++p) {
+        map.bigBtnPanel->SetLocalPosition({MapPages::StripXBetween(p, map.StripMargin()), 0.0f, 0.0f});
+        for (int k : {p, p + 1}) {
+            const float x = TestApp::TapPoint(*map.btnBig[static_cast<std::size_t>(k)]).x;
+            EXPECT_LE(std::abs(x) + half, cl::CanvasWidth / 2.0f) << "chapter " << k + 1 << " at the end of page " << p + 1;
+        }
+    }
 }
 
 TEST_F(MapScreenTest, ADragThatStartsOnAChapterCardSlidesTheStripAndOpensNoChapter)

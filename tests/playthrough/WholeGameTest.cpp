@@ -179,6 +179,7 @@ protected:
             ADD_FAILURE() << watch.step << ": the chapter card did not open chapter " << page + 1;
             return false;
         }
+        ++chapterTrips;
         return true;
     }
 
@@ -438,6 +439,7 @@ protected:
         Await([&] { return !GC().hasNew; }, 6.0f, "the chapter-end sequence to finish");
         ++chapterEnds;
         if (level == 149) return;
+        EXPECT_EQ(map.CurrentPage(), level / 10) << watch.step << ": the map left its page by itself";
         // Nothing opens over the sequence while it plays: the gallery (if it waits) comes after.
         Await([&] { return (MapIdle() && !Map().GalleryWaits()) || Shown(Gallery().GetNode()); }, 3.0f,
               "the map after the chapter's end");
@@ -470,7 +472,8 @@ protected:
     BoardHands hands{app};
     ScreenWatch watch{app};
     int energyWays = 0;
-    int dragOpened = 0;   // drags that opened a chapter (reported once)
+    int chapterTrips = 0;   // chapters reached through the strip
+    int dragOpened = 0;     // drags that opened a chapter (reported once)
     int potionsDrunk = 0, energyAdverts = 0, comebacks = 0;
     int galleryReveals = 0, homeGuides = 0, homeVisits = 0, chapterEnds = 0, pauses = 0, pausesOverPerfect = 0;
     int losses = 0;
@@ -523,6 +526,7 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
     EXPECT_EQ(bannersChecked, 15);
     EXPECT_GE(galleryReveals, 9);
     EXPECT_EQ(homeGuides, 1);
+    EXPECT_GT(chapterTrips, 0) << "no chapter was reached through the strip";
     EXPECT_GT(potionsDrunk, 0);
     EXPECT_GT(energyAdverts, 0);
     EXPECT_GT(comebacks, 0);
@@ -530,10 +534,10 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
     EXPECT_GT(hands.fans, 0);
     EXPECT_GT(hands.smashes, 0);
     std::printf("%llu frames, %d screen changes; energy: %d potions, %d adverts, %d comebacks; %d gallery reveals, "
-                "%d home visits, %d chapter ends, %d pauses (%d over the perfect display), %d losses; %d repairs, %d smashes, %d step potions, "
+                "%d home visits, %d chapter ends, %d chapters through the strip, %d pauses (%d over the perfect display), %d losses; %d repairs, %d smashes, %d step potions, "
                 "%d fans; "
                 "%.0f s\n",
                 static_cast<unsigned long long>(app.FramesRun()), watch.ChangesSeen(), potionsDrunk, energyAdverts,
-                comebacks, galleryReveals, homeVisits, chapterEnds, pauses, pausesOverPerfect, losses, hands.repairs, hands.smashes,
+                comebacks, galleryReveals, homeVisits, chapterEnds, chapterTrips, pauses, pausesOverPerfect, losses, hands.repairs, hands.smashes,
                 hands.potions, hands.fans, std::chrono::duration<double>(Clock::now() - began).count());
 }

@@ -199,15 +199,10 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
 TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
 {
     OpenLevel(6, PerfectBoard());
-    // The board takes no key: no focus, confirm presses nothing.
+    // The board's keys are its own (no focus pointer there): P presses its pause button.
     EXPECT_FALSE(PointerShown());
-    for (Key k : {Key::Enter, Key::P, Key::Left, Key::Escape}) app.Press(k);
-    ASSERT_EQ(Step(), UIStep::Game);
-    ASSERT_EQ(G().CurrentGameState(), GameState::GameWait);
-
     PausePanel& pause = *UI().pausePanel->GetBehaviour<PausePanel>();
-    G().ClickHelp();
-    app.Step(1);
+    app.Press(Key::P);
     ASSERT_EQ(Step(), UIStep::Pause);
     ExpectPointerOn(*pause.btnYse);
     Walk({{Key::Down, pause.btnNo}});

@@ -205,10 +205,12 @@ private:
             key = controller_->Button(r_);
             ++f_.buttons;
         } else {
-            // Mostly the arrows, then confirm and back.
-            static constexpr cl::Key keys[] = {cl::Key::Left, cl::Key::Right, cl::Key::Up, cl::Key::Down, cl::Key::Left,
-                                               cl::Key::Right, cl::Key::Up, cl::Key::Down, cl::Key::Enter, cl::Key::P,
-                                               cl::Key::JoyButton0, cl::Key::Escape};
+            // Mostly the arrows, then confirm and back, and the board's own keys (turn, launch,
+            // the item bar).
+            static constexpr cl::Key keys[] = {cl::Key::Left,  cl::Key::Right, cl::Key::Up,     cl::Key::Down,
+                                               cl::Key::Left,  cl::Key::Right, cl::Key::Up,     cl::Key::Down,
+                                               cl::Key::Enter, cl::Key::P,     cl::Key::JoyButton0, cl::Key::Escape,
+                                               cl::Key::Space, cl::Key::L,     cl::Key::Digit1, cl::Key::Digit5};
             key = keys[r_.Range(0, static_cast<int>(std::size(keys)))];
         }
         if (key != cl::Key::Count) {
@@ -217,6 +219,11 @@ private:
         }
         const int frames = r_.Range(1, 30);
         app_.Step(frames);
+        // The launch's key is held a while and let go (a controller's shoulder button too).
+        if (key == cl::Key::L) {
+            app_.Release(key);
+            return frames + 2;
+        }
         return frames + 1;
     }
     static void Buttons(const cl::Node& node, std::vector<const cl::Node*>& out) {
@@ -481,7 +488,8 @@ private:
     }
 
     // Level runs one after another by a pointer player who also presses keys, every other series
-    // with the key navigation on (the board takes no key; the pause, win and lose panels do).
+    // with the key navigation on (the pause, win and lose panels by its focus; the board has keys
+    // of its own).
     void LevelRuns(long long frames) {
         cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 30, 0});
         CheckedStore store(clock);
@@ -545,7 +553,7 @@ private:
 
 TEST(Soak, RandomPlayKeepsEveryInvariant) {
     const long long frames = EnvNumber("CHAINLIGHT_SOAK_FRAMES", 36000);
-    const auto seed = static_cast<std::uint64_t>(EnvNumber("CHAINLIGHT_SOAK_SEED", 20270102));
+    const auto seed = static_cast<std::uint64_t>(EnvNumber("CHAINLIGHT_SOAK_SEED", 20261223));
     cl::SetLogMuted(true);
     const long startKb = ResidentKb();
     const auto start = std::chrono::steady_clock::now();

@@ -2,14 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include "board/BoardCursor.h"
 #include "board/Game.h"
 #include "board/UnitCicle.h"
 #include "board/rules/Rules.h"
 #include "hazards/GameBuffIcon.h"
+#include "hazards/GameBuffTool.h"
 #include "hazards/GameHazards.h"
 #include "hazards/GameItems.h"
 #include "platform/Node.h"
 #include "screens/UIManager.h"
+
+#include <map>
+#include <queue>
+
+namespace {
+
+// The item bar's digit keys, left to right.
+cl::Key DigitOf(Item item)
+{
+    return static_cast<cl::Key>(static_cast<int>(cl::Key::Digit1) + static_cast<int>(item) - static_cast<int>(Item::Fan));
+}
+
+int CellOf(const UnitCicle& u) { return u.Line() * kBoardColumns + u.Row(); }
+
+// The arrows from one cell to another, the fewest there are (empty when there is no way).
+std::vector<cl::Key> Path(const BoardCursor::Occupied& units, int from, int to)
+{
+    using D = BoardCursor::Direction;
+    static constexpr std::pair<D, cl::Key> arrows[] = {
+        {D::Up, cl::Key::Up}, {D::Down, cl::Key::Down}, {D::Left, cl::Key::Left}, {D::Right, cl::Key::Right}};
+    std::map<int, std::pair<int, cl::Key>> came;   // cell: the cell before it and the arrow from there
+    std::queue<int> open;
+    open.push(from);
+    came[from] = {from, cl::Key::Count};
+    while (!open.empty() && !came.count(to)) {
+        const int at = open.front();
+        open.pop();
+        for (const auto& [direction, key] : arrows) {
+            const int next = BoardCursor::Next(units, at, direction);
+            if (came.count(next)) continue;
+            came[next] = {at, key};
+            open.push(next);
+        }
+    }
+    std::vector<cl::Key> keys;
+    if (!came.count(to)) return keys;
+    for (int at = to; at != from; at = came[at].first) keys.insert(keys.begin(), came[at].second);
+    return keys;
+}
+
+} // namespace
 
 namespace {
 
@@ -23,6 +66,34 @@ int TurnsTo(const UnitCicle& u, int want)
 
 Game& BoardHands::G() const { return *app.Board(); }
 
+BoardCursor& BoardHands::Cursor() const { return *G().GetNode().GetBehaviourInChildren<BoardCursor>(); }
+
+// ---------------------------------------------------------------- a unit
+
+bool BoardHands::WalkTo(int index)
+{
+    const UnitCicle* unit = G().UnitAtChild(index);
+    if (!unit) {
+        ADD_FAILURE() << "no unit at board index " << index;
+        return false;
+    }
+    BoardCursor& cursor = Cursor();
+    if (!cursor.Shown()) app.Press(cl::Key::Up);   // shows the cursor where it stands
+    for (cl::Key key : Path(cursor.Units(), cursor.Cell(), CellOf(*unit))) app.Press(key);
+    if (cursor.Cell() == CellOf(*unit)) return true;
+    ADD_FAILURE() << "the key cursor stands on cell " << cursor.Cell() << ", not on " << CellOf(*unit);
+    return false;
+}
+
+void BoardHands::TapUnit(int index)
+{
+    if (by == By::Pointer) {
+        app.TapCanvas(TestApp::TapPoint(G().UnitAtChild(index)->GetNode()));
+        return;
+    }
+    if (WalkTo(index)) app.Press(cl::Key::Space);
+}
+
 GameHazards& BoardHands::HardPieces() const { return *static_cast<GameHazards*>(G().hardMode); }
 
 // ---------------------------------------------------------------- items and tools
@@ -31,7 +102,8 @@ cl::Node& BoardHands::ItemButton(Item item) const { return HardPieces().ItemButt
 
 void BoardHands::PressItem(Item item)
 {
-    app.TapCanvas(TestApp::TapPoint(ItemButton(item)));
+    if (by == By::Keys) app.Press(DigitOf(item));
+    else app.TapCanvas(TestApp::TapPoint(ItemButton(item)));
     app.RunFor(0.2f);
 }
 
@@ -55,6 +127,20 @@ cl::Node* BoardHands::ToolIn(cl::Node* holder)
 
 bool BoardHands::DropTool(cl::Node* holder, Item item, int index, cl::Vec2 offset, float putAway)
 {
+    if (by == By::Keys) {
+        // The tool's key takes it out and drops it on the cursor's unit; out after an advert, it
+        // waits for the key again.
+        if (!WalkTo(index)) return false;
+        UseItem(item);
+        const auto waiting = [&] {
+            const cl::Node* tool = ToolIn(holder);
+            return tool && !tool->GetBehaviour<GameBuffTool>()->IsInvoking("Hide");
+        };
+        if (waiting()) PressItem(item);
+        app.RunUntil([&] { return ToolIn(holder) == nullptr; }, putAway + 0.5f);
+        app.Step(1);
+        return true;
+    }
     if (!ToolIn(holder)) UseItem(item);
     cl::Node* tool = ToolIn(holder);
     if (!tool) {
@@ -93,7 +179,15 @@ std::vector<int> BoardHands::StruckUnits() const
     return out;
 }
 
-void BoardHands::Launch() { app.TapCanvas(TestApp::TapPoint(*G().buttonShoot)); }
+void BoardHands::Launch()
+{
+    if (by == By::Pointer) {
+        app.TapCanvas(TestApp::TapPoint(*G().buttonShoot));
+        return;
+    }
+    app.Press(cl::Key::L);
+    app.Release(cl::Key::L);
+}
 
 // ---------------------------------------------------------------- the solution
 
@@ -111,7 +205,7 @@ int BoardHands::TapRound(const std::string& what)
                           << want;
             return -1;
         }
-        app.TapCanvas(TestApp::TapPoint(u.GetNode()));
+        TapUnit(child);
         ++tapped;
     }
     return tapped;

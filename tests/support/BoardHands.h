@@ -6,6 +6,9 @@
 // back while a hazard is due).
 // An item pressed with none stored asks for an advert; with the host's stand-in on, the hands sit
 // through it and press again.
+// The hands reach the board through the pointer, or by keys alone (by = By::Keys): the board's key
+// cursor walked to each unit by the arrows, Space to turn it, L to launch, the digits for the item
+// bar (the wand and the hammer dropped on the cursor's unit).
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "kit/Item.h"
 #include "platform/Math.h"
 
+class BoardCursor;
 class Game;
 class GameHazards;
 class UnitCicle;
@@ -23,9 +27,21 @@ class Node;
 
 class BoardHands {
 public:
-    explicit BoardHands(TestApp& app) : app(app) {}
+    enum class By { Pointer, Keys };
+
+    explicit BoardHands(TestApp& app, By by = By::Pointer) : by(by), app(app) {}
+
+    By by;
 
     Game& G() const;
+    BoardCursor& Cursor() const;
+
+    // --- a unit ---
+    // One tap on the unit at a board index (by keys: the cursor walked there, then Space).
+    void TapUnit(int index);
+    // Keys: the arrows that walk the cursor to a board index, the fewest there are, pressed (the
+    // first key shows a hidden cursor). False (with a failure) when the cursor does not get there.
+    bool WalkTo(int index);
     GameHazards& HardPieces() const;
 
     // --- the item bar and its tools ---
@@ -59,7 +75,7 @@ public:
     // Plays a hard level up to the launch, dealing with its hazards. False (with a failure) when
     // the board could not be made ready.
     bool PrepareHard(const std::string& what);
-    // The launch button pressed and released.
+    // The launch button pressed and released (by keys: L down and up).
     void Launch();
 
     // --- the fast evaluation of the board as it stands ---

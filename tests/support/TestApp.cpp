@@ -192,6 +192,11 @@ void TestApp::Press(cl::Key key) {
     Step(1);
 }
 
+void TestApp::Release(cl::Key key) {
+    GetScene().KeyRelease(key);
+    Step(1);
+}
+
 void TestApp::TurnBoardToWin(const std::function<void(cl::Vec2)>& tapped) {
     Game& g = *Board();
     for (int line = 0; line < 7; ++line) {

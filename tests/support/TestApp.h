@@ -90,6 +90,8 @@ public:
     // Press at `from`, move in `frames` steps to `to`, release there.
     void Drag(cl::Vec2 from, cl::Vec2 to, int frames = 10);
     void Press(cl::Key key);
+    // A key let go (one frame); Press alone leaves a key down, as a player holding it.
+    void Release(cl::Key key);
     // Taps every turnable elf of the board round to its winning direction, 0.35 s between taps,
     // as a player who knows the solution; `tapped` hears each tap's canvas point.
     void TurnBoardToWin(const std::function<void(cl::Vec2)>& tapped = {});

@@ -18,6 +18,13 @@ Key KeyOfSdl(SDL_Keycode key) {
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_p: return Key::P;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_l: return Key::L;
+    case SDLK_1: case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2: case SDLK_KP_2: return Key::Digit2;
+    case SDLK_3: case SDLK_KP_3: return Key::Digit3;
+    case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+    case SDLK_5: case SDLK_KP_5: return Key::Digit5;
     case SDLK_z: return Key::Z;
     case SDLK_BACKSPACE: return Key::Backspace;
     default: return Key::Count;
@@ -29,7 +36,10 @@ Key KeyOfControllerButton(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_A: return Key::JoyButton0;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+    // Start pauses the board (P also confirms on the other screens); a shoulder holds the launch.
+    case SDL_CONTROLLER_BUTTON_START: return Key::P;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::L;
     case SDL_CONTROLLER_BUTTON_Y: return Key::JoyButtonY;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
@@ -39,10 +49,10 @@ Key KeyOfControllerButton(Uint8 button) {
     }
 }
 
-SdlInput::Input KeyInput(Key key) {
+SdlInput::Input KeyInput(Key key, bool down = true) {
     SdlInput::Input in;
     if (key == Key::Count) return in;
-    in.kind = SdlInput::Input::Kind::KeyDown;
+    in.kind = down ? SdlInput::Input::Kind::KeyDown : SdlInput::Input::Kind::KeyUp;
     in.key = key;
     return in;
 }
@@ -77,10 +87,14 @@ SdlInput::Input SdlInput::Translate(const SDL_Event& e) {
             return {};
         }
         return KeyInput(KeyOfSdl(e.key.keysym.sym));
-    case SDL_CONTROLLERBUTTONDOWN: return KeyInput(KeyOfControllerButton(e.cbutton.button));
+    case SDL_KEYUP: return KeyInput(KeyOfSdl(e.key.keysym.sym), false);
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        return KeyInput(KeyOfControllerButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
     case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
         // Joysticks without a controller mapping: their first button.
-        if (!controller_ && e.jbutton.button == 0) return KeyInput(Key::JoyButton0);
+        if (!controller_ && e.jbutton.button == 0) return KeyInput(Key::JoyButton0, e.type == SDL_JOYBUTTONDOWN);
         return {};
     case SDL_CONTROLLERDEVICEADDED:
         if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);

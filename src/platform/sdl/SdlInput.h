@@ -12,15 +12,15 @@ class SdlWindow;
 
 // Turns SDL's events into the game's one-pointer model and its keys: mouse and the first finger
 // are one pointer (later fingers are ignored), a game controller's buttons and a plain joystick's
-// first button become keys. Window events (resize, F11) are handled here; the rest is answered as
+// first button become keys, pressed and released. Window events (resize, F11) are handled here; the rest is answered as
 // an Input for the frame loop to feed or record.
 class SdlInput {
 public:
     struct Input {
-        enum class Kind { None, Quit, PointerDown, PointerMove, PointerUp, KeyDown };
+        enum class Kind { None, Quit, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
         Kind kind = Kind::None;
         Vec2 canvas;          // pointer events: canvas units
-        Key key = Key::Count; // KeyDown
+        Key key = Key::Count; // KeyDown, KeyUp
     };
 
     explicit SdlInput(SdlWindow& window) : window_(window) {}

@@ -26,14 +26,19 @@ EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* user) {
 EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* user) {
     return static_cast<WebInput*>(user)->OnTouch(type, *e);
 }
-EM_BOOL KeyCallback(int, const EmscriptenKeyboardEvent* e, void* user) { return static_cast<WebInput*>(user)->OnKey(*e); }
+EM_BOOL KeyCallback(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    return static_cast<WebInput*>(user)->OnKey(type, *e);
+}
 
 Key KeyOfName(const char* key) {
     struct Named { const char* name; Key key; };
     static constexpr Named keys[] = {{"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
                                      {"ArrowDown", Key::Down}, {"Enter", Key::Enter},      {"Escape", Key::Escape},
-                                     {"p", Key::P},            {"P", Key::P},            {"z", Key::Z},
-                                     {"Z", Key::Z},            {"Backspace", Key::Backspace}};
+                                     {"p", Key::P},            {"P", Key::P},         {" ", Key::Space},
+                                     {"l", Key::L},            {"L", Key::L},         {"1", Key::Digit1},
+                                     {"2", Key::Digit2},       {"3", Key::Digit3},    {"4", Key::Digit4},
+                                     {"5", Key::Digit5},       {"z", Key::Z},         {"Z", Key::Z},
+                                     {"Backspace", Key::Backspace}};
     for (const Named& n : keys)
         if (std::strcmp(key, n.name) == 0) return n.key;
     return Key::Count;
@@ -52,6 +57,7 @@ WebInput::WebInput(WebCanvas& canvas, std::string selector) : canvas_(canvas), s
     emscripten_set_touchend_callback(target, this, true, TouchCallback);
     emscripten_set_touchcancel_callback(target, this, true, TouchCallback);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, KeyCallback);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, KeyCallback);
 }
 
 WebInput::~WebInput() {
@@ -64,6 +70,7 @@ WebInput::~WebInput() {
     emscripten_set_touchend_callback(target, nullptr, true, nullptr);
     emscripten_set_touchcancel_callback(target, nullptr, true, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
 }
 
 std::vector<WebInput::Input> WebInput::Take() {
@@ -123,12 +130,13 @@ bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& e) {
     return true;   // no scrolling, zooming or mouse events made up from the touch
 }
 
-bool WebInput::OnKey(const EmscriptenKeyboardEvent& e) {
-    if (e.repeat) return false;
+bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& e) {
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down && e.repeat) return false;
     const Key key = KeyOfName(e.key);
     if (key == Key::Count) return false;
     Input in;
-    in.kind = Input::Kind::KeyDown;
+    in.kind = down ? Input::Kind::KeyDown : Input::Kind::KeyUp;
     in.key = key;
     queue_.push_back(in);
     return true;

@@ -20,10 +20,10 @@ class WebCanvas;
 class WebInput {
 public:
     struct Input {
-        enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown };
+        enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
         Kind kind = Kind::PointerMove;
         Vec2 canvas;          // pointer events: canvas units
-        Key key = Key::Count; // KeyDown
+        Key key = Key::Count; // KeyDown, KeyUp
     };
 
     WebInput(WebCanvas& canvas, std::string selector);
@@ -37,7 +37,7 @@ public:
     // Handlers of the browser's events; true when the event was used.
     bool OnMouse(int type, const EmscriptenMouseEvent& e);
     bool OnTouch(int type, const EmscriptenTouchEvent& e);
-    bool OnKey(const EmscriptenKeyboardEvent& e);
+    bool OnKey(int type, const EmscriptenKeyboardEvent& e);
 
 private:
     void Pointer(Input::Kind kind, double clientX, double clientY);
