@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, skipping those already present.
 # With --fuzz, also what scripts/fuzz.sh needs; with --web, what the browser build and its test
 # need (emscripten, stb, the asset converters: WebP, pngquant, Vorbis, the font subsetter; node
-# with npm, Chromium).
+# with npm, Chromium); with --sheets, what scripts/contact-sheets.sh needs (ImageMagick's montage,
+# faketime, pngquant).
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ packages=(
 # scripts/fuzz.sh builds the fuzz targets with libFuzzer, which comes with clang.
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--sheets" ]; then
+  packages+=(imagemagick faketime pngquant)
 fi
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten node-acorn libstb-dev webp pngquant vorbis-tools fonttools python3 chromium)

@@ -60,7 +60,7 @@ void ViewBook::InitData() {
             ButtonBookSign& sign = signTemplate(*gridParent, id);
             sign.book = this;
             cl::Node& node = sign.GetNode();
-            node.SetLocalPosition({-400.0f + 270.0f * static_cast<float>(c), 500.0f - 250.0f * static_cast<float>(r), 0.0f});
+            node.SetLocalPosition({FirstX + ColumnPitch * static_cast<float>(c), FirstY - RowPitch * static_cast<float>(r), 0.0f});
             node.SetLocalScale(SignScale);
             sign.InitData(id);
         }

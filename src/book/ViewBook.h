@@ -21,6 +21,12 @@ public:
     static constexpr int Columns = 4;
     static constexpr int Rows = 5;
     static constexpr float SignScale = 1.2f;
+    // Where the entries sit in the grid: the first at (FirstX, FirstY), then a column pitch right
+    // and a row pitch down.
+    static constexpr float FirstX = -400.0f;
+    static constexpr float FirstY = 640.0f;
+    static constexpr float ColumnPitch = 270.0f;
+    static constexpr float RowPitch = 320.0f;
     static constexpr int SeenMark = 2;   // bookSignState of an entry whose detail was opened
 
     struct Entry {

@@ -1,5 +1,7 @@
 #include "levelmap/ButtonLevel.h"
 
+#include <algorithm>
+
 #include "board/GameController.h"
 #include "bridges/AudioManager.h"
 #include "kit/Palette.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr cl::Color Dim = Palette::Alpha(Palette::SecondaryText, 0.6f);   // the number of a locked level
+constexpr cl::Color Dim = Palette::Alpha(Palette::SecondaryText, 0.75f);   // the number of a locked level
 constexpr cl::Color Yellow = cl::Color::Hex(0xffd84d);
 constexpr cl::Color Shade = cl::Color::Hex(0x0b0f24, 0.85f);
 constexpr cl::Color YellowBack = cl::Color::Hex(0xffd84d, 0.45f);
@@ -100,6 +102,8 @@ ButtonLevel& ButtonLevel::Create(cl::Node& parent, SelectLevel& map)
 
 void ButtonLevel::SetNumber(int size)
 {
+    // Three digits fill the disc already at the usual size: the current level's is not enlarged.
+    if (aa.size() > 2) size = std::min(size, 45);
     SetText(*textLevel, "<size=" + std::to_string(size) + ">" + aa + "</size>");
 }
 

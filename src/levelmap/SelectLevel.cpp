@@ -32,7 +32,7 @@ namespace {
 constexpr cl::Color White{1.0f, 1.0f, 1.0f, 1.0f};
 // A milestone not yet reached: RGB (240, 223, 170).
 constexpr cl::Color Beige{240.0f / 255.0f, 223.0f / 255.0f, 170.0f / 255.0f, 1.0f};
-constexpr float HomePulseScale = 1.5f;
+constexpr float HomePulseScale = 1.25f;
 constexpr float HomePulseTime = 1.5f;
 
 // Switched off and on: what depends on its layout refreshes.

@@ -1,5 +1,7 @@
 #include "platform/DrawGeometry.h"
 
+#include "platform/TextLayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -169,9 +171,11 @@ void DrawGeometry::Triangles(const Shape& s, float pixelScale, const Color& c, S
 
 Affine2 DrawGeometry::TextQuad(const Text& t, int width, int height, float pixelScale, const Affine2& m, Vec2 corners[4]) {
     const float w = static_cast<float>(width) / pixelScale, h = static_cast<float>(height) / pixelScale;
+    // Left and Right alignment keep to the inner box (TextLayout's margin rule).
+    const float inner = TextLayout::InnerBox(t.box).x;
     float left = -w / 2;
-    if (t.align == TextAlign::Left) left = -t.box.x / 2;
-    else if (t.align == TextAlign::Right) left = t.box.x / 2 - w;
+    if (t.align == TextAlign::Left) left = -inner / 2;
+    else if (t.align == TextAlign::Right) left = inner / 2 - w;
     const float top = h / 2;
     Affine2 placed = m;
     if (m.b == 0.0f && m.c == 0.0f) {

@@ -61,8 +61,9 @@ public:
 
     // Where the picture of a rendered text (`width` × `height` pixels at `pixelScale` pixels per
     // unit) lies: its corners in local units, in the order of QuadCorners, placed in the text's
-    // box by its alignment and centred vertically. Answers the transform to draw them with: `m`
-    // with the origin snapped to a whole pixel when it is unrotated, so glyphs stay crisp.
+    // inner box (TextLayout::InnerBox) by its alignment and centred vertically. Answers the
+    // transform to draw them with: `m` with the origin snapped to a whole pixel when it is
+    // unrotated, so glyphs stay crisp.
     static Affine2 TextQuad(const Text& t, int width, int height, float pixelScale, const Affine2& m, Vec2 corners[4]);
 };
 

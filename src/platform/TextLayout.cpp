@@ -122,6 +122,26 @@ int TextLayout::LineX(TextAlign align, int width, int lineWidth) {
     return align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - lineWidth : (width - lineWidth) / 2;
 }
 
+Vec2 TextLayout::InnerBox(Vec2 box) {
+    const float margin = box.y * MarginShare;
+    return {std::max(0.0f, box.x - 2.0f * margin), std::max(0.0f, box.y - 2.0f * margin)};
+}
+
+bool TextLayout::Fits(Vec2 box, float pixelsPerUnit, int width, int height) {
+    if (!(box.x > 0.0f && box.y > 0.0f)) return true;
+    const Vec2 inner = InnerBox(box) * pixelsPerUnit;
+    // Half a pixel for the rounding of the box to the pixels it is drawn on.
+    return static_cast<float>(width) <= inner.x + 0.5f && static_cast<float>(height) <= inner.y + 0.5f;
+}
+
+float TextLayout::Shrink(Vec2 box, float pixelsPerUnit, float tried, int width, int height) {
+    const Vec2 inner = InnerBox(box) * pixelsPerUnit;
+    float share = 1.0f;
+    if (width > 0) share = std::min(share, inner.x / static_cast<float>(width));
+    if (height > 0) share = std::min(share, inner.y / static_cast<float>(height));
+    return tried * std::clamp(share * 0.98f, 0.05f, 0.97f);
+}
+
 bool TextLayout::ChooseFaces(const std::string& latinFault, const std::string& cjkFault, const std::string& latinPath,
                              const std::string& cjkPath, FaceChoice& choice, std::string& problem) {
     choice = {};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Drawable.h"
+#include "platform/Math.h"
 
 namespace cl {
 
@@ -58,6 +59,22 @@ public:
 
     // The left edge of a line `lineWidth` wide in a text `width` wide, by the alignment.
     static int LineX(TextAlign align, int width, int lineWidth);
+
+    // Every text keeps a margin of MarginShare of its box's height inside its box on every side:
+    // its lines wrap to the inner box's width, Left and Right alignment keep to the inner box's
+    // edges, and a text that does not fit the inner box at its size is drawn smaller until it
+    // does, so a new text fits its box without a tweak of its screen.
+    static constexpr float MarginShare = 0.06f;
+    // The box less the margin on every side (canvas units); none for an empty box.
+    static Vec2 InnerBox(Vec2 box);
+    // Whether a text laid out `width` × `height` pixels fits the inner box at `pixelsPerUnit`.
+    static bool Fits(Vec2 box, float pixelsPerUnit, int width, int height);
+    // The pixels per unit to lay out at next when the text laid out at `tried` took `width` ×
+    // `height` pixels and does not fit the inner box at `pixelsPerUnit`: smaller in proportion,
+    // a little more, as font sizes round to whole pixels.
+    static float Shrink(Vec2 box, float pixelsPerUnit, float tried, int width, int height);
+    // Layouts a text is drawn at before the last is taken as it is.
+    static constexpr int FitTries = 5;
 
     // Samples a face must draw to count as whole.
     static constexpr const char* LatinSample = "Chainlight";

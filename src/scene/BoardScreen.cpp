@@ -188,9 +188,23 @@ Game& BoardScreen::Build(cl::Node& parent, bool keysFromStart)
 
     // Top bar: level, note bar, pause, undo and win-help buttons.
     cl::Node& top = root.AddChild("top");
-    game.textLevel = &TextNode(top, "textLevel", "Level 1", 40.0f, {-200.0f, 600.0f, 0.0f});
+    // A night band under the row, as on the map, so the row reads over any page's sky.
+    cl::Node& band = top.AddChild("Band");
+    cl::Shape bandShape;
+    bandShape.size = {720.0f, TopBandHeight};
+    band.SetShape(bandShape);
+    band.color = cl::Color::Hex(0x0b0f24, 0.85f);
+    band.SetLocalPosition({0.0f, 640.0f - TopBandHeight / 2.0f, 0.0f});
+    cl::Node& rim = band.AddChild("Rim");
+    cl::Shape rimShape;
+    rimShape.size = {720.0f, 3.0f};
+    rim.SetShape(rimShape);
+    rim.color = cl::Color::Hex(0xffd98a, 0.45f);
+    rim.SetLocalPosition({0.0f, -TopBandHeight / 2.0f + 1.5f, 0.0f});
+    game.textLevel = &TextNode(top, "textLevel", "Level 1", 40.0f, {-230.0f, TopRowY, 0.0f}, cl::TextAlign::Left);
+    game.textLevel->GetText()->box = {220.0f, 60.0f};
     cl::Node& bar = top.AddChild("noteBar");
-    bar.SetLocalPosition({-10.0f, 538.0f, 0.0f});
+    bar.SetLocalPosition({-10.0f, NoteBarY, 0.0f});
     bar.SetLocalScale(0.8f);
     SpriteNode(bar, "back", "board/notebar_back", {600.0f, 64.0f});
     cl::Node& fill = SpriteNode(bar, "fillView", "board/notebar_fill", {560.0f, 28.0f}, {-280.0f, 0.0f, 0.0f});
@@ -203,18 +217,18 @@ Game& BoardScreen::Build(cl::Node& parent, bool keysFromStart)
     game.img2 = &SpriteNode(bar, "img2", "board/note", {34.0f, 34.0f}, {340.0f, -24.0f, 0.0f});
     game.img0 = &SpriteNode(bar, "img0", "board/note_icon", {72.0f, 72.0f}, {308.0f, 0.0f, 0.0f});
 
-    cl::Node& help = SpriteNode(top, "buttonHelp", "ui/pause", {84.0f, 84.0f}, {300.0f, 596.0f, 0.0f});
+    cl::Node& help = SpriteNode(top, "buttonHelp", "ui/pause", {84.0f, 84.0f}, {300.0f, TopRowY, 0.0f});
     help.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickHelp(); };
     game.buttonHelp = &help;
     cl::Node& set = top.AddChild("buttonSet");
     set.AddPointerTarget({1.0f, 1.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickSet(); };
     game.buttonSet = &set;
-    // The undo beside the pause button (normal mode).
-    cl::Node& undo = SpriteNode(top, "buttonUndo", "ui/undo", {78.0f, 78.0f}, {204.0f, 601.0f, 0.0f});
+    // The undo beside the pause button (normal mode), the win help beside it.
+    cl::Node& undo = SpriteNode(top, "buttonUndo", "ui/undo", {78.0f, 78.0f}, {204.0f, TopRowY + 5.0f, 0.0f});
     undo.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickUndo(); };
     undo.SetActive(false);
     game.buttonUndo = &undo;
-    cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {100.0f, 596.0f, 0.0f});
+    cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {100.0f, TopRowY, 0.0f});
     winHelp.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickWinHelp(); };
     game.buttonWinHelp = &winHelp;
     // The count sits on its own badge, dark on gold as the item bar's counts, readable over the

@@ -17,6 +17,11 @@ public:
     static constexpr float BoardOffsetY = -50.0f;
     // A count's badge and its digits (the win help's, as the item bar's): dark on gold.
     static constexpr unsigned CountBadge = 0xffd98a;
+    // The top band: the level's name, the win help, the pause button and the hazards' icons on
+    // one row, the note bar under the band.
+    static constexpr float TopRowY = 596.0f;
+    static constexpr float TopBandHeight = 92.0f;
+    static constexpr float NoteBarY = 508.0f;
     static constexpr unsigned CountText = 0x1b1440;
 
     static Game& Build(cl::Node& parent, bool keysFromStart = false);

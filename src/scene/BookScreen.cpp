@@ -27,9 +27,15 @@ constexpr float ElfSize = 150.0f;
 constexpr float Cell = 180.0f;
 constexpr cl::Vec3 StageAt{0.0f, -130.0f, 0.0f};
 constexpr float StageScale = 0.8f;
+constexpr float WideStageScale = 0.7f;   // the stages five cells across, and the random arrow's fan
 constexpr float ArrowAreaScale = 1.7f;
-constexpr float GridScale = 0.66f;
-constexpr cl::Vec3 GridAt{4.0f, -40.0f, 0.0f};
+// The grid (1050 × 1520 units as the book lays it out) inside the page's inner rim, a margin to
+// spare on both sides, in the middle of the page.
+constexpr float GridScale = 0.59f;
+constexpr cl::Vec3 GridAt{-3.0f, -45.0f, 0.0f};
+// On an entry's card: its elf above its name.
+constexpr cl::Vec3 SignElfAt{0.0f, 14.0f, 0.0f};
+constexpr float SignElf = 122.0f;
 
 // What an entry shows: its picture, the idle clip of its live elf, how the picture is turned.
 struct Look {
@@ -109,17 +115,17 @@ ButtonBookSign& MakeSign(cl::Node& parent, int id) {
     cl::Node& root = K::Picture(parent, "Sign" + std::to_string(id), "book/card", {200.0f, 200.0f});
     ButtonBookSign& sign = root.AddBehaviour<ButtonBookSign>();
     root.AddPointerTarget({200.0f, 200.0f}).onClick = [&sign](const cl::PointerEvent&) { sign.ClickSign(); };
-    sign.imgDark = &K::Picture(root, "Dark", "book/dark", {170.0f, 170.0f});
-    cl::Node& icon = K::Picture(root, "Icon", kLook[id].picture, {150.0f, 150.0f});
+    sign.imgDark = &K::Picture(root, "Dark", "book/dark", {SignElf + 14.0f, SignElf + 14.0f}, SignElfAt);
+    cl::Node& icon = K::Picture(root, "Icon", kLook[id].picture, {SignElf, SignElf}, SignElfAt);
     icon.color = cl::Color::Hex(0x2a3158, 0.95f);   // a silhouette until the live elf covers it
     sign.imgIcon = &icon;
     for (int i = 0; i < ViewBook::EntryCount; ++i) sign.sprImg0[static_cast<std::size_t>(i)] = kLook[i].picture;
-    cl::Node& mov = Elf(root, "Mov", id, {}, id >= 16 ? 170.0f : ElfSize);
+    cl::Node& mov = Elf(root, "Mov", id, SignElfAt, id >= 16 ? SignElf + 10.0f : SignElf);
     mov.SetActive(false);
     mov.GetBehaviour<cl::ClipPlayer>()->Play(kLook[id].idleClip);
     sign.objMov[static_cast<std::size_t>(id)] = &mov;
-    K::Label(root, "Name", ViewBook::Entries()[static_cast<std::size_t>(id)].name, 24.0f, {0.0f, -86.0f, 0.0f},
-             Palette::SecondaryText, cl::TextAlign::Center, {220.0f, 32.0f});
+    K::Label(root, "Name", ViewBook::Entries()[static_cast<std::size_t>(id)].name, 22.0f, {0.0f, -66.0f, 0.0f},
+             Palette::SecondaryText, cl::TextAlign::Center, {168.0f, 30.0f});
     cl::Node& mark = K::Picture(root, "New", "book/new_mark", {86.0f, 44.0f}, {62.0f, 80.0f, 0.0f});
     K::Label(mark, "Word", "NEW", 24.0f, {0.0f, 1.0f, 0.0f}, Palette::DarkText, cl::TextAlign::Center, {80.0f, 36.0f});
     mark.SetActive(false);
@@ -250,24 +256,24 @@ ViewBookShow& BuildShow(cl::Node& root, ViewBook& book) {
     cl::Node& view = K::Group(root, "ViewBookShow", {}, false);
     ViewBookShow& show = view.AddBehaviour<ViewBookShow>();
     show.book = &book;
-    show.imgDark = &K::Plate(view, "imgDark", {660.0f, 760.0f}, 40.0f, cl::Color::Hex(0x0b1030, 0.7f),
+    show.imgDark = &K::Plate(view, "imgDark", {640.0f, 760.0f}, 40.0f, cl::Color::Hex(0x0b1030, 0.7f),
                              cl::Color::Hex(0xffd98a, 0.5f), StageAt);
     for (int i = 0; i < ViewBook::EntryCount; ++i) {
-        cl::Node& icon = Elf(view, "objIcon" + std::to_string(i), i, {0.0f, 470.0f, 0.0f}, 170.0f);
+        cl::Node& icon = Elf(view, "objIcon" + std::to_string(i), i, {0.0f, 428.0f, 0.0f}, 150.0f);
         icon.GetBehaviour<cl::ClipPlayer>()->Play(kLook[i].idleClip);
         if (i == 9) PortalSparkles(icon.AddChild("Sparkle")).playOnAwake = true;
         icon.SetActive(false);
         show.objIcon[static_cast<std::size_t>(i)] = &icon;
     }
-    show.textName = &K::Label(view, "textName", "", 52.0f, {0.0f, 350.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center,
-                              {640.0f, 70.0f});
-    show.textDes = &K::Label(view, "textDes", "", 30.0f, {0.0f, 290.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
-                             {640.0f, 50.0f});
+    show.textName = &K::Label(view, "textName", "", 48.0f, {0.0f, 318.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center,
+                              {620.0f, 70.0f});
+    show.textDes = &K::Label(view, "textDes", "", 28.0f, {0.0f, 272.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
+                             {620.0f, 42.0f});
     cl::Node& arrowArea = K::Group(view, "arrowArea");
     show.arrowArea = &arrowArea;
     for (int list = 0; list < ViewBook::EntryCount; ++list) {
         cl::Node& panel = K::Group(view, "panel" + std::to_string(list), StageAt, false);
-        panel.SetLocalScale(StageScale);
+        panel.SetLocalScale(list == 7 || list == 13 || list == 15 ? WideStageScale : StageScale);
         Stage stage{panel, show.obj[static_cast<std::size_t>(list)]};
         BuildStage(list, stage, arrowArea);
     }
@@ -279,7 +285,7 @@ ViewBookShow& BuildShow(cl::Node& root, ViewBook& book) {
         const int list = entry < ViewBookShow::DemoCount ? ViewBookShow::kListOfEntry[static_cast<std::size_t>(entry)] : entry;
         show.panel[static_cast<std::size_t>(entry)] = byList[static_cast<std::size_t>(list)];
     }
-    show.tokenTarget = &K::Picture(view, "tokenTarget", "board/note_icon", {72.0f, 72.0f}, {250.0f, 470.0f, 0.0f});
+    show.tokenTarget = &K::Picture(view, "tokenTarget", "board/note_icon", {72.0f, 72.0f}, {250.0f, 428.0f, 0.0f});
     show.tokenArea = &K::Group(view, "tokenArea");
     show.noteToken = [](cl::Node& parent, cl::Vec3 at, cl::Node* target, int type, int num, int index) {
         BookReward& token = BookReward::Create(parent);
@@ -325,7 +331,7 @@ ViewBook& BookScreen::Build(cl::Node& canvas, UIManager& ui) {
     K::Picture(*book.btnBack, "Icon", "ui/back", {40.0f, 40.0f});
     // Points at the first entry until an entry is pressed.
     cl::Node& zhiYin = K::Picture(grid, "objZhiYin", "ui/hint_hand", {90.0f, 90.0f},
-                                  GridAt + cl::Vec3{-400.0f * GridScale + 50.0f, 500.0f * GridScale - 22.0f, 0.0f});
+                                  GridAt + cl::Vec3{ViewBook::FirstX * GridScale + 50.0f, ViewBook::FirstY * GridScale - 22.0f, 0.0f});
     zhiYin.sortOrder = Layers::BookGuide;
     zhiYin.AddBehaviour<cl::ClipPlayer>().Play("Book-ZhiYin");
     book.objZhiYin = &zhiYin;

@@ -56,24 +56,25 @@ GalleryScreen::Built GalleryScreen::Build(cl::Node& canvas, UIManager& ui) {
     K::Label(root, "Title", "Gallery", 54.0f, {0.0f, 565.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {400.0f, 76.0f});
     for (int i = 0; i < ViewPin::PictureCount; ++i) BuildPicture(root, pin, i);
 
-    pin.textShow = &K::Label(root, "textShow", "", 27.0f, {0.0f, -458.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
-                             {640.0f, 44.0f});
+    pin.textShow = &K::Label(root, "textShow", "", 27.0f, {0.0f, -426.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
+                             {600.0f, 44.0f});
     pin.textShow1 = &K::Label(root, "textShow1", "Gather wisdom in the levels to uncover every picture", 23.0f,
-                              {0.0f, -500.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {640.0f, 36.0f});
-    cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -460.0f, 0.0f}, Palette::Mint, cl::TextAlign::Center,
-                              {600.0f, 70.0f});
+                              {0.0f, -470.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {600.0f, 36.0f});
+    // Narrow enough that the code keeps its line and how to redeem it takes the next.
+    cl::Node& code = K::Label(root, "textDuihuan", "", 24.0f, {0.0f, -432.0f, 0.0f}, Palette::Mint, cl::TextAlign::Center,
+                              {556.0f, 70.0f});
     code.GetText()->wrap = true;
     pin.textDuihuan = &code;
     pin.textDuihuan1 = &K::Label(root, "textDuihuan1", "Every picture is yours: keep this code", 22.0f,
-                                 {0.0f, -508.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {640.0f, 34.0f});
+                                 {0.0f, -486.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center, {600.0f, 34.0f});
 
     cl::Node& close = K::Button(root, "btnClose", "ui/button_round", {84.0f, 84.0f}, {290.0f, 568.0f, 0.0f}, "",
                                 [&pin] { pin.ClickClose(); });
     K::Picture(close, "Cross", "ui/close", {44.0f, 44.0f});
     pin.btnClose = &close;
-    pin.btnClose2 = &K::Button(root, "btnClose2", "ui/button_mint", {260.0f, 96.0f}, {-150.0f, -578.0f, 0.0f}, "Close",
+    pin.btnClose2 = &K::Button(root, "btnClose2", "ui/button_mint", {260.0f, 96.0f}, {-150.0f, -562.0f, 0.0f}, "Close",
                                [&pin] { pin.ClickClose(); }, 38.0f);
-    pin.btnSee = &K::Button(root, "btnSee", "ui/button_gold", {260.0f, 96.0f}, {150.0f, -578.0f, 0.0f}, "Wallpaper",
+    pin.btnSee = &K::Button(root, "btnSee", "ui/button_gold", {260.0f, 96.0f}, {150.0f, -562.0f, 0.0f}, "Wallpaper",
                             [&pin] { pin.ClickSee(); }, 36.0f);
 
     cl::Node& preview = K::Picture(root, "imageBizhi", ViewPin::Wallpaper, {cl::CanvasWidth, cl::CanvasHeight});

@@ -111,7 +111,7 @@ GameBuffIcon& BuildIcon(cl::Node& panels, Hazard hazard, Game& game)
     back.SetShape(Circle(76.0f, kRim, 3.0f));
     back.color = cl::Color::Hex(kPanel, 0.92f);
     // The step icon's picture leaves room for its marks inside the rim.
-    const float pic = steps ? HazardScreen::StepIconPicture : 58.0f;
+    const float pic = steps ? HazardScreen::StepIconPicture : 46.0f;
     HazardSprite(node, "pic", "hazards/hazard" + std::to_string(id), {pic, pic});
     cl::Node& badge = node.AddChild("badge");
     badge.SetLocalPosition({26.0f, -28.0f, 0.0f});
@@ -301,8 +301,10 @@ void HazardScreen::Build(cl::Node& root, cl::Node& board, Game& game)
     // The hazard panels: icons along the top bar, their info bubble, the banner.
     cl::Node& panels = *game.objHazardPanels;
     for (Hazard hazard : kHazards) hazards.buffIcon[HazardIndex(hazard)] = &BuildIcon(panels, hazard, game);
-    hazards.iconStart = {-44.0f, 598.0f, 0.0f};
-    hazards.iconStep = 84.0f;
+    // In the top band between the level's name and the pause button, each badge clear of the
+    // next icon.
+    hazards.iconStart = {-80.0f, BoardScreen::TopRowY, 0.0f};
+    hazards.iconStep = 92.0f;
     BuildInfoBubble(panels, game);
     hazards.buffText = &BuildBanner(panels, game);
     hazards.buffLeiji = &BuildStrike(layer, hazards.Icon(Hazard::Lightning));

@@ -19,8 +19,8 @@ public:
 
     // The step icon's ten marks: on an arc of this radius inside the icon's rim, from the first
     // angle (degrees, counter-clockwise from +x) clockwise in equal steps; their picture's size.
-    static constexpr float StepMarkRadius = 29.0f;
-    static constexpr float StepMarkSize = 9.0f;
+    static constexpr float StepMarkRadius = 26.0f;
+    static constexpr float StepMarkSize = 8.0f;
     static constexpr float StepMarkFirstAngle = 215.0f;
     static constexpr float StepMarkStep = 230.0f / 9.0f;
     static constexpr float StepIconPicture = 42.0f;

@@ -136,10 +136,10 @@ void BuildLevelRow(cl::Node& root, ViewHome& home) {
     home.textLevelName = &K::Label(root, "textLevelName", "Level 1", 28.0f, {0.0f, y + 2.0f, 0.0f}, Palette::Text,
                                    cl::TextAlign::Center, {300.0f, 40.0f});
 
-    home.btnLevel = &K::Button(root, "btnLevel", "home/level_badge", {84.0f, 84.0f}, {-238.0f, y, 0.0f}, "",
+    home.btnLevel = &K::Button(root, "btnLevel", "home/level_badge", {84.0f, 84.0f}, {-252.0f, y, 0.0f}, "",
                                [&home] { home.ClickLevel(); });
     home.textLevel = &K::Label(*home.btnLevel, "textLevel", "1", 38.0f, {0.0f, 2.0f, 0.0f}, Palette::DarkText);
-    home.btnLevelNext = &K::Button(root, "btnLevelNext", "home/level_badge_next", {84.0f, 84.0f}, {238.0f, y, 0.0f}, "",
+    home.btnLevelNext = &K::Button(root, "btnLevelNext", "home/level_badge_next", {84.0f, 84.0f}, {252.0f, y, 0.0f}, "",
                                    [&home] { home.ClickLevelNext(); });
     home.textLevelNext = &K::Label(*home.btnLevelNext, "textLevelNext", "2", 30.0f, {0.0f, 2.0f, 0.0f}, Palette::DarkText);
 
@@ -210,7 +210,7 @@ void BuildItems(cl::Node& root, ViewHome& home) {
     K::Picture(info, "Card", "home/info_box", {210.0f, 120.0f});
     home.objItemInfo = &info;
     home.aniItemInfo = &info.AddBehaviour<cl::ClipPlayer>();
-    cl::Node& text = K::Label(info, "textItemInfo", "", 24.0f, {0.0f, 4.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
+    cl::Node& text = K::Label(info, "textItemInfo", "", 24.0f, {0.0f, 7.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
                               {190.0f, 104.0f});
     text.GetText()->wrap = true;
     home.textItemInfo = &text;

@@ -33,6 +33,10 @@ constexpr float ChaptersAbove = 225.0f;   // the strip's centre over its tab
 constexpr float MarkerSize = 150.0f;
 constexpr cl::Vec2 Page9Decoration{-190.0f, 390.0f};
 constexpr float Big121Rest = 120.0f;
+// A level's score under its button.
+constexpr float ScoreY = -79.0f;
+// The hard mode's word on the mode switch: the warnings' coral, light enough to read on the pill.
+constexpr cl::Color HardWord = cl::Color::Hex(0xff9d8f);
 
 std::string Index(const std::string& name, std::size_t i) { return name + std::to_string(i); }
 
@@ -242,7 +246,7 @@ void BuildMarkers(cl::Node& root, SelectLevel& map)
 {
     cl::Node& closed = K::Picture(root, "btnBigLevel", "map/end0", {MarkerSize, MarkerSize});
     closed.color = cl::Color::Hex(0x8c93c4);
-    K::Picture(closed, "Lock", "map/gate_lock", {60.0f, 60.0f}, {0.0f, -44.0f, 0.0f});
+    K::Picture(closed, "Lock", "map/gate_lock", {60.0f, 60.0f}, {0.0f, -36.0f, 0.0f});
     map.btnBigLevel = &closed;
     cl::Node& opened = K::Group(root, "objPanelBtnBig", {}, false);
     for (std::size_t p = 0; p < static_cast<std::size_t>(MapPages::PageCount); ++p) {
@@ -294,7 +298,7 @@ void BuildStarNeed(cl::Node& root, SelectLevel& map)
 void BuildTopBar(cl::Node& root, SelectLevel& map)
 {
     cl::Node& bar = K::Group(root, "TopBar");
-    Band(bar, "Band", 84.0f, {0.0f, TopBarY - 4.0f, 0.0f}, 0.85f);
+    Band(bar, "Band", 80.0f, {0.0f, TopBarY - 4.0f, 0.0f}, 0.85f);
     map.imgStarLeft = &K::Picture(bar, "imgStarLeft", "ui/star", {56.0f, 56.0f}, {-318.0f, TopBarY, 0.0f});
     map.imgStarUp = &K::Group(bar, "imgStarUp", {-318.0f, TopBarY, 0.0f});
     map.textStarNum = &K::Label(bar, "textStarNum", "0", 36.0f, {-236.0f, TopBarY, 0.0f}, Palette::Text, cl::TextAlign::Left,
@@ -342,7 +346,7 @@ void BuildBottomRow(cl::Node& root, SelectLevel& map)
     K::Label(normal, "Word", "Normal", 28.0f, {22.0f, 2.0f, 0.0f}, Palette::Text, cl::TextAlign::Center, {110.0f, 40.0f});
     cl::Node& hard = K::Group(model, "objModel1", {}, false);
     K::Picture(hard, "Icon", "ui/mode_hard", {50.0f, 50.0f}, {-52.0f, 2.0f, 0.0f});
-    K::Label(hard, "Word", "Hard", 28.0f, {22.0f, 2.0f, 0.0f}, Palette::Coral, cl::TextAlign::Center, {110.0f, 40.0f});
+    K::Label(hard, "Word", "Hard", 28.0f, {22.0f, 2.0f, 0.0f}, HardWord, cl::TextAlign::Center, {110.0f, 40.0f});
     map.buttonModel = &model;
     map.objModel0 = &normal;
     map.objModel1 = &hard;
@@ -487,7 +491,7 @@ void BuildMeter(cl::Node& root, SelectLevel& map)
     map.textCurrentZhihui = &K::Label(marker, "textCurrentZhihui", "0", 34.0f, {14.0f, 2.0f, 0.0f}, Palette::DarkText,
                                       cl::TextAlign::Center, {160.0f, 50.0f});
     map.objRectZH = &meter;
-    K::Button(panel, "Close", "ui/button_mint", {240.0f, 90.0f}, {0.0f, -300.0f, 0.0f}, "Close",
+    K::Button(panel, "Close", "ui/button_mint", {240.0f, 84.0f}, {0.0f, -314.0f, 0.0f}, "Close",
               [&map] { map.ClickZhihui(); }, 36.0f);
     map.panelZhihui = &panel;
 }
@@ -520,7 +524,7 @@ StartGamePanel& BuildStartPanel(cl::Node& root, SelectLevel& map, UIManager& ui)
     panel.btn1 = &K::Button(body, "btn1", "ui/button_gold", {250.0f, 100.0f}, {90.0f, -90.0f, 0.0f}, "Start",
                             [&panel] { panel.ClickStartGame(); }, 44.0f);
 
-    cl::Node& close = K::Button(body, "btnClose", "ui/button_round", {80.0f, 80.0f}, {236.0f, 206.0f, 0.0f}, "",
+    cl::Node& close = K::Button(body, "btnClose", "ui/button_round", {80.0f, 80.0f}, {230.0f, 200.0f, 0.0f}, "",
                                 [&panel] { panel.Click2(); });
     close.SetSprite(cl::Sprite{"", {80.0f, 80.0f}});
     cl::Node& closeLook = K::Picture(close, "btn2", "ui/button_round", {80.0f, 80.0f});
@@ -563,7 +567,18 @@ SelectLevel& LevelMapScreen::Build(cl::Node& canvas, UIManager& ui, SettingPanel
     BuildMarkers(root, map);
     BuildStarNeed(root, map);
     map.panelBtn = &K::Group(root, "panelBtn");
-    map.btnSelect = [&map](cl::Node& parent) -> ButtonLevel& { return ButtonLevel::Create(parent, map); };
+    map.btnSelect = [&map](cl::Node& parent) -> ButtonLevel& {
+        ButtonLevel& button = ButtonLevel::Create(parent, map);
+        // The score sits close under the button on a dark pill of its own (shown with its shadow),
+        // readable over any page.
+        // The level's number keeps to the button's inner disc (three digits come out smaller).
+        if (cl::Text* number = button.textLevel->GetText()) number->box = {70.0f, 66.0f};
+        button.textUp->SetLocalPosition({0.0f, ScoreY, 0.0f});
+        button.textBack->SetLocalPosition({2.0f, ScoreY - 3.0f, 0.0f});
+        K::Plate(*button.textBack, "ScoreBack", {80.0f, 34.0f}, 17.0f, cl::Color::Hex(0x0b0f24, 0.78f),
+                 cl::Color::Hex(0xffd98a, 0.35f), {-2.0f, 3.0f, 0.0f});
+        return button;
+    };
     map.starTemplate = [&map](cl::Node& parent) -> StarLevel& { return StarLevel::Create(parent, map); };
     BuildBottomRow(root, map);
     BuildStrip(root, map);

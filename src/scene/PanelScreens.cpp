@@ -66,10 +66,10 @@ void BuildTips(cl::Node& canvas, UIManager& ui) {
     root.SetActive(false);
     root.sortOrder = Layers::Tips;
     cl::Node& box = root.AddChild("Box");
-    K::Picture(box, "Back", "ui/tips_back", {620.0f, 140.0f});
-    cl::Node& text = K::Label(box, "textInfo", "", 34.0f, {0.0f, 2.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
-                              {580.0f, 120.0f});
-    text.GetText()->wrap = true;   // a long notice takes two lines inside the box
+    K::Picture(box, "Back", "ui/tips_back", {640.0f, 170.0f});
+    cl::Node& text = K::Label(box, "textInfo", "", 30.0f, {0.0f, 0.0f, 0.0f}, Palette::Text, cl::TextAlign::Center,
+                              {600.0f, 150.0f});
+    text.GetText()->wrap = true;   // a long notice takes up to four lines inside the box
     TipsPanel& tips = root.AddBehaviour<TipsPanel>();
     tips.screens = &ui;
     tips.textInfo = &text;
@@ -112,7 +112,7 @@ SettingPanel& BuildSettings(cl::Node& canvas) {
                           [&set] { set.Click2(); });
     set.btn3 = &K::Button(root, "btn3", "ui/button_mint", WideButton, {0.0f, -255.0f, 0.0f}, "Back",
                           [&set] { set.Click3(); });
-    cl::Node& close = K::Button(root, "btnClose", "ui/button_round", {88.0f, 88.0f}, {236.0f, 306.0f, 0.0f}, "",
+    cl::Node& close = K::Button(root, "btnClose", "ui/button_round", {88.0f, 88.0f}, {228.0f, 298.0f, 0.0f}, "",
                                 [&set] { set.Click4(); });
     K::Picture(close, "Cross", "ui/close", {46.0f, 46.0f});
     set.btnClose = &close;

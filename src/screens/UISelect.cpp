@@ -161,11 +161,37 @@ void UISelect::PlaceHand() {
     hand->SetActive(shown);
     if (!shown) return;
     cl::Vec2 at = button->CanvasPosition();
+    bool left = false, above = false;
     if (const cl::PointerTarget* t = button->GetPointerTarget()) {
         const cl::Affine2 m = button->CanvasTransform();
-        at = m.Apply({(0.5f - t->pivot.x + HandReach) * t->size.x, (0.5f - t->pivot.y - HandReach) * t->size.y});
+        // Right of and below the button, or on the other side where the hand would leave the
+        // canvas there (a button at the canvas's right edge or at its foot).
+        const auto reach = [&](float sx, float sy) {
+            return m.Apply({(0.5f - t->pivot.x + sx * HandReach) * t->size.x, (0.5f - t->pivot.y - sy * HandReach) * t->size.y});
+        };
+        at = reach(1.0f, 1.0f);
+        const cl::Sprite* pic = hand->GetSprite();
+        const cl::Vec2 half = (pic ? pic->size : cl::Vec2{}) * 0.5f;
+        const cl::Vec3 rest = HandRest();
+        left = at.x + (rest.x + half.x) * PulseScale > cl::CanvasWidth / 2.0f;
+        above = at.y + (rest.y - half.y) * PulseScale < -cl::CanvasHeight / 2.0f;
+        at = reach(left ? -1.0f : 1.0f, above ? -1.0f : 1.0f);
+    }
+    const cl::Vec3 rest = HandRest();
+    hand->SetLocalPosition({left ? -rest.x : rest.x, above ? -rest.y : rest.y, rest.z});
+    if (cl::Sprite* pic = hand->GetSprite()) {
+        pic->flipX = left;
+        pic->flipY = above;
     }
     GetNode().SetWorldPosition({at.x / 100.0f, at.y / 100.0f, 0.0f});
+}
+
+cl::Vec3 UISelect::HandRest() {
+    if (!handRestKnown_) {
+        handRest_ = hand->LocalPosition();
+        handRestKnown_ = true;
+    }
+    return handRest_;
 }
 
 bool UISelect::KeyDown(int key) const { return GetScene().KeyDown(static_cast<cl::Key>(key)); }

@@ -105,4 +105,8 @@ private:
     cl::Node* Reachable(cl::Node* btn) const;
     bool KeyDown(int key) const;
     bool handShown_ = false;
+    // The hand picture's place beside the node at its fingertip, as the scene built it.
+    cl::Vec3 HandRest();
+    cl::Vec3 handRest_{};
+    bool handRestKnown_ = false;
 };

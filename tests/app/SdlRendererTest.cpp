@@ -31,6 +31,10 @@ protected:
         SDL_FillRect(white, nullptr, 0xffffffffu);
         ASSERT_TRUE(PngFiles::Save(white, assets_ / "art" / "white.png"));
         SDL_FreeSurface(white);
+        SDL_Surface* large = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(large, nullptr, 0xc0ffffffu);
+        ASSERT_TRUE(PngFiles::Save(large, assets_ / "art" / "large.png"));
+        SDL_FreeSurface(large);
     }
     void TearDown() override {
         renderer_.reset();
@@ -205,6 +209,27 @@ TEST_F(Backend, MissingTextureDrawsNothingAndIsReportedAbsent) {
     const int before = At(0, 0);
     renderer_->Draw(cl::Drawable{s}, cl::Affine2{}, cl::Color{1, 1, 1, 1});
     EXPECT_EQ(At(0, 0), before);
+}
+
+// SDL's software renderer read past a texture for rotated triangles some 800 pixels long: a glow
+// turning behind the win panel's banner, over the top edge, crashed the program at 1080 × 1920.
+TEST_F(Backend, LargeTurningPictureOverTheEdgeIsDrawn) {
+    Open(1080, 1920);
+    cl::Sprite s;
+    s.texture = "large";
+    s.size = {760, 760};
+    for (float degrees = 0.0f; degrees < 90.0f; degrees += 6.0f) {
+        cl::Node* none = nullptr;
+        cl::DrawList list{cl::DrawItem{nullptr, none, cl::Affine2::Translate(0, 490) * cl::Affine2::Rotate(degrees),
+                                       cl::Color{1, 1, 1, 1}, 0, 0}};
+        const cl::Drawable drawable{s};
+        list[0].drawable = &drawable;
+        window_->BeginFrame();
+        renderer_->Draw(list);
+        SDL_RenderPresent(window_->Renderer());
+        EXPECT_GT(At(0, 490), 150) << degrees << "°";
+        EXPECT_GT(At(200, 300), 150) << degrees << "°";
+    }
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST_F(Book, AtLevelTwoTheFirstThreeEntriesAreOpenAndNew) {
     for (int id = 0; id < 20; ++id) {
         ButtonBookSign& s = Sign(id);
         const int r = id / 4, c = id % 4;
-        EXPECT_EQ(s.GetNode().LocalPosition(), cl::Vec3(-400.0f + 270.0f * c, 500.0f - 250.0f * r, 0.0f));
+        EXPECT_EQ(s.GetNode().LocalPosition(), cl::Vec3(-400.0f + 270.0f * c, 640.0f - 320.0f * r, 0.0f));
         EXPECT_FLOAT_EQ(s.GetNode().LocalScale().x, 1.2f);
         const bool open = id <= 2;
         EXPECT_EQ(s.type, open ? 1 : 0) << id;

@@ -30,6 +30,44 @@ constexpr float CropAboveViews = 2.0f;
 constexpr float NearSizeMinPixels = 200000.0f;
 constexpr float NearSizeLow = 0.85f, NearSizeHigh = 1.2f;
 constexpr int Block = 8;
+// SDL's software renderer reads outside a texture for some rotated triangles longer than about
+// 800 pixels on a side (so a large glow turning at 1080 × 1920 crashed it): rotated quads are
+// drawn in pieces no longer than this on a side.
+constexpr float MaxRotatedSide = 512.0f;
+
+// A rotated quad (six vertices: corners 0 1 2 and 0 2 3) longer than MaxRotatedSide on a side cut
+// into a grid of smaller quads, positions, texture coordinates and colours carried along.
+void SplitRotatedQuad(std::vector<SDL_Vertex>& part) {
+    if (part.size() != 6) return;
+    const SDL_Vertex a = part[0], b = part[1], c = part[2], d = part[5];
+    if (a.position.x == d.position.x && a.position.y == b.position.y) return;   // unrotated
+    const float side = std::max(std::hypot(b.position.x - a.position.x, b.position.y - a.position.y),
+                                std::hypot(d.position.x - a.position.x, d.position.y - a.position.y));
+    const int n = static_cast<int>(std::ceil(side / MaxRotatedSide));
+    if (n <= 1) return;
+    const auto at = [&](float u, float v) {
+        const auto mix = [&](float pa, float pb, float pc, float pd) {
+            return pa * (1 - u) * (1 - v) + pb * u * (1 - v) + pc * u * v + pd * (1 - u) * v;
+        };
+        const auto byte = [&](Uint8 ca, Uint8 cb, Uint8 cc, Uint8 cd) {
+            return static_cast<Uint8>(std::lround(mix(ca, cb, cc, cd)));
+        };
+        return SDL_Vertex{{mix(a.position.x, b.position.x, c.position.x, d.position.x),
+                           mix(a.position.y, b.position.y, c.position.y, d.position.y)},
+                          {byte(a.color.r, b.color.r, c.color.r, d.color.r), byte(a.color.g, b.color.g, c.color.g, d.color.g),
+                           byte(a.color.b, b.color.b, c.color.b, d.color.b), byte(a.color.a, b.color.a, c.color.a, d.color.a)},
+                          {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x, d.tex_coord.x),
+                           mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y, d.tex_coord.y)}};
+    };
+    part.clear();
+    const float step = 1.0f / static_cast<float>(n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float u0 = step * static_cast<float>(i), v0 = step * static_cast<float>(j);
+            const SDL_Vertex corners[4] = {at(u0, v0), at(u0 + step, v0), at(u0 + step, v0 + step), at(u0, v0 + step)};
+            for (int k : {0, 1, 2, 0, 2, 3}) part.push_back(corners[k]);
+        }
+}
 
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
     return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
@@ -314,6 +352,7 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         SDL_Texture* scaled = fast && window_.Software() ? ScaledCopyFor(tex) : nullptr;
         if (scaled) ++stats_.scaledCopies;
         if (!scaled && fast && window_.Software() && DrawVisibleBlocks(tex, *coverage, m, s, opaque)) return;
+        if (window_.Software()) SplitRotatedQuad(part_);
         Submit(scaled ? scaled : tex, opaque);
         if (surround) DrawSurround(s.surround * c, x0, y0, x1, y1);
         return;
@@ -393,6 +432,7 @@ bool SdlRenderer::DrawVisibleBlocks(SDL_Texture* texture, const PictureCoverage&
         return coverage.AnyVisible(static_cast<int>(std::floor(u0 - margin)), static_cast<int>(std::floor(v0 - margin)),
                                    static_cast<int>(std::ceil(u1 + margin)), static_cast<int>(std::ceil(v1 + margin)));
     };
+    SplitRotatedQuad(part_);
     Flush();
     SDL_Renderer* r = window_.Renderer();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -552,7 +592,7 @@ void SdlRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
 void SdlRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     if (t.Runs().empty()) return;
     const float pixelScale = m.UniformScale();
-    const SdlText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, t.wrap ? t.box.x : 0.0f);
+    const SdlText::Rendered* r = text_.Render(t, pixelScale);
     if (!r) return;
     Vec2 q[4];
     const Affine2 mm = DrawGeometry::TextQuad(t, r->width, r->height, pixelScale, m, q);

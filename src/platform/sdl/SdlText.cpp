@@ -186,20 +186,38 @@ std::vector<TextRun> SdlText::Wrap(std::vector<TextRun> runs, float pixelsPerUni
     });
 }
 
+SdlText::Rendered SdlText::Fitted(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
+                                  float wrapPixels, Vec2 box) {
+    float at = pixelsPerUnit;
+    for (int tries = 1;; ++tries) {
+        Rendered built = wrapPixels > 0.0f ? Build(Wrap(runs, at, wrapPixels), align, at) : Build(runs, align, at);
+        built.pixelsPerUnit = at;
+        if (tries >= TextLayout::FitTries || TextLayout::Fits(box, pixelsPerUnit, built.width, built.height)) return built;
+        at = TextLayout::Shrink(box, pixelsPerUnit, at, built.width, built.height);
+        if (built.texture) SDL_DestroyTexture(built.texture);
+    }
+}
+
 const SdlText::Rendered* SdlText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
-                                         float wrapWidth) {
+                                         float wrapWidth, Vec2 box) {
     if (!ready_ || runs.empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
-    const std::string key = TextLayout::CacheKey(runs, align, pixelsPerUnit, wrapWidth);
+    std::string key = TextLayout::CacheKey(runs, align, pixelsPerUnit, wrapWidth);
+    if (box.x > 0.0f && box.y > 0.0f)
+        key.append("b").append(std::to_string(std::lround(box.x * pixelsPerUnit))).append("x").append(
+            std::to_string(std::lround(box.y * pixelsPerUnit)));
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        const Rendered built = wrapWidth > 0.0f ? Build(Wrap(runs, pixelsPerUnit, wrapWidth * pixelsPerUnit), align, pixelsPerUnit)
-                                                : Build(runs, align, pixelsPerUnit);
+        const Rendered built = Fitted(runs, align, pixelsPerUnit, wrapWidth * pixelsPerUnit, box);
         const std::size_t bytes = static_cast<std::size_t>(built.width) * static_cast<std::size_t>(built.height) * 4u;
         it = cache_.emplace(key, Entry{built, frame_, bytes}).first;
         cacheBytes_ += bytes;
     }
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
+}
+
+const SdlText::Rendered* SdlText::Render(const Text& text, float pixelsPerUnit) {
+    return Render(text.Runs(), text.align, pixelsPerUnit, text.wrap ? TextLayout::InnerBox(text.box).x : 0.0f, text.box);
 }
 
 void SdlText::Evict(std::unordered_map<std::string, Entry>::iterator it) {

@@ -23,6 +23,7 @@ public:
     struct Rendered {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;   // pixels
+        float pixelsPerUnit = 0.0f;  // laid out at: less than asked when it was drawn smaller to fit
     };
 
     SdlText(SDL_Renderer* renderer, const std::string& latinPath, const std::string& cjkPath);
@@ -37,9 +38,13 @@ public:
     static std::string FontFault(const std::string& path, const char* sample);
 
     // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit; with a
-    // wrap width (canvas units, 0 = none) lines also break at the spaces that keep them within it.
+    // wrap width (canvas units, 0 = none) lines also break at the spaces that keep them within it;
+    // with a box, the text is drawn smaller where it would not fit the box's inner part
+    // (TextLayout's margin rule).
     const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
-                           float wrapWidth = 0.0f);
+                           float wrapWidth = 0.0f, Vec2 box = {});
+    // A label as it is drawn: in its box, by the margin rule.
+    const Rendered* Render(const Text& text, float pixelsPerUnit);
 
     static constexpr std::size_t MaxCacheBytes = 512u * 1024u;
     static constexpr std::uint64_t FontAge = 30;    // frames a face size stays open unused
@@ -63,6 +68,8 @@ private:
     };
     TTF_Font* Font(bool cjk, int pixelSize);
     Rendered Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit);
+    // Built at `pixelsPerUnit`, or smaller until it fits the box (wrapping at `wrapPixels`).
+    Rendered Fitted(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit, float wrapPixels, Vec2 box);
     // The runs with the spaces where lines must break to stay within `maxPixels` turned into '\n'.
     std::vector<TextRun> Wrap(std::vector<TextRun> runs, float pixelsPerUnit, float maxPixels);
 

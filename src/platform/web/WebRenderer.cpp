@@ -301,7 +301,7 @@ void WebRenderer::DrawShape(const Shape& s, const Affine2& m, const Color& c) {
 void WebRenderer::DrawText(const Text& t, const Affine2& m, const Color& c) {
     if (t.Runs().empty()) return;
     const float pixelScale = m.UniformScale();
-    const WebText::Rendered* r = text_.Render(t.Runs(), t.align, pixelScale, t.wrap ? t.box.x : 0.0f);
+    const WebText::Rendered* r = text_.Render(t, pixelScale);
     if (!r) return;
     Vec2 q[4];
     const Affine2 mm = DrawGeometry::TextQuad(t, r->width, r->height, pixelScale, m, q);

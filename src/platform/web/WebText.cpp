@@ -213,20 +213,32 @@ std::vector<std::uint8_t> WebText::Build(const std::vector<TextRun>& runs, TextA
     return std::move(all.alpha);
 }
 
-const WebText::Rendered* WebText::Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
-                                         float wrapWidth) {
-    if (!ready_ || runs.empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
-    const std::string key = TextLayout::CacheKey(runs, align, pixelsPerUnit, wrapWidth);
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-        std::vector<TextRun> laid = runs;
-        if (wrapWidth > 0.0f)
-            laid = TextLayout::Wrap(runs, pixelsPerUnit, wrapWidth * pixelsPerUnit, [this](int size, const std::string& text, int& w) {
-                w = Measure(*latin_, std::clamp(size, 4, 512), text);
+std::vector<std::uint8_t> WebText::Fitted(const Text& text, float pixelsPerUnit, int& width, int& height, float& laidAt) {
+    const float wrapPixels = text.wrap ? TextLayout::InnerBox(text.box).x * pixelsPerUnit : 0.0f;
+    laidAt = pixelsPerUnit;
+    for (int tries = 1;; ++tries) {
+        std::vector<TextRun> laid = text.Runs();
+        if (wrapPixels > 0.0f)
+            laid = TextLayout::Wrap(std::move(laid), laidAt, wrapPixels, [this](int size, const std::string& piece, int& w) {
+                w = Measure(*latin_, std::clamp(size, 4, 512), piece);
                 return true;
             });
+        std::vector<std::uint8_t> alpha = Build(laid, text.align, laidAt, width, height);
+        if (tries >= TextLayout::FitTries || TextLayout::Fits(text.box, pixelsPerUnit, width, height)) return alpha;
+        laidAt = TextLayout::Shrink(text.box, pixelsPerUnit, laidAt, width, height);
+    }
+}
+
+const WebText::Rendered* WebText::Render(const Text& text, float pixelsPerUnit) {
+    if (!ready_ || text.Runs().empty() || !(pixelsPerUnit > 0.0f)) return nullptr;
+    std::string key = TextLayout::CacheKey(text.Runs(), text.align, pixelsPerUnit,
+                                           text.wrap ? TextLayout::InnerBox(text.box).x : 0.0f);
+    key.append("b").append(std::to_string(std::lround(text.box.x * pixelsPerUnit))).append("x").append(
+        std::to_string(std::lround(text.box.y * pixelsPerUnit)));
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
         Rendered out;
-        const std::vector<std::uint8_t> alpha = Build(laid, align, pixelsPerUnit, out.width, out.height);
+        const std::vector<std::uint8_t> alpha = Fitted(text, pixelsPerUnit, out.width, out.height, out.pixelsPerUnit);
         // White pixels with the coverage as alpha: the tint colours them when drawn.
         std::vector<std::uint8_t> rgba(alpha.size() * 4u, 255);
         for (std::size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];

@@ -18,6 +18,7 @@ public:
     struct Rendered {
         unsigned texture = 0;
         int width = 0, height = 0;   // pixels
+        float pixelsPerUnit = 0.0f;  // laid out at: less than asked when it was drawn smaller to fit
     };
 
     WebText(const std::string& latinPath, const std::string& cjkPath);
@@ -28,10 +29,10 @@ public:
     bool Ready() const { return ready_; }
     const std::string& Problem() const { return problem_; }
 
-    // The texture of the runs rendered at `pixelsPerUnit` output pixels per canvas unit; with a
-    // wrap width (canvas units, 0 = none) lines also break at the spaces that keep them within it.
-    const Rendered* Render(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
-                           float wrapWidth = 0.0f);
+    // A label as it is drawn, at `pixelsPerUnit` output pixels per canvas unit: in its box by
+    // TextLayout's margin rule (wrapped to the inner box when it wraps, drawn smaller where it
+    // would not fit).
+    const Rendered* Render(const Text& text, float pixelsPerUnit);
     // Drops textures not used for `maxAge` frames; call once per frame.
     void EndFrame(int maxAge = 90);
 
@@ -45,6 +46,8 @@ private:
     std::vector<std::uint8_t> Build(const std::vector<TextRun>& runs, TextAlign align, float pixelsPerUnit,
                                     int& width, int& height);
     int Measure(const Face& face, int size, const std::string& text) const;
+    // The coverage laid out at `pixelsPerUnit`, or smaller until it fits the box.
+    std::vector<std::uint8_t> Fitted(const Text& text, float pixelsPerUnit, int& width, int& height, float& laidAt);
 
     std::unique_ptr<Face> latin_, cjk_;
     bool ready_ = false;
