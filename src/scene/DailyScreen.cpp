@@ -23,11 +23,13 @@ void BuildButton(SelectLevel& map, DailyChallenge& daily)
     cl::Node& button = K::Button(map.GetNode(), "btnDaily", "ui/button_round", {86.0f, 86.0f}, at, "",
                                  [&daily] { daily.ClickButton(); });
     K::Picture(button, "Icon", "ui/daily", {56.0f, 56.0f}, {0.0f, 2.0f, 0.0f});
-    cl::Node& streak = K::Picture(button, "Streak", "map/count_badge", {40.0f, 40.0f}, {30.0f, 30.0f, 0.0f});
+    // The streak on a badge at the top corner (up to 999 days at full size), the day's play done
+    // as a check mark at the foot.
+    cl::Node& streak = K::Picture(button, "Badge", "map/count_badge", {46.0f, 46.0f}, {32.0f, 32.0f, 0.0f});
     daily.textButtonStreak = &K::Label(streak, "Number", "0", 22.0f, {0.0f, 1.0f, 0.0f}, Palette::DarkText,
-                                       cl::TextAlign::Center, {40.0f, 34.0f});
+                                       cl::TextAlign::Center, {46.0f, 36.0f});
     daily.buttonStreak = &streak;
-    daily.buttonDone = &K::Picture(button, "Done", "ui/daily_done", {34.0f, 34.0f}, {30.0f, -30.0f, 0.0f});
+    daily.buttonDone = &K::Picture(button, "Check", "ui/daily_done", {34.0f, 34.0f}, {30.0f, -30.0f, 0.0f});
     daily.buttonDone->SetActive(false);
     button.SetActive(false);
     daily.button = &button;
@@ -41,7 +43,7 @@ void BuildPanel(cl::Node& canvas, DailyChallenge& daily)
     cl::Node& body = K::Group(root, "objRect", {0.0f, 10.0f, 0.0f});
     panel.body = &body;
     K::Picture(body, "Card", "panels/card_settings", CardSize);
-    K::Label(body, "Title", "Daily board", 52.0f, {0.0f, 296.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {460.0f, 70.0f});
+    K::Label(body, "Title", "Daily board", 52.0f, {0.0f, 296.0f, 0.0f}, Palette::Gold, cl::TextAlign::Center, {370.0f, 70.0f});
     panel.textDay = &K::Label(body, "textDay", "", 26.0f, {0.0f, 246.0f, 0.0f}, Palette::SecondaryText, cl::TextAlign::Center,
                               {480.0f, 40.0f});
     cl::Node& streak = K::Plate(body, "StreakPlate", {300.0f, 62.0f}, 31.0f, cl::Color::Hex(0x141a3a, 0.85f),
@@ -87,7 +89,7 @@ void BuildPanel(cl::Node& canvas, DailyChallenge& daily)
                                "Play", [&daily] { daily.ClickPlay(); }, 40.0f);
     panel.btnPlayCaption = panel.btnPlay->Find("Caption");
 
-    cl::Node& close = K::Button(body, "btnClose", "ui/button_round", {80.0f, 80.0f}, {236.0f, 316.0f, 0.0f}, "",
+    cl::Node& close = K::Button(body, "btnClose", "ui/button_round", {80.0f, 80.0f}, {224.0f, 304.0f, 0.0f}, "",
                                 [&daily] { daily.ClickClose(); });
     K::Picture(close, "Cross", "ui/close", {40.0f, 40.0f});
     daily.panel = &panel;
