@@ -323,6 +323,9 @@ public:
     void updateLianji(float dt);
     void SetWanMeiMov(bool show);
     void UpdateWMMov(float dt);
+    // Places the perfect display's banner and word by the core, inside the board, on as little of
+    // the other units as the board allows: above the core, else on it, below or to a side.
+    void PlaceRibbon();
     void StoneXianZhi();
     void StoneHaiPa();
 
@@ -365,6 +368,8 @@ public:
     void SetGuidHard(Guide _id);
     // Hides the hand, the text, the mask, the tap marker and the drag demonstration.
     void HideGuidHard();
+    // A hazard guide explains its item (its mask is up): the hazard countdowns wait meanwhile.
+    bool HazardGuideUp() const;
     // The delayed openers: each opens its guide only if what it teaches is still to be done.
     void Guid1Delay();
     void Guid2Delay();

@@ -153,6 +153,12 @@ void Game::HideGuidHard()
     CancelInvoke("ResetStoneGuidHand");
 }
 
+bool Game::HazardGuideUp() const
+{
+    // Every guide of a hard-mode run is a hazard guide.
+    return GameController::GetInstance().curModel == 1 && aniZheZhao->GetNode().ActiveSelf();
+}
+
 // ---------------------------------------------------------------- the tutorial
 
 bool Game::FirstPlayTutorial()

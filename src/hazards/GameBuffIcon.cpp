@@ -53,6 +53,8 @@ void GameBuffIcon::InitData()
 void GameBuffIcon::Update(float dt)
 {
     if (game->CurrentGameState() != GameState::GameWait || state != IconState::Counting || ID == Hazard::StepLimit) return;
+    // The player reads a hazard guide, not the board.
+    if (game->HazardGuideUp()) return;
     time -= dt;
     const int seconds = static_cast<int>(time);
     if (seconds != shownSeconds_) {

@@ -12,8 +12,9 @@ class Game;
 // A countdown's state: before set-up, counting, expired (it waits for a restart).
 enum class IconState { NotSet = -1, Counting = 0, Expired = 1 };
 
-// The countdown icon of one hazard. It counts down only while the board waits for the player and
-// dispatches its hazard when it runs out; the step icon counts nothing and shows the turns left.
+// The countdown icon of one hazard. It counts down only while the board waits for the player (not
+// while a hazard guide is up, nor while game time is held under an advert) and dispatches its
+// hazard when it runs out; the step icon counts nothing and shows the turns left.
 // Pressing it shows what it counts.
 class GameBuffIcon : public cl::Behaviour {
 public:

@@ -5,7 +5,9 @@
 #include "board/Game.h"
 #include "bridges/AndroidADAPI.h"
 #include "bridges/AudioManager.h"
+#include "hazards/GameBuffTool.h"
 #include "hazards/HazardLooks.h"
+#include "hazards/PrefabBileizhen.h"
 #include "platform/Node.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
@@ -96,6 +98,43 @@ void GameItems::ClickItem()
     Use(true);
 }
 
+void GameItems::OnBeginDrag(const cl::PointerEvent& ev)
+{
+    carried_.Reset();
+    if (ID != Item::MagicWand && ID != Item::Hammer) return;
+    if (OutTool()) return;   // one at a time: the tool already out is dragged by itself
+    ClickItem();
+    GameBuffTool* tool = OutTool();
+    if (!tool) return;   // refused, or waiting for the advert
+    carried_ = tool;
+    tool->ButtonDow();
+    tool->OnBeginDrag(ev);
+}
+
+void GameItems::OnDrag(const cl::PointerEvent& ev)
+{
+    if (GameBuffTool* tool = carried_.Get()) tool->OnDrag(ev);
+}
+
+void GameItems::OnEndDrag(const cl::PointerEvent& ev)
+{
+    GameBuffTool* tool = carried_.Get();
+    carried_.Reset();
+    if (tool) tool->OnEndDrag(ev);
+}
+
+GameBuffTool* GameItems::OutTool() const
+{
+    const cl::Node* holder = ID == Item::MagicWand ? game->parentMofabang
+                             : ID == Item::Hammer  ? game->parentChuizi
+                                                   : nullptr;
+    if (!holder) return nullptr;
+    for (std::size_t i = 0; i < holder->ChildCount(); ++i)
+        if (const cl::Node& child = holder->GetChild(i); !child.IsDestroyPending())
+            if (GameBuffTool* tool = child.GetBehaviour<GameBuffTool>()) return tool;
+    return nullptr;
+}
+
 void GameItems::UseAd()
 {
     // A use the run cannot take now (its hazard is not in this run, or the tool is already out)
@@ -103,7 +142,12 @@ void GameItems::UseAd()
     if (isNotUse || !Use(false)) {
         Game::KeepItem(ID);
         RefureshTextNum();
+        return;
     }
+    if (ID != Item::LightningRod) return;
+    const cl::Node& holder = *game->objParentBileizhen;
+    for (std::size_t i = 0; i < holder.ChildCount(); ++i)
+        if (PrefabBileizhen* rod = holder.GetChild(i).GetBehaviour<PrefabBileizhen>()) rod->Granted();
 }
 
 bool GameItems::ToolOut() const

@@ -3,11 +3,14 @@
 
 #include "board/HardMode.h"
 #include "platform/Behaviour.h"
+#include "platform/Handle.h"
 
 namespace cl {
 class Node;
+struct PointerEvent;
 }
 class Game;
+class GameBuffTool;
 
 // One button of the in-level item bar (the fan, the lightning rod, the step potion, the magic wand
 // or the hammer). It is usable only when the run has the hazard its item counters; a press spends one
@@ -37,6 +40,12 @@ public:
     // Run start, with the hazards of the run.
     void InitData(const HazardList& list);
     void ClickItem();
+    // The wand's and the hammer's buttons: a press that becomes a drag takes the tool out as a
+    // tap would and carries it, so one gesture goes from the button to the target. With none
+    // stored the press asks for the advert and the drag carries nothing.
+    void OnBeginDrag(const cl::PointerEvent& ev);
+    void OnDrag(const cl::PointerEvent& ev);
+    void OnEndDrag(const cl::PointerEvent& ev);
     // The advert's reward: the item is used without a stored one being spent; when it cannot be
     // used now it is stored instead.
     void UseAd();
@@ -54,4 +63,8 @@ private:
     void SetCover(bool on, float fill = 1.0f);
     // The rod stands, or the wand or the hammer is out (for their buttons).
     bool ToolOut() const;
+    // The wand or the hammer out of this button, or null.
+    GameBuffTool* OutTool() const;
+
+    cl::Handle<GameBuffTool> carried_;   // the tool the drag from this button brought out
 };

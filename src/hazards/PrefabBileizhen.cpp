@@ -70,6 +70,12 @@ void PrefabBileizhen::InitData()
     Invoke("ShowText", 0.5f, [this] { ShowText(); });
 }
 
+void PrefabBileizhen::Granted()
+{
+    SetHazardText(*textNum, std::to_string(std::max(RodsHeld(), 1)));
+    if (leijiIcon->state == IconState::Counting) leijiIcon->InitData();
+}
+
 void PrefabBileizhen::ShowText() { textNum->SetActive(true); }
 
 void PrefabBileizhen::ClickBlz()

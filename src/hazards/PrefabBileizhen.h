@@ -28,6 +28,9 @@ public:
     void CheckWiring(cl::WiringCheck& check) const override;
 
     void InitData();
+    // A rod an advert brought (none stored) takes one strike: it says so, and the lightning on its
+    // way waits a whole countdown from now, so the rod is seen standing before it is spent.
+    void Granted();
     void ShowText();
     void ClickBlz();
     // Takes a strike.

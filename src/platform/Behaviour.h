@@ -61,6 +61,11 @@ public:
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
+    // Runs on the frame's own time (Update and Animate get it), also while game time is held or
+    // scaled: what an advert over the game shows of its own (a spinner, a timer of its own).
+    void SetOnFrameTime(bool onFrameTime) { onFrameTime_ = onFrameTime; }
+    bool OnFrameTime() const { return onFrameTime_; }
+
     // Engine behaviours (clip players, particles) run in the animation stage of the frame and may
     // add draw items after their node's own drawable.
     virtual void Animate(float dt) { (void)dt; }
@@ -79,6 +84,7 @@ private:
     friend class Scene;
     Node* node_ = nullptr;
     bool enabled_ = true;
+    bool onFrameTime_ = false;
     bool started_ = false;
     bool enabledDelivered_ = false;   // OnEnable sent and OnDisable not since
     bool destroyed_ = false;

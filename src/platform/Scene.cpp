@@ -94,8 +94,9 @@ void Scene::RequestDestroy(Node& node) { destroyQueue_.emplace_back(&node); }
 
 void Scene::Step(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;
-    const float scaled = dt * timeScale_;
+    const float scaled = TimeHeld() ? 0.0f : dt * timeScale_;
     deltaTime_ = scaled;
+    frameDeltaTime_ = dt;
     ++frameCount_;
     time_ += scaled;
     scheduler_.SetNow(time_);
@@ -110,10 +111,10 @@ void Scene::Step(float dt) {
     if (steps == MaxFixedStepsPerFrame && fixedAccumulator_ >= FixedDeltaTime) fixedAccumulator_ = 0.0;
 
     HandleInput();
-    RunUpdates(scaled);
+    RunUpdates(scaled, dt);
     scheduler_.Advance(time_);
     RunLateListeners();
-    RunAnimation(scaled);
+    RunAnimation(scaled, dt);
     DestroyPending();
     Compact();
 }
@@ -127,7 +128,7 @@ void Scene::RunFixedStep(float dt) {
     TestTriggers();
 }
 
-void Scene::RunUpdates(float dt) {
+void Scene::RunUpdates(float dt, float frameDt) {
     const std::size_t n = behaviours_.size();   // behaviours added now start next frame
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i].Get();
@@ -138,16 +139,16 @@ void Scene::RunUpdates(float dt) {
     }
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i].Get();
-        if (b && b->started_ && b->IsActiveAndEnabled()) b->Update(dt);
+        if (b && b->started_ && b->IsActiveAndEnabled()) b->Update(b->onFrameTime_ ? frameDt : dt);
     }
 }
 
-void Scene::RunAnimation(float dt) {
+void Scene::RunAnimation(float dt, float frameDt) {
     tweens_.Update(dt);
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i].Get();
-        if (b && b->animates_ && b->IsActiveAndEnabled()) b->Animate(dt);
+        if (b && b->animates_ && b->IsActiveAndEnabled()) b->Animate(b->onFrameTime_ ? frameDt : dt);
     }
 }
 

@@ -59,9 +59,19 @@ public:
     float Time() const { return static_cast<float>(time_); }   // game time, seconds
     double PreciseTime() const { return time_; }
     float DeltaTime() const { return deltaTime_; }              // game time of this frame
+    float FrameDeltaTime() const { return frameDeltaTime_; }    // the frame's own time, held or not
     std::uint64_t FrameCount() const { return frameCount_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
     float TimeScale() const { return timeScale_; }
+    // Game time stands still while anything holds it (an advert over the game): frames bring no
+    // game time, so no update, delayed call, tween or clip moves on, except the behaviours that
+    // run on frame time (what the holder itself shows). Holds are counted; each hold is released
+    // once by whoever took it.
+    void HoldTime() { ++timeHolds_; }
+    void ReleaseTime() {
+        if (timeHolds_ > 0) --timeHolds_;
+    }
+    bool TimeHeld() const { return timeHolds_ > 0; }
 
     // --- drawing ---
     // Fills `out` (cleared first) in draw order: depth first, children after their parent, then
@@ -140,9 +150,9 @@ private:
     void NotifyPress();
     void HandlePointer(const PointerEventIn& e);
     void UpdateHover(Node* hit, const PointerEvent& ev);
-    void RunUpdates(float dt);
+    void RunUpdates(float dt, float frameDt);
     void RunLateListeners();
-    void RunAnimation(float dt);
+    void RunAnimation(float dt, float frameDt);
     void DestroyPending();
     void DestroyNow(Node& node);
     void Compact();
@@ -163,7 +173,9 @@ private:
     double time_ = 0.0;
     double fixedAccumulator_ = 0.0;
     float deltaTime_ = 0.0f;
+    float frameDeltaTime_ = 0.0f;
     float timeScale_ = 1.0f;
+    int timeHolds_ = 0;
     std::uint64_t frameCount_ = 0;
     bool behavioursDirty_ = false;
     std::uint64_t seedCounter_ = 0;

@@ -182,9 +182,14 @@ GameItems& BuildItem(cl::Node& bar, int slot, Game& game)
     HazardText(count, "num", "", 20.0f, {}, {34.0f, 30.0f}).color = Palette::DarkText;
     item.textNum = &count;
     item.imageAd = &HazardSprite(node, "imageAd", "ui/advert", {30.0f, 30.0f}, {-25.0f, 25.0f, 0.0f});
-    node.AddPointerTarget({kSlotArt + 4.0f, kSlotArt + 4.0f}).onClick = [&item](const cl::PointerEvent&) {
-        item.ClickItem();
-    };
+    cl::PointerTarget& press = node.AddPointerTarget({kSlotArt + 4.0f, kSlotArt + 4.0f});
+    press.onClick = [&item](const cl::PointerEvent&) { item.ClickItem(); };
+    if (item.ID == Item::MagicWand || item.ID == Item::Hammer) {
+        // A drag from the button carries the tool the press took out.
+        press.onBeginDrag = [&item](const cl::PointerEvent& ev) { item.OnBeginDrag(ev); };
+        press.onDrag = [&item](const cl::PointerEvent& ev) { item.OnDrag(ev); };
+        press.onEndDrag = [&item](const cl::PointerEvent& ev) { item.OnEndDrag(ev); };
+    }
     return item;
 }
 

@@ -177,7 +177,9 @@ ViewLoadAd& BuildLoadAd(cl::Node& canvas) {
     root.sortOrder = Layers::Loading;
     cl::Node& veil = K::Dim(root, 0.8f);
     cl::Node& spinner = K::Picture(root, "Spinner", "panels/spinner", {130.0f, 130.0f}, {0.0f, 40.0f, 0.0f});
-    spinner.AddBehaviour<cl::ClipPlayer>().Play("Load-Spin");
+    cl::ClipPlayer& spin = spinner.AddBehaviour<cl::ClipPlayer>();
+    spin.SetOnFrameTime(true);   // it spins while the game's time is held
+    spin.Play("Load-Spin");
     K::Label(root, "Text", "Loading", 40.0f, {0.0f, -80.0f, 0.0f}, Palette::SecondaryText);
     ViewLoadAd& view = root.AddBehaviour<ViewLoadAd>();
     veil.GetPointerTarget()->onClick = [&view](const cl::PointerEvent&) { view.ClickRect(); };

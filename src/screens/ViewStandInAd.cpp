@@ -39,15 +39,10 @@ void ViewStandInAd::HoldTime(bool hold) {
     // A phone pauses the game under its advert: the board's countdowns, its delayed steps and its
     // shots wait, and everything goes on where it was once the card closes. The host counts the
     // advert on frame time, so it runs on; the skip button is input, which time does not hold.
-    cl::Scene& scene = GetScene();
-    if (hold && !timeHeld_) {
-        heldTimeScale_ = scene.TimeScale();
-        scene.SetTimeScale(0.0f);
-        timeHeld_ = true;
-    } else if (!hold && timeHeld_) {
-        scene.SetTimeScale(heldTimeScale_);
-        timeHeld_ = false;
-    }
+    if (hold == timeHeld_) return;
+    if (hold) GetScene().HoldTime();
+    else GetScene().ReleaseTime();
+    timeHeld_ = hold;
 }
 
 void ViewStandInAd::ShowAdvert(bool _rewarded) {

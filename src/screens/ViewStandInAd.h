@@ -33,5 +33,4 @@ private:
     // Game time stands still while the card is up.
     void HoldTime(bool hold);
     bool timeHeld_ = false;
-    float heldTimeScale_ = 1.0f;
 };

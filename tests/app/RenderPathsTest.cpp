@@ -16,11 +16,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define CHAINLIGHT_LSAN 1
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,19 +61,34 @@ protected:
         SDL_Quit();
         cl::SetLogMuted(false);
     }
-    // A window of that size, its pictures scaled smoothly (as the program asks) or by nearest pixel.
+    // A window of that size, its pictures scaled smoothly (as the program asks) or by nearest pixel,
+    // drawn by SDL's software renderer.
     void Open(int w, int h, bool smooth = true) {
+        ASSERT_TRUE(OpenWith(nullptr, w, h, smooth));
+        ASSERT_TRUE(window_->Software());
+    }
+    // The same drawn by one of SDL's render drivers by name (null: the software renderer); false
+    // when this machine cannot make that one.
+    bool OpenWith(const char* driver, int w, int h, bool smooth = true) {
         Close();
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth ? "1" : "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
         window_ = std::make_unique<cl::SdlWindow>();
         std::string error;
-        ASSERT_TRUE(window_->Open(w, h, false, false, error)) << error;
-        ASSERT_TRUE(window_->Software());
+        const bool opened = window_->Open(w, h, false, false, error);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_RendererInfo info{};
+        if (!opened || SDL_GetRendererInfo(window_->Renderer(), &info) != 0 ||
+            (driver && SDL_strcmp(info.name, driver) != 0)) {
+            window_.reset();
+            return false;
+        }
         resources_ = std::make_unique<cl::SdlResources>(CHAINLIGHT_BINARY_DIR "/assets", window_->Renderer());
         text_ = std::make_unique<cl::SdlText>(window_->Renderer(), resources_->FontPath("latin.ttf"), resources_->FontPath("cjk.ttc"));
         fast_ = std::make_unique<cl::SdlRenderer>(*window_, *resources_, *text_);
         plain_ = std::make_unique<cl::SdlRenderer>(*window_, *resources_, *text_);
         plain_->SetMode(Mode::Plain);
+        return true;
     }
     void Close() {
         fast_.reset();
@@ -121,6 +143,9 @@ protected:
             Frame(list, f % every == 0, what + " frame " + std::to_string(f));
         }
     }
+
+    // The spot and its surround drawn over white at a few places and sizes, both paths.
+    void SurroundWithoutASeam();
 
     std::unique_ptr<cl::SdlWindow> window_;
     std::unique_ptr<cl::SdlResources> resources_;
@@ -281,9 +306,33 @@ TEST_F(RenderPaths, APictureFarLargerThanTheWindowLooksAsWhenDrawnWhole) {
 
 // The guides' spot darkens the rest of the window with its surround: wherever the spot's quad
 // lands between pixels and however large it is drawn, the surround meets the quad's edge pixel for
-// pixel, with no lighter gap and no darker overlap, on both paths.
+// pixel, with no lighter gap and no darker overlap, on both paths, with every renderer SDL can
+// make here (its software one, and its OpenGL ones where the machine has them: they take the
+// pixels whose centres a quad covers, where the software one truncates its corners).
 TEST_F(RenderPaths, ASurroundMeetsItsPictureWithoutASeam) {
-    Open(540, 960);
+    std::vector<std::string> drivers{"software"};
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i)
+        if (SDL_RendererInfo info{}; SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "software") != 0)
+            drivers.push_back(info.name);
+    int tried = 0;
+    for (const std::string& driver : drivers) {
+#ifdef CHAINLIGHT_LSAN
+        // What the system's GL drivers keep until the process ends is theirs, not a leak of ours.
+        const std::optional<__lsan::ScopedDisabler> driversOwn =
+            driver == "software" ? std::nullopt : std::make_optional<__lsan::ScopedDisabler>();
+#endif
+        if (!OpenWith(driver == "software" ? nullptr : driver.c_str(), 540, 960)) {
+            std::printf("render driver %s: not on this machine\n", driver.c_str());
+            continue;
+        }
+        ++tried;
+        SCOPED_TRACE(driver);
+        SurroundWithoutASeam();
+    }
+    EXPECT_GE(tried, 1);
+}
+
+void RenderPaths::SurroundWithoutASeam() {
     cl::Shape white;
     white.size = {720, 1280};
     cl::Sprite spot = sprite("board/hint_spot", 16, 16);

@@ -83,26 +83,31 @@ TEST_F(AdvertRewards, AWinHelpRewardStartsTheHintOnlyOnTheRunThatAsked)
     EXPECT_EQ(app.Store().GetInt("itemNum1", -1), 2);
 }
 
-// The board's time stands still under the advert, as a phone pauses the game: no countdown moves,
-// no delayed step of the run comes due; once the card closes the run goes on where it was.
+// The board's time stands still under the advert, as a phone pauses the game: from the press, over
+// the loading overlay and the card, no countdown moves, no delayed step of the run comes due; once
+// the card closes the run goes on where it was.
 TEST_F(AdvertRewards, AnAdvertHoldsTheBoardsTimeWhileItIsUp)
 {
     app.Host().UseStandIn(true);
     const cl::Node& card = *app.Find("Canvas/ViewStandInAd")->GetBehaviour<ViewStandInAd>()->card;
+    const cl::Node& loading = *app.Find("Canvas/ViewLoadAd");
     Open(13, true);   // page 1: stones every 10 s
     ASSERT_EQ(G().BuffList(), (HazardList{0, 1, 0, 0}));
     app.RunFor(2.5f);   // the banner has placed its stone
     ASSERT_TRUE(RunUntilCountdown(Hazard::Stones, 9.0f));
     Held(Item::Hammer) = 0;
     Button(Item::Hammer).RefureshTextNum();
-    PressItem(Item::Hammer);
+    app.TapCanvas(TestApp::TapPoint(ItemButton(Item::Hammer)));
     ASSERT_EQ(LastTag(), "5");
-    ASSERT_TRUE(app.RunUntil([&] { return card.ActiveInHierarchy(); }, 2.0f));
+    ASSERT_TRUE(loading.ActiveInHierarchy()) << "the host answers with its loading overlay";
     const float left = Icon(Hazard::Stones).time;
     const float gameTime = app.GetScene().Time();
     ASSERT_GT(left, 3.0f);
     bool due = false;
     G().Invoke("TestStep", 0.5f, [&due] { due = true; });
+    ASSERT_TRUE(app.RunUntil([&] { return card.ActiveInHierarchy(); }, 2.0f));
+    EXPECT_EQ(Icon(Hazard::Stones).time, left) << "held under the loading overlay";
+    EXPECT_EQ(app.GetScene().Time(), gameTime);
     app.RunFor(4.5f);
     ASSERT_TRUE(card.ActiveInHierarchy());
     EXPECT_EQ(Icon(Hazard::Stones).time, left);
@@ -116,6 +121,57 @@ TEST_F(AdvertRewards, AnAdvertHoldsTheBoardsTimeWhileItIsUp)
     app.RunFor(1.0f);
     EXPECT_TRUE(due);
     EXPECT_NEAR(Icon(Hazard::Stones).time, left - 1.0f, 0.1f);
+}
+
+// A rod an advert brings with none stored is seen standing: the strike that was about to come waits
+// a whole countdown from the moment the card closes, the rod says it takes one strike and takes it,
+// and breaks; no unit is struck and the stored count stays 0.
+TEST_F(AdvertRewards, ARodFromAnAdvertStandsAWholeCountdownBeforeItsStrike)
+{
+    app.Host().UseStandIn(true);
+    Open(3, true);   // page 0: lightning
+    Held(Item::LightningRod) = 0;
+    Button(Item::LightningRod).RefureshTextNum();
+    ASSERT_TRUE(RunUntilCountdown(Hazard::Lightning, 0.5f));
+    app.TapCanvas(TestApp::TapPoint(ItemButton(Item::LightningRod)));
+    ASSERT_EQ(LastTag(), "5");
+    ASSERT_TRUE(app.RunUntil([&] { return Rod() != nullptr; }, 8.0f)) << "watched to the end, the rod stands";
+    const float full = static_cast<float>(GC().gameTotalSignNum) + 3.0f;
+    EXPECT_NEAR(Icon(Hazard::Lightning).time, full, 0.05f) << "the strike waits a whole countdown";
+    app.RunFor(0.6f);
+    EXPECT_EQ(Rod()->Find("textNum/Num")->GetText()->String(), "1") << "it takes one strike";
+    EXPECT_TRUE(StruckUnits().empty());
+    const float placed = G().GameTime() - 0.6f;
+    ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffBileizhen") > 0; }, full + 1.0f));
+    EXPECT_NEAR(G().GameTime() - placed, full + 0.5f, 0.1f) << "the strike, and the rod takes it 0.5 s later";
+    app.RunFor(1.3f);
+    EXPECT_FALSE(Rod()) << "spent";
+    EXPECT_TRUE(StruckUnits().empty());
+    EXPECT_EQ(Held(Item::LightningRod), 0);
+}
+
+// The loading overlay keeps its own rules while it holds the game's time: its spinner turns and
+// its button closes it once it has been up 5 s of frame time; closed, the board's time runs again.
+TEST_F(AdvertRewards, TheLoadingOverlayRunsOnItsOwnTime)
+{
+    Open(13, true);
+    const cl::Node& loading = *app.Find("Canvas/ViewLoadAd");
+    const cl::Node& spinner = *app.Find("Canvas/ViewLoadAd/Spinner");
+    Answer("ShowLoad", "");   // a host whose advert never comes
+    ASSERT_TRUE(loading.ActiveInHierarchy());
+    const float gameTime = app.GetScene().Time();
+    const float turn = spinner.RotationZ();
+    app.RunFor(0.25f);
+    EXPECT_NE(spinner.RotationZ(), turn) << "the spinner turns";
+    app.RunFor(1.75f);
+    app.TapCanvas({0.0f, 0.0f});
+    EXPECT_TRUE(loading.ActiveInHierarchy()) << "not closable in its first 5 s";
+    app.RunFor(3.5f);
+    EXPECT_EQ(app.GetScene().Time(), gameTime);
+    app.TapCanvas({0.0f, 0.0f});
+    EXPECT_FALSE(loading.ActiveInHierarchy());
+    app.RunFor(1.0f);
+    EXPECT_NEAR(app.GetScene().Time() - gameTime, 1.0f, 0.05f);
 }
 
 } // namespace

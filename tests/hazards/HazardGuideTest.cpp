@@ -188,3 +188,38 @@ TEST_F(HazardPlay, AGuideOvertakenByThePlayerStaysShut)
         EXPECT_FALSE(G().hand->ActiveSelf());
     }
 }
+
+// While a hazard guide explains its item the player reads it: the countdowns wait, so no strike
+// and no stone comes under the guide. They go on once the item is taken out. The first meetings
+// keep their quick timings (the strike at 3 s on hard level 1, the stone at 3 s on level 11).
+TEST_F(HazardPlay, TheCountdownsWaitWhileAHazardGuideIsUp)
+{
+    struct Case {
+        int level;
+        Hazard hazard;
+        Item item;
+        float guideAt;   // game time the guide opens
+    };
+    const Case cases[] = {{0, Hazard::Lightning, Item::MagicWand, 6.0f}, {10, Hazard::Stones, Item::Hammer, 4.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Data().GuidItemStep0 = Data().GuidItemStep1 = 0;
+        Data().maxOpenLevel = 1;
+        Open(c.level, true);
+        ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 7.0f));
+        EXPECT_NEAR(G().GameTime(), c.guideAt, 0.05f);
+        ASSERT_EQ(Icon(c.hazard).state, IconState::Counting);
+        const float left = Icon(c.hazard).time;
+        const int thunder = Sounds("BuffLeiji");
+        const auto stones = ShownStones();
+        app.RunFor(15.0f);
+        ASSERT_TRUE(G().hand->ActiveSelf()) << "the guide waits for its item";
+        EXPECT_EQ(Icon(c.hazard).time, left);
+        EXPECT_EQ(Sounds("BuffLeiji"), thunder) << "no strike under the guide";
+        EXPECT_EQ(ShownStones(), stones) << "no stone under the guide";
+
+        PressItem(c.item);
+        EXPECT_FALSE(G().hand->ActiveSelf());
+        EXPECT_LT(Icon(c.hazard).time, left) << "counting again";
+    }
+}

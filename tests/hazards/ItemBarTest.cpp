@@ -123,3 +123,79 @@ TEST_F(HazardPlay, TheEndOfARunTakesItsItemsAlong)
     EXPECT_TRUE(ShownStones().empty());
     EXPECT_TRUE(StruckUnits().empty());
 }
+
+// The wand and the hammer go straight from their buttons: one press on the button dragged onto
+// the target takes the tool out, pays for it and uses it, however the drag goes (quick, slow, held
+// a while first); dropped where nothing can take it, the tool comes back. A tool already out is
+// the one dragged: a press at its button never brings out a second.
+TEST_F(HazardPlay, AToolDraggedFromItsButtonIsTakenOutAndUsedInOneGesture)
+{
+    // A line up to the core and a unit in a corner; the cells between hold hidden stones.
+    const LevelGrid grid = MakeGrid({{3, 2, 1}, {2, 2, 1}, {1, 2, 61}, {0, 0, 1}}, 0);
+    constexpr int kCorner = 0, kStoneCell = 6, kEmptyCell = 29;
+    struct Case {
+        Item tool;
+        int level;     // page 0 has lightning, page 1 stones
+        int target;    // board index dropped on
+        int frames;    // of the drag
+        float hold;    // seconds pressed before the drag
+        bool used;
+    };
+    const Case cases[] = {
+        {Item::MagicWand, 3, kCorner, 4, 0.0f, true},     {Item::MagicWand, 3, kCorner, 40, 0.0f, true},
+        {Item::MagicWand, 3, kCorner, 12, 0.4f, true},    {Item::MagicWand, 3, kEmptyCell, 12, 0.0f, false},
+        {Item::Hammer, 13, kStoneCell, 4, 0.0f, true},    {Item::Hammer, 13, kStoneCell, 40, 0.0f, true},
+        {Item::Hammer, 13, kStoneCell, 12, 0.4f, true},   {Item::Hammer, 13, kEmptyCell, 12, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << static_cast<int>(c.tool) << " onto " << c.target << " in "
+                                        << c.frames << " frames after " << c.hold << " s");
+        Open(c.level, true, grid);
+        const bool wand = c.tool == Item::MagicWand;
+        cl::Node* holder = wand ? G().parentMofabang : G().parentChuizi;
+        const int hurt = wand ? kCorner : kStoneCell;
+        // Repaired or smashed (stones of the page's own may come meanwhile).
+        const auto fixed = [&] { return wand ? !G().UnitAtChild(hurt)->IsLeiJi() : !G().ShownStone(hurt); };
+        if (wand) G().StrikeAt(hurt);
+        else G().PlaceStone(hurt);
+        app.RunFor(0.7f);
+        ASSERT_FALSE(fixed());
+        const int held = Held(c.tool);
+        ASSERT_TRUE(hands.DragFromButton(c.tool, c.target, {}, c.frames, c.hold)) << "the drag carries the tool";
+        EXPECT_EQ(fixed(), c.used);
+        EXPECT_EQ(Held(c.tool), c.used ? held - 1 : held) << "paid once, given back beside every target";
+        EXPECT_FALSE(ToolIn(holder));
+        EXPECT_FALSE(Button(c.tool).imageHui->ActiveSelf());
+
+        // A tool tapped out stands on its button: a drag from there carries that one.
+        PressItem(c.tool);
+        ASSERT_TRUE(ToolIn(holder));
+        const int afterTap = Held(c.tool);
+        ASSERT_TRUE(hands.DragFromButton(c.tool, kEmptyCell));
+        EXPECT_EQ(Held(c.tool), afterTap + 1) << "the one tool out came back";
+        EXPECT_EQ(app.Host().CountActivity("ShowRewardAd"), 0);
+    }
+}
+
+// With none stored a drag from the button asks for the advert and carries nothing; the reward
+// brings the tool out at its button, as a tap's would.
+TEST_F(HazardPlay, AToolDraggedFromItsButtonWithNoneStoredWaitsForTheAdvert)
+{
+    for (const Item tool : {Item::MagicWand, Item::Hammer}) {
+        SCOPED_TRACE(static_cast<int>(tool));
+        Open(tool == Item::MagicWand ? 3 : 13, true);
+        cl::Node* holder = tool == Item::MagicWand ? G().parentMofabang : G().parentChuizi;
+        Held(tool) = 0;
+        Button(tool).RefureshTextNum();
+        const int asked = app.Host().CountActivity("ShowRewardAd");
+        EXPECT_FALSE(hands.DragFromButton(tool, 17));
+        EXPECT_FALSE(ToolIn(holder));
+        ASSERT_EQ(app.Host().CountActivity("ShowRewardAd"), asked + 1);
+        EXPECT_EQ(app.Host().ActivityCalls().back().argument, "5");
+        G().UseItemAD();
+        cl::Node* out = ToolIn(holder);
+        ASSERT_TRUE(out);
+        EXPECT_NEAR(TestApp::TapPoint(*out).x, TestApp::TapPoint(ItemButton(tool)).x, 1.0f);
+        EXPECT_EQ(Held(tool), 0);
+    }
+}

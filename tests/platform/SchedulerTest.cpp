@@ -1,4 +1,4 @@
-// Delayed calls: order, ownership, cancellation.
+// Delayed calls: order, ownership, cancellation; game time scaled and held.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -136,6 +136,36 @@ TEST_F(SchedulerTest, GameTimeFollowsTheTimeScale) {
     scene.SetTimeScale(1.0f);
     Frames(7);
     EXPECT_EQ(log.size(), 1u);
+}
+
+// Held game time stands still until every hold is released, scale or not; a behaviour on frame
+// time goes on meanwhile.
+TEST_F(SchedulerTest, HeldTimeStandsUntilEveryHoldIsReleased) {
+    struct Clock : cl::Behaviour {
+        float seen = 0.0f;
+        void Update(float dt) override { seen += dt; }
+    };
+    Recorder& a = Make("a");
+    Clock& game = scene.CreateRoot("game").AddBehaviour<Clock>();
+    Clock& own = scene.CreateRoot("own").AddBehaviour<Clock>();
+    own.SetOnFrameTime(true);
+    Frames(1);   // both started
+    a.Invoke("x", 0.1f, [&] { a.Say("x"); });
+    const float start = scene.Time(), gameSeen = game.seen, ownSeen = own.seen;
+    scene.HoldTime();
+    scene.HoldTime();
+    Frames(30);
+    scene.ReleaseTime();
+    Frames(30);
+    EXPECT_TRUE(log.empty()) << "one hold is still on";
+    EXPECT_EQ(scene.Time(), start);
+    EXPECT_EQ(game.seen, gameSeen);
+    EXPECT_NEAR(own.seen - ownSeen, 60 * Dt, 1e-4f);
+    scene.ReleaseTime();
+    scene.ReleaseTime();   // one too many changes nothing
+    Frames(7);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_NEAR(scene.Time() - start, 7 * Dt, 1e-4f);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -181,9 +182,12 @@ public:
             if (!aims_) break;
             std::vector<const cl::Node*> buttons;
             for (std::size_t i = 0; i < app_.GetScene().RootCount(); ++i) Buttons(app_.GetScene().GetRoot(i), buttons);
-            // Only what a tap would reach: a button under a panel is not aimed at.
+            // Only what a tap would reach: a button under a panel or off the screen (a strip's
+            // cards scrolled aside) is not aimed at.
             std::erase_if(buttons, [this](const cl::Node* b) {
-                const cl::Node* hit = app_.GetScene().Raycast(TestApp::TapPoint(*b));
+                const cl::Vec2 at = TestApp::TapPoint(*b);
+                if (std::abs(at.x) > 360.0f || std::abs(at.y) > 640.0f) return true;
+                const cl::Node* hit = app_.GetScene().Raycast(at);
                 return !hit || !(hit == b || hit->IsDescendantOf(*b));
             });
             if (buttons.empty()) break;

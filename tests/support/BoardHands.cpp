@@ -11,6 +11,7 @@
 #include "hazards/GameHazards.h"
 #include "hazards/GameItems.h"
 #include "platform/Node.h"
+#include "platform/Scene.h"
 #include "screens/UIManager.h"
 
 #include <map>
@@ -157,6 +158,32 @@ bool BoardHands::DropTool(cl::Node* holder, Item item, int index, cl::Vec2 offse
     app.RunUntil([&] { return ToolIn(holder) == nullptr; }, putAway + 0.5f);
     app.Step(1);
     return true;
+}
+
+bool BoardHands::DragFromButton(Item item, int index, cl::Vec2 offset, int frames, float hold)
+{
+    cl::Node* holder = item == Item::Hammer ? G().parentChuizi : G().parentMofabang;
+    const UnitCicle* unit = G().UnitAtChild(index);
+    if (!unit) {
+        ADD_FAILURE() << "no unit at board index " << index;
+        return false;
+    }
+    const cl::Vec2 from = TestApp::TapPoint(ItemButton(item));
+    const cl::Vec2 to = TestApp::TapPoint(unit->GetNode()) + offset;
+    cl::Scene& scene = app.GetScene();
+    scene.PointerDown(from);
+    app.Step(1);
+    if (hold > 0.0f) app.RunFor(hold);
+    for (int i = 1; i <= frames; ++i) {
+        scene.PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        app.Step(1);
+    }
+    const bool carried = ToolIn(holder) != nullptr;
+    scene.PointerUp(to);
+    app.Step(1);
+    app.RunUntil([&] { return ToolIn(holder) == nullptr; }, 2.0f);
+    app.Step(1);
+    return carried;
 }
 
 bool BoardHands::HammerOn(int index, cl::Vec2 offset) { return DropTool(G().parentChuizi, Item::Hammer, index, offset, 1.5f); }

@@ -60,6 +60,11 @@ public:
     bool HammerOn(int index, cl::Vec2 offset = {});
     bool WandOn(int index, cl::Vec2 offset = {});
     bool DropTool(cl::Node* holder, Item item, int index, cl::Vec2 offset, float putAway);
+    // One gesture from the item bar: press on the hammer's (or the wand's) button, hold it
+    // `hold` seconds, drag in `frames` steps onto the unit at a board index (`offset` canvas
+    // units beside its centre) and release there. Waits until the tool is put away; false
+    // when no tool is out at the drag's end.
+    bool DragFromButton(Item item, int index, cl::Vec2 offset = {}, int frames = 12, float hold = 0.0f);
     // Board positions of the shown stones and of the struck units.
     std::vector<int> ShownStones() const;
     std::vector<int> StruckUnits() const;

@@ -344,7 +344,7 @@ void SdlRenderer::DrawSprite(const Sprite& s, const Affine2& m, const Color& c) 
         if (fast) CropToView(tex);
         const bool surround = DrawGeometry::Byte(s.surround.a) > 0 && m.b == 0.0f && m.c == 0.0f;
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        if (surround) Bounds(part_, x0, x1, y0, y1);
+        if (surround) SnapToPixels(x0, x1, y0, y1);
         if (window_.Software() && DrawNearOwnSize(tex, opaque)) {
             if (surround) DrawSurround(s.surround * c, x0, y0, x1, y1);
             return;
@@ -553,12 +553,29 @@ void SdlRenderer::DropScaledCopiesIf(Pred drop) {
     }
 }
 
-// SDL's software renderer draws an unrotated quad over the pixels from its truncated corner for
-// its truncated size; the surround's rectangles start and end on those very pixels, so nothing is
-// left between them and the quad nor drawn twice.
+// A quad with a surround has its edges on whole pixels. SDL's renderers disagree about the
+// pixels a quad with fractional edges covers: the software one takes them from its truncated
+// corner for its truncated size, a GPU takes the pixels whose centres it covers, so a surround
+// fitted to one left a lighter row or column and a darker one on the other. On whole pixels they
+// all cover the same ones. The picture stretches by less than a pixel.
+void SdlRenderer::SnapToPixels(float& x0, float& x1, float& y0, float& y1) {
+    Bounds(part_, x0, x1, y0, y1);
+    const float sx0 = std::round(x0), sx1 = std::round(x1), sy0 = std::round(y0), sy1 = std::round(y1);
+    for (SDL_Vertex& v : part_) {
+        v.position.x = v.position.x == x0 ? sx0 : v.position.x == x1 ? sx1 : v.position.x;
+        v.position.y = v.position.y == y0 ? sy0 : v.position.y == y1 ? sy1 : v.position.y;
+    }
+    x0 = sx0;
+    x1 = sx1;
+    y0 = sy0;
+    y1 = sy1;
+}
+
+// The surround's rectangles start and end on the quad's whole-pixel edges, so nothing is left
+// between them and the quad nor drawn twice.
 void SdlRenderer::DrawSurround(const Color& color, float x0, float y0, float x1, float y1) {
     const int qx0 = static_cast<int>(x0), qy0 = static_cast<int>(y0);
-    const int qx1 = qx0 + static_cast<int>(x1 - x0), qy1 = qy0 + static_cast<int>(y1 - y0);
+    const int qx1 = static_cast<int>(x1), qy1 = static_cast<int>(y1);
     const int cx0 = clip_.x, cy0 = clip_.y, cx1 = clip_.x + clip_.w, cy1 = clip_.y + clip_.h;
     const int mx0 = std::clamp(qx0, cx0, cx1), mx1 = std::clamp(qx1, cx0, cx1);
     const int my0 = std::clamp(qy0, cy0, cy1), my1 = std::clamp(qy1, cy0, cy1);

@@ -87,6 +87,8 @@ private:
     void DrawShape(const Shape& s, const Affine2& m, const Color& c);
     // A sprite's surround: the letterbox outside the pixel rectangle [x0, x1] × [y0, y1] of its quad.
     void DrawSurround(const Color& color, float x0, float y0, float x1, float y1);
+    // Puts the outer edges of the unrotated quad in part_ on whole pixels; answers them.
+    void SnapToPixels(float& x0, float& x1, float& y0, float& y1);
     void DrawText(const Text& t, const Affine2& m, const Color& c);
     void Vertex(Vec2 local, const Affine2& m, const Color& c, float u = 0, float v = 0);
 
