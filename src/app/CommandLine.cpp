@@ -108,7 +108,7 @@ std::string CommandLine::Usage() {
            "                         or changes to progress; prints the result, exit status 0 for a\n"
            "                         win, 1 for a loss (or a run quit through the pause panel)\n"
            "  --ads on|off           stand-in adverts (default on); off: no advert host, advert buttons do nothing\n"
-           "  --keys                 drive the screens with the arrow keys, Enter and Escape\n"
+           "  --keys                 show the key pointer from the start (it otherwise comes with the first key)\n"
            "exit status: 2 for a bad command line, 3 when the game cannot start or an output cannot be written\n";
 }
 

@@ -27,7 +27,11 @@ constexpr std::pair<cl::Key, Item> ItemKeys[] = {{cl::Key::Digit1, Item::Fan},
 constexpr std::pair<cl::Key, BoardCursor::Direction> Arrows[] = {{cl::Key::Up, BoardCursor::Direction::Up},
                                                                  {cl::Key::Down, BoardCursor::Direction::Down},
                                                                  {cl::Key::Left, BoardCursor::Direction::Left},
-                                                                 {cl::Key::Right, BoardCursor::Direction::Right}};
+                                                                 {cl::Key::Right, BoardCursor::Direction::Right},
+                                                                 {cl::Key::PadUp, BoardCursor::Direction::Up},
+                                                                 {cl::Key::PadDown, BoardCursor::Direction::Down},
+                                                                 {cl::Key::PadLeft, BoardCursor::Direction::Left},
+                                                                 {cl::Key::PadRight, BoardCursor::Direction::Right}};
 
 bool IsTool(Item item) { return item == Item::MagicWand || item == Item::Hammer; }
 
@@ -187,7 +191,8 @@ bool BoardCursor::Aim()
         used = true;
         if (keys_) MoveTo(Next(Units(), cell_, direction));
     }
-    if (scene.KeyDown(cl::Key::Space) || scene.KeyDown(cl::Key::Enter) || scene.KeyDown(cl::Key::JoyButton0)) {
+    if (scene.KeyDown(cl::Key::Space) || scene.KeyDown(cl::Key::Enter) || scene.KeyDown(cl::Key::JoyButton0) ||
+        scene.KeyDown(cl::Key::PadA)) {
         if (keys_ && Unit()) GetScene().GestureTap(Unit()->GetNode());
         used = true;
     }
@@ -202,14 +207,17 @@ bool BoardCursor::Aim()
 bool BoardCursor::HandleKeys()
 {
     cl::Scene& scene = GetScene();
-    const bool launchDown = scene.KeyDown(cl::Key::L), launchUp = scene.KeyUp(cl::Key::L);
+    const bool launchDown = scene.KeyDown(cl::Key::L) || scene.KeyDown(cl::Key::PadShoulder);
+    const bool launchUp = scene.KeyUp(cl::Key::L) || scene.KeyUp(cl::Key::PadShoulder);
     bool used = launchDown || launchUp;
     // One pointer: while the launch is held, nothing else is pressed.
     if (launchPressed_ || launchDown) {
         Launch(launchDown, launchUp);
         return used;
     }
-    if (scene.KeyDown(cl::Key::P) || scene.KeyDown(cl::Key::Escape)) {
+    // The pause is the board's way back: P, Escape, the controller's Start or B.
+    if (scene.KeyDown(cl::Key::P) || scene.KeyDown(cl::Key::Escape) || scene.KeyDown(cl::Key::PadStart) ||
+        scene.KeyDown(cl::Key::PadB)) {
         scene.GestureTap(*game->buttonHelp);
         used = true;
     }

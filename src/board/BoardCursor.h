@@ -21,7 +21,7 @@ class UnitCicle;
 //   L, a shoulder button                 the launch button pressed while the key is down
 //   1 … 5                                the item bar's buttons, left to right; the magic wand and
 //                                        the hammer are then dropped on the ring's unit
-//   P, Escape, Start                     the pause button
+//   P, Escape, the controller's Start, B  the pause button
 // A guide that points at a unit brings the ring there. The ring shows from the first board key
 // until the pointer moves; the first arrow, turn or tool key while it is hidden only shows it.
 // It shows only while the board waits for a move.

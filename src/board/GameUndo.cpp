@@ -61,5 +61,5 @@ void Game::RefreshUndoButton()
 bool Game::UndoKeyPressed() const
 {
     const cl::Scene& scene = GetScene();
-    return scene.KeyDown(cl::Key::Z) || scene.KeyDown(cl::Key::Backspace) || scene.KeyDown(cl::Key::JoyButtonY);
+    return scene.KeyDown(cl::Key::Z) || scene.KeyDown(cl::Key::Backspace) || scene.KeyDown(cl::Key::PadY);
 }

@@ -246,6 +246,9 @@ public:
     // Left and right ends of the strip's drag, world x.
     float DragMin() const;
     float DragMax() const;
+    // Slides the lowered strip so that a card of it lies in the middle (as far as the strip
+    // goes), its handle with it: the key focus on a card brings it into sight.
+    void BringCardIntoView(const cl::Node& card);
 
     // --- what the map shows and does, read by the views and the key navigation ---
     int CurrentPage() const { return currentPage; }

@@ -22,6 +22,15 @@ constexpr float StripEnd = -35.5f;
 float SelectLevel::DragMin() const { return StripEnd - testNum / 100.0f; }
 float SelectLevel::DragMax() const { return testNum / 100.0f; }
 
+void SelectLevel::BringCardIntoView(const cl::Node& card)
+{
+    cl::Vec3 at = bigBtnPanel->WorldPosition();
+    at.x = std::clamp(at.x - card.WorldPosition().x, DragMin(), DragMax());
+    Tweens().Kill(*bigBtnPanel);
+    bigBtnPanel->SetWorldPosition(at);
+    btnDrag->ChangePositon2(at.x * -100.0f / 366.0f * 0.5f);
+}
+
 void SelectLevel::Refrush(float _x, int _type)
 {
     (void)_type;

@@ -286,6 +286,7 @@ void Scene::HandleInput() {
     keyQueue_.clear();
     for (std::size_t i = 0; i < pointerQueue_.size(); ++i) {
         const PointerEventIn e = pointerQueue_[i];
+        ++pointerEvents_;
         if (e.type == PointerEventIn::Type::Down) NotifyPress();
         HandlePointer(e);
     }

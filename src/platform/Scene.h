@@ -100,6 +100,10 @@ public:
     // press reaches its target: an overlay that closes on any press (a tip) gives its step back
     // first, and the press goes on to what lies under it.
     void AddPressListener(Node& owner, std::function<void()> onPress);
+    // Tells the press listeners of a press that comes by a key (what a key does stands for a tap).
+    void NotifyKeyPress() { NotifyPress(); }
+    // Pointer events handled since the scene began (moves, presses, releases).
+    std::uint64_t PointerEventCount() const { return pointerEvents_; }
 
     // Calls `onLate` once every frame after the delayed calls and before tweens, clips and
     // particles, while `owner` is active in the hierarchy: what the frame's logic asked for can
@@ -192,6 +196,7 @@ private:
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool pointerHeld_ = false;
+    std::uint64_t pointerEvents_ = 0;
     Vec2 pointerPos_;
     Vec2 lastEventPos_;
     Vec2 pressPos_;

@@ -26,6 +26,8 @@ void BuildPicture(cl::Node& root, ViewPin& pin, int i) {
     const std::size_t k = static_cast<std::size_t>(i);
     const cl::Vec3 at{(static_cast<float>(i % 3) - 1.0f) * PitchX, TopRow - static_cast<float>(i / 3) * PitchY, 0.0f};
     cl::Node& cell = K::Group(root, "Picture" + std::to_string(i), at);
+    // A tap on a picture does nothing; the target lets the key focus rest on it.
+    cell.AddPointerTarget(PictureSize);
     K::Picture(cell, "Frame", "gallery/frame_small", {PictureSize.x + 18.0f, PictureSize.y + 18.0f});
     K::Picture(cell, "Pic", "gallery/pic" + std::to_string(i), PictureSize);
     pin.imageSui[k] = &K::Picture(cell, "imageSui", "gallery/cover", PictureSize);

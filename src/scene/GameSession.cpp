@@ -1,5 +1,6 @@
 #include "scene/GameSession.h"
 
+#include "board/GameController.h"
 #include "bridges/AudioManager.h"
 #include "platform/AudioOut.h"
 #include "platform/Log.h"
@@ -114,5 +115,7 @@ int GameSession::CurrentStep() const {
     UIManager* ui = UIManager::GetInstance();
     return ui && progressLoaded_ ? static_cast<int>(ui->CurrentStep()) : -1;
 }
+
+int GameSession::PlayedLevel() const { return progressLoaded_ ? GameController::GetInstance().currentLevel + 1 : 0; }
 
 int GameSession::OpenLevel() const { return progressLoaded_ ? LocalData::GetInstance().maxOpenLevel : -1; }

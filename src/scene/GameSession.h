@@ -73,6 +73,8 @@ public:
     int CurrentStep() const;
     // The highest open level of the loaded progress (1 for a new player), -1 before it is loaded.
     int OpenLevel() const;
+    // The level of the board shown or last played (1 …), 0 before any.
+    int PlayedLevel() const;
 
 private:
     void ShowStoreNotice();

@@ -1,290 +1,337 @@
 #include "screens/UISelect.h"
 
 #include <algorithm>
-#include <string>
+#include <cmath>
+#include <limits>
 
-#include "board/Game.h"
-#include "board/GameController.h"
 #include "platform/Node.h"
 #include "platform/Pointer.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/Wiring.h"
-#include "results/LosePanel.h"
-#include "results/WinPanel.h"
-#include "screens/ExitPanel.h"
-#include "screens/PausePanel.h"
-#include "screens/ShopPanel.h"
-#include "screens/StartMenu.h"
 #include "kit/ScreenFlow.h"
 
 namespace {
 
 constexpr float PulseScale = 1.1f;
 constexpr float PulseTime = 0.5f;
-// The pointer's fingertip rests this share of the button's size right of and below its centre.
+// The pointer's fingertip rests this share of the button's size beside and below its centre.
 constexpr float HandReach = 0.3f;
 
-// Where each arrow goes from each position (Up, Down, Left, Right); −1 outside every group.
-constexpr int Moves[UISelect::TableSize][4] = {
-    {3, 3, 2, 1}, {3, 3, 0, 2}, {3, 3, 1, 0}, {1, 1, 1, 1},                    // start menu
-    {5, 5, 5, 5}, {4, 4, 4, 4},                                                 // exit panel
-    {-1, -1, -1, -1}, {-1, -1, -1, -1},                                         // in no group
-    {11, 11, 10, 9}, {11, 11, 8, 10}, {11, 11, 9, 8}, {10, 10, 10, 8},          // win
-    {14, 13, 14, 13}, {12, 14, 12, 14}, {13, 12, 13, 12},                       // lose
-    {16, 16, 16, 16}, {15, 15, 15, 15},                                         // pause
-    {18, 18, 18, 18}, {17, 17, 20, 19}, {17, 17, 18, 20}, {17, 17, 19, 18},     // shop
-    // level map: the top buttons, then the grid's three rows
-    {34, 24, 22, 24}, {21, 21, 23, 24}, {21, 21, 33, 22},
-    {21, 29, 22, 25}, {21, 30, 24, 26}, {21, 31, 25, 27}, {21, 32, 26, 28}, {21, 33, 27, 23},
-    {24, 34, 22, 28}, {25, 35, 29, 29}, {26, 36, 30, 30}, {27, 37, 31, 31}, {28, 38, 32, 32},
-    {29, 21, 22, 35}, {30, 21, 34, 36}, {31, 21, 35, 37}, {32, 21, 36, 38}, {33, 21, 37, 23},
-};
+constexpr std::initializer_list<cl::Key> UpKeys{cl::Key::Up, cl::Key::PadUp};
+constexpr std::initializer_list<cl::Key> DownKeys{cl::Key::Down, cl::Key::PadDown};
+constexpr std::initializer_list<cl::Key> LeftKeys{cl::Key::Left, cl::Key::PadLeft};
+constexpr std::initializer_list<cl::Key> RightKeys{cl::Key::Right, cl::Key::PadRight};
+constexpr std::initializer_list<cl::Key> ConfirmKeys{cl::Key::Enter, cl::Key::P, cl::Key::JoyButton0, cl::Key::PadA};
+constexpr std::initializer_list<cl::Key> BackKeys{cl::Key::Escape, cl::Key::PadB};
 
-// The focus group of a step: its positions and where the focus starts; empty for the steps
-// without one (a tip, the board).
-struct Group {
-    int first = -1, last = -1, initial = -1;
-    bool Has(int p) const { return p >= first && p <= last; }
-};
-
-Group GroupOf(UIStep step) {
-    switch (step) {
-    case UIStep::StartMenu: return {0, 3, 1};
-    case UIStep::ExitPanel: return {4, 5, 4};
-    case UIStep::SelectLevel: return {UISelect::MapFirst, UISelect::TableSize - 1, 24};
-    case UIStep::Pause: return {15, 16, 15};
-    case UIStep::Win: return {8, 11, 9};
-    case UIStep::Lose: return {12, 14, 13};
-    case UIStep::Shop: return {17, 20, 18};
-    default: return {};
-    }
+int LayerOf(const cl::Node& node) {
+    for (const cl::Node* n = &node; n; n = n->Parent())
+        if (n->sortOrder) return *n->sortOrder;
+    return 0;
 }
 
 } // namespace
 
 void UISelect::CheckWiring(cl::WiringCheck& check) const {
     check.SetOwner("UISelect");
-    const std::pair<const void*, const char*> refs[] = {
-        {screens, "screens"}, {startMenu, "startMenu"}, {exitPanel, "exitPanel"}, {game, "game"},
-        {tipsPanel, "tipsPanel"}, {pausePanel, "pausePanel"}, {winPanel, "winPanel"}, {losePanel, "losePanel"},
-        {shopPanel, "shopPanel"}, {hand, "hand"}};
-    for (const auto& [ref, name] : refs) check.Need(ref, name);
-    check.Need(static_cast<bool>(selectLevel), "selectLevel");
+    check.Need(screens, "screens");
+    check.Need(hand, "hand");
+    check.Need(!groups.empty(), "groups");
+    for (const FocusGroup& g : groups) {
+        check.Need(g.root, "the root of group " + g.name);
+        check.Need(g.seeThrough || static_cast<bool>(g.fill), "the buttons of group " + g.name);
+        check.Need(g.moves.empty() || g.moves.size() == static_cast<std::size_t>(g.size), "the moves of group " + g.name);
+    }
 }
 
 void UISelect::Start() {
-    if (!On()) {
-        hand->SetActive(false);
-        return;
-    }
     Tweens().Scale(GetNode(), PulseScale, PulseTime).SetLoops(-1, cl::LoopType::Yoyo);
-    handShown_ = !GameController::PHONE_VERSION;
+    shown_ = handleType != 0;
+    pointerEvents_ = GetScene().PointerEventCount();
     InitHandIndex();
 }
 
+int UISelect::First(const FocusGroup& group) const {
+    int first = 0;
+    for (const FocusGroup& g : groups) {
+        if (&g == &group) return first;
+        first += g.size;
+    }
+    return -1;
+}
+
 void UISelect::InitAllButton() {
-    allButton.fill(cl::NodeRef{});
-    allButton[0] = startMenu->buttonSound;
-    allButton[1] = startMenu->buttonStart;
-    allButton[2] = startMenu->buttonExit;
-    allButton[4] = exitPanel->ButtonYes;
-    allButton[5] = exitPanel->ButtonNo;
-    allButton[9] = winPanel->btnOK;
-    allButton[12] = losePanel->btnGoon;
-    allButton[13] = losePanel->btnRestart;
-    allButton[15] = pausePanel->btnYse;
-    allButton[16] = pausePanel->btnNo;
-    allButton[17] = shopPanel->buttonBack;
-    allButton[18] = shopPanel->buttonGet0;
-    allButton[19] = shopPanel->buttonGet1;
-    allButton[20] = shopPanel->buttonGet2;
-    FillMapButtons();
+    int size = 0;
+    for (const FocusGroup& g : groups) size += g.size;
+    allButton.assign(static_cast<std::size_t>(size), cl::NodeRef{});
+    std::size_t at = 0;
+    for (const FocusGroup& g : groups) {
+        if (g.fill) g.fill(std::span<cl::NodeRef>(allButton).subspan(at, static_cast<std::size_t>(g.size)));
+        at += static_cast<std::size_t>(g.size);
+    }
 }
 
-void UISelect::FillMapButtons() {
-    const MapFocus map = selectLevel();
-    std::copy(map.buttons.begin(), map.buttons.end(), allButton.begin() + MapFirst);
+const UISelect::FocusGroup* UISelect::CurrentGroup() const {
+    const FocusGroup* top = nullptr;
+    int topLayer = std::numeric_limits<int>::min();
+    for (const FocusGroup& g : groups) {
+        if (g.seeThrough || !g.root->ActiveInHierarchy()) continue;
+        const int layer = LayerOf(*g.root);
+        if (layer >= topLayer) {
+            top = &g;
+            topLayer = layer;
+        }
+    }
+    return top;
 }
 
-void UISelect::RefreshMapButtons() {
-    const auto gone = [](const cl::NodeRef& button) {
-        return !(button == cl::NodeRef{}) && (!button || button->IsDestroyPending());
-    };
-    if (std::any_of(allButton.begin() + MapFirst, allButton.end(), gone)) FillMapButtons();
+cl::Node* UISelect::ButtonOf(const std::string& group, int position) const {
+    for (const FocusGroup& g : groups)
+        if (g.name == group && position >= 0 && position < g.size) {
+            const std::size_t at = static_cast<std::size_t>(First(g) + position);
+            return at < allButton.size() ? allButton[at].Get() : nullptr;
+        }
+    return nullptr;
 }
 
 void UISelect::InitHandIndex() {
-    if (!On()) return;
     InitAllButton();
-    handShown_ = true;
-    const UIStep step = screens->CurrentStep();
-    const Group group = GroupOf(step);
-    if (group.initial < 0) {
-        handShown_ = false;   // a tip or the board: the focus stays where it was
-    } else if (step == UIStep::SelectLevel) {
-        const int frontier = selectLevel().frontier;
-        currentButtonIndex = group.Has(frontier) ? frontier : group.initial;
-    } else {
-        currentButtonIndex = group.initial;
+    const FocusGroup* group = CurrentGroup();
+    if (group == groupNow_) {
+        PlaceHand();
+        return;
     }
+    groupNow_ = group;
+    if (!group) {
+        PlaceHand();
+        return;
+    }
+    const int first = First(*group);
+    int initial = group->initialOf ? group->initialOf() : group->initial;
+    if (initial < 0 || initial >= group->size || !Present(first + initial)) {
+        // The first button shown, else the position as given (nothing to point at yet).
+        for (int p = 0; p < group->size; ++p)
+            if (Present(first + p)) {
+                initial = p;
+                break;
+            }
+        initial = std::clamp(initial, 0, std::max(0, group->size - 1));
+    }
+    currentButtonIndex = first + initial;
     PlaceHand();
 }
 
 cl::Node* UISelect::Focused() const {
-    if (currentButtonIndex < 0 || currentButtonIndex >= TableSize) return nullptr;
+    if (currentButtonIndex < 0 || currentButtonIndex >= static_cast<int>(allButton.size())) return nullptr;
     return allButton[static_cast<std::size_t>(currentButtonIndex)].Get();
 }
 
 bool UISelect::Present(int position) const {
-    if (position < 0 || position >= TableSize) return false;
+    if (position < 0 || position >= static_cast<int>(allButton.size())) return false;
     const cl::Node* button = allButton[static_cast<std::size_t>(position)].Get();
-    return button && button->ActiveInHierarchy();
+    return button && button->ActiveInHierarchy() && !button->IsDestroyPending();
 }
 
-cl::Vec2 UISelect::TapPoint(const cl::Node& btn) {
-    const cl::PointerTarget* t = btn.GetPointerTarget();
-    if (!t) return btn.CanvasPosition();
-    return btn.CanvasTransform().Apply({(0.5f - t->pivot.x) * t->size.x, (0.5f - t->pivot.y) * t->size.y});
+cl::Vec2 UISelect::TapPoint(const cl::Node& btn) { return cl::Scene::GestureAt(btn); }
+
+cl::Node* UISelect::Reachable(cl::Node* btn) const { return btn ? GetScene().GestureReach(*btn) : nullptr; }
+
+std::array<float, 4> UISelect::PictureExtent() const {
+    const cl::Vec3 at = hand->LocalPosition();
+    const cl::Sprite* sprite = hand->GetSprite();
+    const cl::Vec2 half = sprite ? sprite->size * 0.5f : cl::Vec2{0.0f, 0.0f};
+    return {(at.x - half.x) * PulseScale, (at.y - half.y) * PulseScale, (at.x + half.x) * PulseScale,
+            (at.y + half.y) * PulseScale};
 }
 
-cl::Node* UISelect::Reachable(cl::Node* btn) const {
-    if (!btn || !btn->ActiveInHierarchy()) return nullptr;
-    cl::Node* hit = GetScene().Raycast(TapPoint(*btn));
-    return hit && (hit == btn || hit->IsDescendantOf(*btn)) ? hit : nullptr;
+std::array<float, 4> UISelect::PointerRect() const {
+    const std::array<float, 4> e = PictureExtent();
+    const cl::Vec2 tip = GetNode().CanvasPosition();
+    return {tip.x + e[0], tip.y + e[1], tip.x + e[2], tip.y + e[3]};
 }
 
 void UISelect::PlaceHand() {
     cl::Node* button = Focused();
+    const FocusGroup* group = groupNow_;
     // A button under the logo, the cloud or a panel over its screen shows no pointer.
-    const bool shown = handShown_ && Reachable(button);
+    const bool shown = shown_ && group && group->focus && Reachable(button) &&
+                       group->Has(currentButtonIndex - First(*group));
     hand->SetActive(shown);
     if (!shown) return;
-    cl::Vec2 at = button->CanvasPosition();
-    bool left = false, above = false;
+    // The picture lies right of and below the fingertip; near the right edge it is mirrored to the
+    // left, and it is kept inside the canvas, the fingertip on the button where the button allows.
+    const cl::Vec2 centre = TapPoint(*button);
+    cl::Vec2 reach{0.0f, 0.0f};
     if (const cl::PointerTarget* t = button->GetPointerTarget()) {
         const cl::Affine2 m = button->CanvasTransform();
-        // Right of and below the button, or on the other side where the hand would leave the
-        // canvas there (a button at the canvas's right edge or at its foot).
-        const auto reach = [&](float sx, float sy) {
-            return m.Apply({(0.5f - t->pivot.x + sx * HandReach) * t->size.x, (0.5f - t->pivot.y - sy * HandReach) * t->size.y});
-        };
-        at = reach(1.0f, 1.0f);
-        const cl::Sprite* pic = hand->GetSprite();
-        const cl::Vec2 half = (pic ? pic->size : cl::Vec2{}) * 0.5f;
-        const cl::Vec3 rest = HandRest();
-        left = at.x + (rest.x + half.x) * PulseScale > cl::CanvasWidth / 2.0f;
-        above = at.y + (rest.y - half.y) * PulseScale < -cl::CanvasHeight / 2.0f;
-        at = reach(left ? -1.0f : 1.0f, above ? -1.0f : 1.0f);
+        const cl::Vec2 o = m.Apply({0, 0});
+        reach = {std::abs(m.Apply({1, 0}).x - o.x) * t->size.x * HandReach,
+                 std::abs(m.Apply({0, 1}).y - o.y) * t->size.y * HandReach};
     }
-    const cl::Vec3 rest = HandRest();
-    hand->SetLocalPosition({left ? -rest.x : rest.x, above ? -rest.y : rest.y, rest.z});
-    if (cl::Sprite* pic = hand->GetSprite()) {
-        pic->flipX = left;
-        pic->flipY = above;
+    const float halfW = cl::CanvasWidth * 0.5f, halfH = cl::CanvasHeight * 0.5f;
+    const std::array<float, 4> unmirrored = PictureExtent();
+    const float reachRight = mirrored_ ? -unmirrored[0] : unmirrored[2];
+    const bool mirror = centre.x + reach.x + reachRight > halfW;
+    if (mirror != mirrored_) {
+        mirrored_ = mirror;
+        cl::Vec3 local = hand->LocalPosition();
+        local.x = -local.x;
+        hand->SetLocalPosition(local);
+        if (cl::Sprite* s = hand->GetSprite()) s->flipX = mirror;
     }
-    GetNode().SetWorldPosition({at.x / 100.0f, at.y / 100.0f, 0.0f});
+    const std::array<float, 4> e = PictureExtent();
+    const cl::Vec2 tip{std::clamp(centre.x + (mirror ? -reach.x : reach.x), -halfW - e[0], halfW - e[2]),
+                       std::clamp(centre.y - reach.y, -halfH - e[1], halfH - e[3])};
+    GetNode().SetWorldPosition({tip.x / 100.0f, tip.y / 100.0f, 0.0f});
 }
 
-cl::Vec3 UISelect::HandRest() {
-    if (!handRestKnown_) {
-        handRest_ = hand->LocalPosition();
-        handRestKnown_ = true;
-    }
-    return handRest_;
+bool UISelect::AnyKey(std::initializer_list<cl::Key> keys) const {
+    return std::any_of(keys.begin(), keys.end(), [this](cl::Key k) { return GetScene().KeyDown(k); });
 }
 
-bool UISelect::KeyDown(int key) const { return GetScene().KeyDown(static_cast<cl::Key>(key)); }
-
-void UISelect::Move(Direction direction) {
-    const Group group = GroupOf(screens->CurrentStep());
-    if (group.initial < 0) return;
-    if (!group.Has(currentButtonIndex)) {
-        currentButtonIndex = group.initial;
-        return;
-    }
-    // Positions with no button of ours (or a hidden one) are passed over in the same direction.
-    int p = currentButtonIndex;
-    for (int n = 0; n < TableSize; ++n) {
-        p = Moves[p][direction];
-        if (p < 0 || p == currentButtonIndex) return;
-        if (Present(p)) {
-            currentButtonIndex = p;
-            return;
+int UISelect::ByPlace(const FocusGroup& group, int from, Direction direction) const {
+    const int first = First(group);
+    const cl::Vec2 at = TapPoint(*allButton[static_cast<std::size_t>(from)].Get());
+    int best = from;
+    float bestCost = std::numeric_limits<float>::max();
+    for (int p = first; p < first + group.size; ++p) {
+        if (p == from || !Present(p)) continue;
+        const cl::Vec2 d = TapPoint(*allButton[static_cast<std::size_t>(p)].Get()) - at;
+        const float along = direction == Up ? d.y : direction == Down ? -d.y : direction == Left ? -d.x : d.x;
+        const float across = direction == Up || direction == Down ? std::abs(d.x) : std::abs(d.y);
+        // Only what lies that way (within 60 degrees of it); the nearer and the straighter first.
+        if (along <= 1.0f || across > along * 1.8f) continue;
+        const float cost = along + 2.0f * across;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = p;
         }
     }
+    return best;
 }
 
-void UISelect::ClickUp() {
-    if (KeyDown(static_cast<int>(cl::Key::Up))) Move(Up);
-}
-
-void UISelect::ClickDown() {
-    if (KeyDown(static_cast<int>(cl::Key::Down))) Move(Down);
-}
-
-void UISelect::ClickLeft() {
-    if (KeyDown(static_cast<int>(cl::Key::Left))) Move(Left);
-}
-
-void UISelect::ClickRight() {
-    if (KeyDown(static_cast<int>(cl::Key::Right))) Move(Right);
-}
-
-void UISelect::ClickSureDown() {
-    for (cl::Key k : {cl::Key::P, cl::Key::JoyButton0, cl::Key::Enter})
-        if (GetScene().KeyDown(k)) isHaveClick = true;
-}
-
-void UISelect::ClickSureUp() {
-    // Keys arrive as presses: a confirm is pressed and released within its frame.
-    if (!isHaveClick) return;
-    // The board is never pressed through the focus.
-    if (screens->CurrentStep() == UIStep::Game) return;
-    if (GroupOf(screens->CurrentStep()).Has(currentButtonIndex)) ClickBack(Focused());
-}
-
-void UISelect::ClickReturn() {
-    if (!GetScene().KeyDown(cl::Key::Escape)) return;
-    switch (screens->CurrentStep()) {
-    case UIStep::StartMenu: ClickBack(startMenu->buttonExit); break;
-    case UIStep::ExitPanel: ClickBack(exitPanel->ButtonNo); break;
-    case UIStep::Pause: ClickBack(pausePanel->btnYse); break;
-    case UIStep::Shop: ClickBack(shopPanel->buttonBack); break;
-    default: break;
+void UISelect::Move(Direction direction) {
+    const FocusGroup* group = groupNow_;
+    if (!group || !group->focus) return;
+    const int first = First(*group);
+    if (!Present(currentButtonIndex) || !group->Has(currentButtonIndex - first)) {
+        groupNow_ = nullptr;   // start the group again at its first focus
+        InitHandIndex();
+        return;
+    }
+    if (group->moves.empty()) {
+        currentButtonIndex = ByPlace(*group, currentButtonIndex, direction);
+        return;
+    }
+    // Positions with no button (or a hidden one) are passed over in the same direction.
+    int p = currentButtonIndex - first;
+    for (int n = 0; n < group->size; ++n) {
+        p = group->moves[static_cast<std::size_t>(p)][static_cast<std::size_t>(direction)];
+        if (p < 0 || p == currentButtonIndex - first) return;
+        if (Present(first + p)) {
+            currentButtonIndex = first + p;
+            return;
+        }
     }
 }
 
 void UISelect::ClickBack(cl::Node* btn) {
-    // What a tap there would reach: the button (or a part of it), unless something lies over it.
-    cl::Node* hit = Reachable(btn);
-    if (!hit) return;
-    const cl::Vec2 centre = TapPoint(*btn);
-    cl::PointerEvent ev;
-    ev.canvasPosition = centre;
-    ev.worldPosition = centre * 0.01f;
-    ev.pressPosition = centre;
-    for (cl::Node* n = hit; n; n = n->Parent()) {
-        cl::PointerTarget* t = n->GetPointerTarget();
-        if (t && t->onClick) {
-            t->onClick(ev);
-            return;
-        }
+    // A whole tap where the button's tap goes: nothing when something lies over it.
+    if (btn) GetScene().GestureTap(*btn);
+}
+
+void UISelect::DragBack(cl::Node* btn, const cl::Node& to) {
+    // The gesture a finger makes: press on the button, drag to the drop node, release there.
+    if (btn) GetScene().GestureDrag(*btn, TapPoint(to));
+}
+
+bool UISelect::PadStartPauses() const {
+    return GetScene().KeyDown(cl::Key::PadStart) && groupNow_ && groupNow_->pause >= 0;
+}
+
+void UISelect::PressAt(int position) {
+    const FocusGroup* group = groupNow_;
+    if (!group || !group->Has(position)) return;
+    ClickBack(allButton[static_cast<std::size_t>(First(*group) + position)].Get());
+}
+
+void UISelect::ClickUp() {
+    if (AnyKey(UpKeys)) Move(Up);
+}
+
+void UISelect::ClickDown() {
+    if (AnyKey(DownKeys)) Move(Down);
+}
+
+void UISelect::ClickLeft() {
+    if (AnyKey(LeftKeys)) Move(Left);
+}
+
+void UISelect::ClickRight() {
+    if (AnyKey(RightKeys)) Move(Right);
+}
+
+void UISelect::ClickSureDown() {
+    // Start confirms where the screen has no pause.
+    if (AnyKey(ConfirmKeys) || (GetScene().KeyDown(cl::Key::PadStart) && !PadStartPauses())) isHaveClick = true;
+}
+
+void UISelect::ClickSureUp() {
+    // Keys arrive as presses: a confirm is pressed and released within its frame.
+    const FocusGroup* group = groupNow_;
+    if (!isHaveClick || !group || !group->focus) return;
+    const int position = currentButtonIndex - First(*group);
+    if (!group->Has(position) || !Present(currentButtonIndex)) return;
+    if (position == group->dragFrom && group->dragTo) DragBack(Focused(), *group->dragTo);
+    else ClickBack(Focused());
+}
+
+void UISelect::ClickReturn() {
+    const FocusGroup* group = groupNow_;
+    if (!group) return;
+    if (PadStartPauses()) {
+        PressAt(group->pause);
+    } else if (AnyKey(BackKeys)) {
+        if (group->back >= 0) PressAt(group->back);
+        else if (group->backAction) group->backAction();
     }
 }
 
 void UISelect::Update(float dt) {
-    if (!On()) return;
     timer += dt;
-    RefreshMapButtons();
-    ClickUp();
-    ClickDown();
-    ClickLeft();
-    ClickRight();
-    PlaceHand();
-    ClickSureDown();
-    ClickSureUp();
-    ClickReturn();
+    // A pointer used hides the focus until the next key.
+    if (GetScene().PointerEventCount() != pointerEvents_) {
+        pointerEvents_ = GetScene().PointerEventCount();
+        shown_ = false;
+    }
+    InitHandIndex();
+    const bool moveOrConfirm = AnyKey(UpKeys) || AnyKey(DownKeys) || AnyKey(LeftKeys) || AnyKey(RightKeys) ||
+                               AnyKey(ConfirmKeys) || (GetScene().KeyDown(cl::Key::PadStart) && !PadStartPauses());
+    // A key is a press: a tip closes at it, and the key goes on to the screen under it.
+    if (moveOrConfirm || AnyKey(BackKeys) || PadStartPauses()) {
+        const bool tip = std::any_of(groups.begin(), groups.end(),
+                                     [](const FocusGroup& g) { return g.seeThrough && g.root->ActiveInHierarchy(); });
+        if (tip) GetScene().NotifyKeyPress();
+    }
+    const FocusGroup* group = groupNow_;
+    // The way back and the pause act at once; the first move or confirm only shows the focus.
+    if (AnyKey(BackKeys) || PadStartPauses()) {
+        ClickReturn();
+    } else if (!shown_) {
+        shown_ = moveOrConfirm;
+    } else if (group && group->focus) {
+        const int before = currentButtonIndex;
+        ClickUp();
+        ClickDown();
+        ClickLeft();
+        ClickRight();
+        // The arrows brought the focus to another button: the screen may bring it into sight.
+        if (cl::Node* focused = Focused(); currentButtonIndex != before && group == groupNow_ && group->onFocus && focused)
+            group->onFocus(*focused);
+        ClickSureDown();
+        ClickSureUp();
+    }
     isHaveClick = false;
     PlaceHand();
 }

@@ -1,68 +1,76 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
-#include "kit/UIStep.h"
+#include "platform/Pointer.h"
 
 namespace cl {
 class Node;
 }
-class ExitPanel;
-class Game;
-class LosePanel;
-class PausePanel;
 class ScreenFlow;
-class ShopPanel;
-class StartMenu;
-class TipsPanel;
-class WinPanel;
 
-// Key navigation for a remote control or a keyboard: a pointer marks the focused button of the
-// current screen, the arrows move the focus within the screen's group, a confirm key (Enter, P,
-// the first controller button) presses it and the back key (Escape) presses the screen's own way
-// back. It sits on the pointer object; the screen manager asks it to re-place the focus after every
-// screen switch. Off (no pointer, no key does anything) while handleType is 0.
+// Key navigation for a keyboard, a game controller or a remote: a pointer marks the focused button
+// of the topmost screen shown, the arrows (the pad, the left stick) move the focus within that
+// screen's group, a confirm key (Enter, P, A, Start off the board) presses it as a tap would and
+// the back key (Escape, B) presses the screen's way back. It sits on the pointer object; the screen
+// manager asks it to re-place the focus after every screen switch.
 //
-// The focus table has one position per button of a screen at its place:
-//   start menu 0 sound, 1 start, 2 exit (3 is not on our menu) · exit panel 4 yes, 5 no
-//   win 9 OK (8, 10, 11 not on our panel) · lose 12 continue, 13 restart (14 not on our panel)
-//   pause 15 quit, 16 resume · shop 17 back, 18 … 20 the three get buttons
-//   level map 21 settings, 22 mode, 23 energy advert; 24 … 33 the page's ten levels in path
-//   order, 34 home, 35 book, 36 gallery, 37 chapters (38 not on our map)
-// A move onto a position with no button (or a hidden one) goes on in the same direction.
-// The table holds handles: the map's level buttons are built anew at every page refresh (a mode
-// switch, a page turn), and a position whose button is gone is filled again from the map.
+// The pointer shows from the first move or confirm key and hides at the next pointer event (a
+// move or confirm key while it is hidden only shows it, so nothing is pressed unseen);
+// handleType other than 0 (`--keys`) shows it from the start.
+//
+// The focus table is data: one group per screen or panel (FocusGroup), each a run of positions
+// with its buttons, its first focus, its way back and how the arrows move. The group of the
+// topmost root shown takes the keys: the highest layer, and of two on one layer the later one in
+// the table.
 class UISelect : public cl::Behaviour {
 public:
-    static constexpr int TableSize = 39;
-    static constexpr int MapFirst = 21;   // the level map's positions: 21 … 38
-    static constexpr int MapCount = TableSize - MapFirst;
+    // Arrow moves inside a group, by position in the group: Up, Down, Left, Right (−1: stay).
+    using Moves = std::span<const std::array<int, 4>>;
 
-    // The level map's buttons at positions 21 … 38 and the position of the frontier level.
-    struct MapFocus {
-        std::array<cl::NodeRef, MapCount> buttons{};
-        int frontier = 24;
+    struct FocusGroup {
+        std::string name{};
+        cl::Node* root = nullptr;   // the group takes the keys while its root shows
+        int size = 0;               // positions in the table
+        // Puts the screen's buttons at their positions (span of `size`); a position may stay empty.
+        std::function<void(std::span<cl::NodeRef>)> fill{};
+        int initial = 0;                       // the first focus, a position in the group
+        std::function<int()> initialOf{};       // or where it is decided as the group opens
+        int back = -1;                         // the position the back key presses, −1 none
+        std::function<void()> backAction{};     // what the back key does where no button stands for it
+        int pause = -1;                        // the position Start presses (the board's pause)
+        Moves moves{};                         // explicit moves; empty: to the nearest button that way
+        // A drag a confirm on that position stands for: the drop point's node (the home's pan is
+        // dragged onto the king).
+        int dragFrom = -1;
+        cl::Node* dragTo = nullptr;
+        // Told of the button the arrows bring the focus to (the chapter strip slides its card into
+        // sight).
+        std::function<void(cl::Node&)> onFocus{};
+        // A tip: a key closes it as a press does and goes on to the group under it.
+        bool seeThrough = false;
+        // False where the screen keeps its own cursor (the board): no pointer, and confirm presses
+        // nothing; its way back and its pause still act.
+        bool focus = true;
+        bool Has(int position) const { return position >= 0 && position < size; }
     };
 
-    int handleType = 0;   // 0 off; any other value on
+    int handleType = 0;   // 0: the pointer waits for the first key; any other value: shown from the start
 
     // --- scene references (set by the scene assembler; checked by CheckWiring) ---
     ScreenFlow* screens = nullptr;
-    StartMenu* startMenu = nullptr;
-    ExitPanel* exitPanel = nullptr;
-    std::function<MapFocus()> selectLevel;   // read from the level map at each focus reset
-    Game* game = nullptr;
-    TipsPanel* tipsPanel = nullptr;
-    PausePanel* pausePanel = nullptr;
-    WinPanel* winPanel = nullptr;
-    LosePanel* losePanel = nullptr;
-    ShopPanel* shopPanel = nullptr;
     cl::Node* hand = nullptr;   // the pointer image
+    std::vector<FocusGroup> groups;
 
-    std::array<cl::NodeRef, TableSize> allButton{};
+    std::vector<cl::NodeRef> allButton;
     int currentButtonIndex = 0;
     float timer = 0.0f;
     bool isHaveClick = false;
@@ -71,11 +79,16 @@ public:
     void Start() override;
     void Update(float dt) override;
 
-    bool On() const { return handleType != 0; }
-    // Rebuilds the table and puts the focus on the current screen's first button.
+    // The navigation answers keys (always); the pointer shows while Active().
+    bool On() const { return true; }
+    bool Active() const { return shown_; }
+    // Rebuilds the table; when another group has come to take the keys, puts the focus on its
+    // first button.
     void InitHandIndex();
     void InitAllButton();
     void RefurshSelectLevelButton() { InitAllButton(); }
+    // The per-frame key checks, in this order once the focus shows: the arrows move it, confirm
+    // latches and presses; back (and Start where the screen pauses) act whether it shows or not.
     void ClickUp();
     void ClickDown();
     void ClickLeft();
@@ -88,25 +101,39 @@ public:
 
     // The focused button, or null.
     cl::Node* Focused() const;
-    // Fills the map's positions again when a button there has been destroyed (or is about to be)
-    // since the table was built; the focus stays at its position.
-    void RefreshMapButtons();
+    // The group taking the keys now, or null.
+    const FocusGroup* CurrentGroup() const;
+    // The first position of a group in the table.
+    int First(const FocusGroup& group) const;
+    // The button at a position of a named group, or null.
+    cl::Node* ButtonOf(const std::string& group, int position) const;
+    // The canvas rectangle the pointer picture covers at its largest pulse (min x, min y, max x,
+    // max y).
+    std::array<float, 4> PointerRect() const;
 
 private:
     enum Direction { Up, Down, Left, Right };
-    void FillMapButtons();
     void Move(Direction direction);
+    int ByPlace(const FocusGroup& group, int from, Direction direction) const;
     bool Present(int position) const;
-    // The pointer at the focused button, shown while a tap could reach the button.
+    // The pointer at the focused button, shown while a tap could reach the button and wholly on
+    // the screen.
     void PlaceHand();
     // Canvas point a tap on the button goes to: the centre of its pointer rectangle.
     static cl::Vec2 TapPoint(const cl::Node& btn);
     // The node a tap on the button would hit when that is the button or a part of it, else null.
     cl::Node* Reachable(cl::Node* btn) const;
-    bool KeyDown(int key) const;
-    bool handShown_ = false;
-    // The hand picture's place beside the node at its fingertip, as the scene built it.
-    cl::Vec3 HandRest();
-    cl::Vec3 handRest_{};
-    bool handRestKnown_ = false;
+    // The confirm on a dragged position: press, drag and release on the drop node.
+    void DragBack(cl::Node* btn, const cl::Node& to);
+    bool AnyKey(std::initializer_list<cl::Key> keys) const;
+    bool PadStartPauses() const;
+    // Presses the button at a position of the current group.
+    void PressAt(int position);
+    // The picture's rectangle around the fingertip at the pulse's largest scale (min x, min y,
+    // max x, max y).
+    std::array<float, 4> PictureExtent() const;
+    const FocusGroup* groupNow_ = nullptr;
+    std::uint64_t pointerEvents_ = 0;
+    bool shown_ = false;
+    bool mirrored_ = false;
 };

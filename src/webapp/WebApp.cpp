@@ -53,6 +53,8 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
             o.hard = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--keys") {
+            o.keys = true;
         } else {
             std::fprintf(stderr, "chainlight: ignored option '%s'\n", a.c_str());
         }
@@ -110,6 +112,7 @@ bool WebApp::Start(std::string& error) {
     // --level opens the first game scene on that level; a later scene load is a normal start.
     session.opening.level = options_.level;
     session.opening.hard = options_.hard;
+    session.opening.handleType = options_.keys ? 1 : 0;
     session.seed = options_.seed ? *options_.seed
                                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     m.session = std::make_unique<GameSession>(GameSession::Devices{*m.store, *m.audio, m.host, m.files, *m.resources},
@@ -190,5 +193,7 @@ double WebApp::DrawStat(int which) const {
 }
 
 int WebApp::Step() const { return impl_->session ? impl_->session->CurrentStep() : -1; }
+
+int WebApp::PlayedLevel() const { return impl_->session ? impl_->session->PlayedLevel() : 0; }
 
 int WebApp::OpenLevel() const { return impl_->session ? impl_->session->OpenLevel() : -1; }

@@ -5,14 +5,15 @@
 #include <string>
 
 
-// What the page asks for (from its address: ?level=N&hard&seed=N&mute).
+// What the page asks for (from its address: ?level=N&hard&seed=N&mute&keys).
 struct WebOptions {
     std::optional<int> level;   // play this level index straight away, without progress changes
     bool hard = false;
     std::optional<std::uint64_t> seed;
     bool mute = false;
+    bool keys = false;   // the key pointer shown from the start
 
-    // Reads "--level N", "--hard", "--seed N", "--mute"; anything else is ignored with a line.
+    // Reads "--level N", "--hard", "--seed N", "--mute", "--keys"; anything else is ignored with a line.
     static WebOptions Parse(int argc, char** argv);
 };
 
@@ -35,6 +36,8 @@ public:
     int Step() const;
     // The highest open level of the loaded progress (1 for a new player), -1 before it is loaded.
     int OpenLevel() const;
+    // The level of the board shown or last played (1 …), 0 before any.
+    int PlayedLevel() const;
     // What the last frame drew (see chainlight_draw_stat).
     double DrawStat(int which) const;
     std::int64_t Frames() const { return frame_; }

@@ -30,6 +30,7 @@ EMSCRIPTEN_KEEPALIVE void chainlight_save() {
 }
 EMSCRIPTEN_KEEPALIVE int chainlight_step() { return game ? game->Step() : -1; }
 EMSCRIPTEN_KEEPALIVE int chainlight_open_level() { return game ? game->OpenLevel() : -1; }
+EMSCRIPTEN_KEEPALIVE int chainlight_played_level() { return game ? game->PlayedLevel() : 0; }
 // What the last frame drew: 0 items in the draw list, 1 items drawn, 2 draw calls, 3 pixels covered.
 EMSCRIPTEN_KEEPALIVE double chainlight_draw_stat(int which) { return game ? game->DrawStat(which) : 0.0; }
 EMSCRIPTEN_KEEPALIVE double chainlight_frames() { return game ? static_cast<double>(game->Frames()) : 0.0; }

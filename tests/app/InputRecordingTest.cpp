@@ -27,6 +27,9 @@ InputRecording Sample() {
         {3, InputEvent::Type::PointerMove, 1.0f / 3.0f, 1e-7f, ""},
         {17, InputEvent::Type::PointerUp, -359.5f, 640.0f, ""},
         {20, InputEvent::Type::KeyDown, 0, 0, "Enter"},
+        {21, InputEvent::Type::KeyDown, 0, 0, "PadLeft"},   // a game controller's d-pad and buttons
+        {21, InputEvent::Type::KeyDown, 0, 0, "PadA"},
+        {22, InputEvent::Type::KeyDown, 0, 0, "PadStart"},
         {30, InputEvent::Type::KeyDown, 0, 0, "L"},
         {95, InputEvent::Type::KeyUp, 0, 0, "L"},
         {400, InputEvent::Type::KeyDown, 0, 0, "JoyButton0"},

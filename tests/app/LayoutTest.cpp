@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -295,7 +297,11 @@ TEST_F(Layout, TheKeyNavigationsHand) {
     for (int open : {5, 150}) {
         StartWellOn(open, keys);
         UISelect& select = *UI().hand;
-        for (int at = UISelect::MapFirst; at < UISelect::TableSize; ++at) {
+        const auto map = std::find_if(select.groups.begin(), select.groups.end(),
+                                      [](const UISelect::FocusGroup& g) { return g.name == "map"; });
+        ASSERT_NE(map, select.groups.end());
+        const int first = select.First(*map);
+        for (int at = first; at < first + map->size; ++at) {
             const cl::Node* button = select.allButton[static_cast<std::size_t>(at)].Get();
             if (!button || !button->ActiveInHierarchy()) continue;
             SCOPED_TRACE(button->Name());

@@ -4,6 +4,7 @@
 //   CHAINLIGHT_PICTURES=docs build/dev/tests/tests_app --gtest_filter='ScreenPictures.*'
 #include "PngFiles.h"
 #include "TestApp.h"
+#include "TestBoards.h"
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
@@ -20,6 +21,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
+#include "screens/UISelect.h"
 #include "store/LocalData.h"
 
 #include <SDL.h>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -305,3 +308,133 @@ TEST_F(ScreenMoments, TheUndoAndTheDailyBoardInSight) {
     app->RunFor(0.4f);
     Write(Draw(), "map-daily");
 }
+
+namespace {
+
+// The key pointer on each screen's focus group: wholly on the screen wherever the arrows take it
+// (the top bar's gear at the right edge, the bottom row), drawn over the button it marks.
+TEST_F(ScreenPictures, TheKeyPointerStaysWhollyOnEveryScreen) {
+    Start([&] {
+        LD().maxOpenLevel = 15;
+        LD().starNum = 20;
+        LD().ATP = 100;
+        app->Host().UseStandIn(true);
+    });
+    UISelect& nav = *UI().hand;
+    bool sawGear = false;   // the settings' gear in the map's top right corner
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {"map", [] {}},
+        {"start-panel", [&] { app->Press(cl::Key::Enter); }},
+        {"settings", [&] { app->Tap(*Map().btnSet); }},
+        {"home", [&] { app->Tap(*Map().btnHome); }},
+        {"book", [&] { app->Tap(*Map().btnBook); }},
+        {"gallery", [&] { app->Tap(*Map().btnPin); }},
+        {"wisdom-meter", [&] { app->Tap(*Map().GetNode().FindDeep("btnZhihui")); }},
+        {"exit-panel", [&] { app->Press(cl::Key::Escape); }},
+        {"advert", [&] { app->Tap(*Map().buttonAD); }},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        s.open();
+        app->RunFor(1.6f);
+        app->Press(cl::Key::Down);   // shows the pointer
+        ASSERT_TRUE(nav.hand->ActiveInHierarchy());
+        int seen = 0;
+        for (cl::Key k : {cl::Key::Right, cl::Key::Right, cl::Key::Up, cl::Key::Right, cl::Key::Up, cl::Key::Left,
+                          cl::Key::Down, cl::Key::Down, cl::Key::Down, cl::Key::Left, cl::Key::Down, cl::Key::Right}) {
+            app->Press(k);
+            if (!nav.hand->ActiveInHierarchy()) continue;
+            ++seen;
+            sawGear = sawGear || nav.Focused() == Map().btnSet;
+            const std::array<float, 4> r = nav.PointerRect();
+            EXPECT_GE(r[0], -cl::CanvasWidth / 2 - 0.5f) << nav.Focused()->Name();
+            EXPECT_GE(r[1], -cl::CanvasHeight / 2 - 0.5f) << nav.Focused()->Name();
+            EXPECT_LE(r[2], cl::CanvasWidth / 2 + 0.5f) << nav.Focused()->Name();
+            EXPECT_LE(r[3], cl::CanvasHeight / 2 + 0.5f) << nav.Focused()->Name();
+        }
+        EXPECT_GT(seen, 6);
+        if (std::string(s.name) == "map") {
+            EXPECT_TRUE(sawGear);
+        }
+        app->RunFor(0.6f);   // a pulse's end, the same in every picture
+        Write(Draw(), std::string("keys-") + s.name);
+        // Back to the map by its way back (the map's own asks whether to quit; a chapter strip
+        // lowered on the way back to the map is raised by its own).
+        if (std::string(s.name) == "map") continue;
+        for (int i = 0; i < 2 && nav.CurrentGroup() && nav.CurrentGroup()->name != "map"; ++i) {
+            app->Press(cl::Key::Escape);
+            app->RunFor(2.0f);
+        }
+        ASSERT_NE(nav.CurrentGroup(), nullptr);
+        EXPECT_EQ(nav.CurrentGroup()->name, "map") << "back leaves the " << s.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The key pointer over the board's panels: the pause (Escape on the board), the win panel and the
+// lose panel (reached by a launch tapped on the board), and the lowered chapter strip.
+TEST_F(ScreenPictures, TheKeyPointerOnTheBoardsPanelsAndTheChapterStrip) {
+    Start([&] { LD().maxOpenLevel = 15; });
+    UISelect& nav = *UI().hand;
+    const auto open = [&](const LevelGrid& grid) {
+        GameController::GetInstance().currentLevel = 6;
+        GameController::GetInstance().curModel = 0;
+        Board().UseCustomBoard(grid);
+        UI().ShowOrHideUI(UIStep::SelectLevel, false);
+        UI().ShowOrHideUI(UIStep::Game, true);
+        app->RunFor(1.2f);
+    };
+    const auto launch = [&] {
+        app->TapCanvas(TestApp::TapPoint(*Board().buttonShoot));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Win || UI().CurrentStep() == UIStep::Lose; },
+                                  20.0f));
+        app->RunFor(4.0f);   // the results counted, the buttons in
+    };
+    const auto picture = [&](const char* name, const char* group) {
+        if (!nav.Active()) app->Press(cl::Key::Down);   // shows the pointer
+        app->RunFor(0.6f);
+        ASSERT_NE(nav.CurrentGroup(), nullptr) << name;
+        EXPECT_EQ(nav.CurrentGroup()->name, group);
+        EXPECT_TRUE(nav.hand->ActiveInHierarchy()) << name;
+        Write(Draw(), std::string("keys-") + name);
+    };
+
+    open(PerfectBoard());
+    app->Press(cl::Key::Escape);
+    app->RunFor(0.5f);
+    picture("pause", "pause");
+    app->Press(cl::Key::Right);   // resume
+    app->Press(cl::Key::Enter);
+    app->RunFor(0.5f);
+    ASSERT_EQ(UI().CurrentStep(), UIStep::Game);
+    const int target = Board().MapDataArrayWinIndex()[4][2];
+    for (int i = 0; i < 4 && Board().UnitAt(4, 2)->RotateState() != target; ++i) {
+        app->TapCanvas(TestApp::TapPoint(Board().UnitAt(4, 2)->GetNode()));
+        app->RunFor(0.3f);
+    }
+    launch();
+    picture("win", "win");
+    app->Press(cl::Key::Enter);
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel; }, 4.0f));
+    app->RunFor(4.0f);
+
+    open(MakeGrid({{0, 0, 61}, {4, 2, 1}}));
+    launch();
+    picture("lose", "lose");
+    app->Press(cl::Key::Escape);
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel; }, 4.0f));
+    app->RunFor(4.0f);
+
+    if (!Map().imgR0->ActiveInHierarchy()) Map().ShowPage();
+    app->RunFor(1.0f);
+    picture("chapters", "chapters");
+}
+
+} // namespace

@@ -97,6 +97,9 @@ TEST_P(RandomInput, CarelessPlayNeverBreaksTheBoard)
                 ASSERT_TRUE(TapWhenShown(app, quit ? "Canvas/PausePanel/btnYse" : "Canvas/PausePanel/btnNo"));
                 if (quit) break;   // the run is over, its board cleared
             }
+            // A key (back twice) may have left the board through the pause panel: the runner
+            // hears of it in the next frame.
+            if (!G().GetNode().ActiveSelf()) app.Step(1);
             // A launch among the gestures may end the run (and clear the board) within a later one.
             const GameState state = G().CurrentGameState();
             if (state == GameState::GameWin || state == GameState::GameLose || runner->decided) break;

@@ -82,7 +82,7 @@ protected:
         case 0: app.Tap(*G().buttonUndo); break;
         case 1: app.Press(cl::Key::Z); break;
         case 2: app.Press(cl::Key::Backspace); break;
-        default: app.Press(cl::Key::JoyButtonY); break;
+        default: app.Press(cl::Key::PadY); break;
         }
         app.RunFor(0.25f);
     }

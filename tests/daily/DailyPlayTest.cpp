@@ -15,6 +15,7 @@
 #include "levelmap/SelectLevel.h"
 #include "platform/Node.h"
 #include "screens/UIManager.h"
+#include "screens/UISelect.h"
 #include "store/LocalData.h"
 
 namespace {
@@ -36,6 +37,7 @@ protected:
     UIManager& UI() { return *app.Screens(); }
     Game& Board() { return *app.Board(); }
     DailyPanel& Panel() { return *daily->panel; }
+    SelectLevel& Map() { return *daily->map; }
 
     // From the map's button to the board, waiting until it takes taps.
     void OpenAndPlay()
@@ -207,6 +209,37 @@ TEST_F(DailyPlay, APlayLeftThroughThePauseCountsAsNotWon)
     UI().ApplyScreenChanges();
     EXPECT_FALSE(Board().OwnRun());
     EXPECT_EQ(Board().MapDataArray(), LevelCatalog::NormalGrid(74));
+}
+
+// By keys alone: the arrows reach the map's daily button after the gallery's, Enter opens the
+// panel with Play focused, Enter plays, and Escape closes the panel again.
+TEST_F(DailyPlay, TheKeysReachThePanelAndPlay)
+{
+    ASSERT_TRUE(app.RunUntil([&] { return daily->Board() != nullptr; }, 2.0f));
+    UISelect& keys = *UI().hand;
+    app.Press(cl::Key::Down);   // shows the hand
+    for (int i = 0; i < 6 && keys.Focused() != Map().btnHome; ++i) app.Press(cl::Key::Down);
+    ASSERT_EQ(keys.Focused(), Map().btnHome);
+    // The bottom row left to right: the home, the book, the gallery, the daily board, the chapters.
+    for (cl::Node* next : {Map().btnBook, Map().btnPin, daily->button, Map().buttonPage}) {
+        app.Press(cl::Key::Right);
+        EXPECT_EQ(keys.Focused(), next) << next->Name();
+    }
+    app.Press(cl::Key::Left);
+    ASSERT_EQ(keys.Focused(), daily->button);
+    app.Press(cl::Key::Enter);
+    app.RunFor(0.4f);
+    ASSERT_TRUE(Panel().IsOpen());
+    EXPECT_EQ(keys.Focused(), Panel().btnPlay);
+    app.Press(cl::Key::Escape);
+    app.RunFor(0.4f);
+    EXPECT_FALSE(Panel().IsOpen());
+    ASSERT_TRUE(app.Tap(*daily->button));
+    app.RunFor(0.4f);
+    app.Press(cl::Key::Down);
+    EXPECT_EQ(keys.Focused(), Panel().btnPlay) << "Copy and its row wait for the day's play";
+    app.Press(cl::Key::Enter);
+    EXPECT_TRUE(app.RunUntil([&] { return UI().CurrentStep() == UIStep::Game && Board().OwnRun(); }, 5.0f));
 }
 
 // Before the fourth level the map shows no daily board.

@@ -7,6 +7,7 @@
 
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/StickKeys.h"
 
 namespace {
 
@@ -268,3 +269,22 @@ TEST(ScreenPoint, WorldPointOnARectangleIsCanvasOverAHundredAtItsDepth) {
 }
 
 } // namespace
+
+// The left stick as the d-pad: one key per push past half way, none until it has come back.
+TEST(StickKeys, OnePushIsOneKey)
+{
+    struct Move {
+        int axis;
+        float value;
+        cl::Key key;
+    };
+    const Move moves[] = {
+        {0, 0.3f, cl::Key::Count},  {0, 0.6f, cl::Key::PadRight}, {0, 0.9f, cl::Key::Count},   // held over
+        {0, 0.4f, cl::Key::Count},  {0, 0.7f, cl::Key::Count},    // not back within a quarter yet
+        {0, 0.1f, cl::Key::Count},  {0, -0.8f, cl::Key::PadLeft}, {1, -0.6f, cl::Key::PadUp},
+        {1, 0.0f, cl::Key::Count},  {1, 0.5f, cl::Key::PadDown},  {2, 1.0f, cl::Key::Count},
+    };
+    cl::StickKeys stick;
+    int n = 0;
+    for (const Move& m : moves) EXPECT_EQ(stick.Move(m.axis, m.value), m.key) << "move " << n++;
+}

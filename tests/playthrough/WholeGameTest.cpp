@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
+#include "book/ViewBook.h"
+#include "book/ViewBookShow.h"
 #include "gallery/ViewPin.h"
 #include "hazards/GameBuffText.h"
 #include "hazards/GameHazards.h"
@@ -38,6 +41,7 @@
 #include "screens/PausePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/UIManager.h"
+#include "screens/UISelect.h"
 #include "store/LocalData.h"
 
 namespace {
@@ -89,7 +93,9 @@ protected:
     }
 
     // A tap as a player makes it: on something shown, once the click blocker (the first second
-    // of a guide) has gone.
+    // of a guide) has gone. A player by keys or by controller goes there by the arrows (the d-pad)
+    // and confirms, or presses back where the button is the screen's way back; on the board the
+    // hands' keys turn a unit, launch, and the board's pause key pauses.
     bool Press(const cl::Node& n)
     {
         if (!Await([this] { return !UI().objClickNotRect->ActiveSelf(); }, 3.0f, "the click blocker to go")) return false;
@@ -97,8 +103,93 @@ protected:
             ADD_FAILURE() << watch.step << ": " << n.Name() << " is not shown";
             return false;
         }
-        app.Tap(n);
-        return true;
+        if (by == Hands::Taps) {
+            app.Tap(n);
+            return true;
+        }
+        if (&n == Board().buttonHelp) {
+            Key(cl::Key::P, cl::Key::PadStart);
+            return true;
+        }
+        if (&n == Board().buttonShoot) {
+            hands.Launch();
+            return true;
+        }
+        for (int k = 0; k < Board().UnitCount(); ++k)
+            if (&Board().UnitAtChild(k)->GetNode() == &n) {
+                hands.TapUnit(k);
+                return true;
+            }
+        return KeysTo(n);
+    }
+
+    enum class Hands { Taps, Keys, Controller };
+    Hands by = Hands::Taps;
+    int keysPressed = 0;
+    void Key(cl::Key key, cl::Key pad)
+    {
+        app.Press(by == Hands::Controller ? pad : key);
+        ++keysPressed;
+    }
+
+    // The focus walked to the button by the arrows, then confirm (or back, for the screen's way
+    // back). The arrows are tried nearest the button's direction first; a way that leads back to a
+    // button seen is not taken twice.
+    bool KeysTo(const cl::Node& n)
+    {
+        using K = cl::Key;
+        UISelect& nav = *UI().hand;
+        const UISelect::FocusGroup* group = nav.CurrentGroup();
+        if (!group) {
+            ADD_FAILURE() << watch.step << ": no screen takes keys for " << n.Name();
+            return false;
+        }
+        // A button of the screen under this one (the map under its lowered chapter strip): back first.
+        const auto inGroup = [&] {
+            for (int p = 0; p < group->size; ++p)
+                if (nav.ButtonOf(group->name, p) == &n) return true;
+            return false;
+        };
+        for (int i = 0; i < 2 && !inGroup() && group->back >= 0; ++i) {
+            Key(K::Escape, K::PadB);
+            ++backsPressed;
+            app.RunFor(0.5f);
+            group = nav.CurrentGroup();
+            if (!group) return false;
+        }
+        if (group->back >= 0 && nav.ButtonOf(group->name, group->back) == &n) {
+            Key(K::Escape, K::PadB);
+            ++backsPressed;
+            return true;
+        }
+        if (!nav.Active()) Key(K::Up, K::PadUp);   // shows the pointer
+        static constexpr K keys[4][2] = {{K::Up, K::PadUp}, {K::Down, K::PadDown}, {K::Left, K::PadLeft}, {K::Right, K::PadRight}};
+        static constexpr cl::Vec2 ways[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+        std::set<std::pair<const cl::Node*, int>> tried;
+        for (int step = 0; step < 60; ++step) {
+            const cl::Node* at = nav.Focused();
+            if (at == &n) {
+                if (!nav.hand->ActiveInHierarchy()) app.Step(1);
+                Key(K::Enter, K::PadA);
+                return true;
+            }
+            if (!at) break;
+            const cl::Vec2 d = TestApp::TapPoint(n) - TestApp::TapPoint(*at);
+            int best = -1;
+            float bestDot = -1e9f;
+            for (int w = 0; w < 4; ++w) {
+                const float dot = ways[w].x * d.x + ways[w].y * d.y;
+                if (!tried.count({at, w}) && dot > bestDot) {
+                    bestDot = dot;
+                    best = w;
+                }
+            }
+            if (best < 0) break;
+            tried.insert({at, best});
+            Key(keys[best][0], keys[best][1]);
+        }
+        ADD_FAILURE() << watch.step << ": the keys did not reach " << n.Name() << " in group " << group->name;
+        return false;
     }
 
     // --- the map ---
@@ -157,6 +248,13 @@ protected:
             app.RunFor(0.3f);
         }
         cl::Node& card = *map.btnBig[static_cast<std::size_t>(page)];
+        if (by != Hands::Taps) {
+            // The focus on a card slides it into sight.
+            if (!Press(card)) return false;
+            app.RunFor(0.4f);
+            EXPECT_EQ(map.CurrentPage(), page) << watch.step << ": the chapter card did not open its chapter";
+            return map.CurrentPage() == page;
+        }
         for (int i = 0; i < 8 && std::abs(TestApp::TapPoint(card).x) > 200.0f; ++i) {
             const cl::Vec2 at = TestApp::TapPoint(card);
             const float dx = at.x > 0.0f ? -300.0f : 300.0f;
@@ -247,7 +345,8 @@ protected:
             const cl::Vec2 pan = TestApp::TapPoint(home.pan->GetNode());
             const cl::Vec2 king = TestApp::TapPoint(*home.king) + cl::Vec2{0.0f, -20.0f};
             Await([&] { return !UI().objClickNotRect->ActiveSelf(); }, 3.0f, "the click blocker to go");
-            app.Drag(pan, king, 12);
+            if (by == Hands::Taps) app.Drag(pan, king, 12);
+            else Press(home.pan->GetNode());   // confirm on the pan drags a star onto the king
             Await([&] { return !Dropped().empty() && Dropped().back()->state == HomeItemDown::Landed; }, 8.0f,
                   "the dropped item to land");
         }
@@ -478,6 +577,7 @@ protected:
     int galleryReveals = 0, homeGuides = 0, homeVisits = 0, chapterEnds = 0, pauses = 0, pausesOverPerfect = 0;
     int losses = 0;
     int bannersChecked = 0;
+    int backsPressed = 0;
 };
 
 TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
@@ -541,3 +641,85 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
                 comebacks, galleryReveals, homeVisits, chapterEnds, chapterTrips, pauses, pausesOverPerfect, losses, hands.repairs, hands.smashes,
                 hands.potions, hands.fans, std::chrono::duration<double>(Clock::now() - began).count());
 }
+
+// The same new player by keys, then by a game controller, without a single pointer event: the
+// logo, levels 1 to 12 through their start panels, boards (the tutorial's guides followed, each
+// won perfectly by the board's cursor) and win panels, the home guide and the home (feeding,
+// collecting), the gallery's reveal, chapter 1's end and the home after it, the chapter strip to
+// chapter 2, the pause, the settings, the book, the exit question.
+class WholeGameByKeys : public WholeGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WholeGameByKeys, TwelveLevelsAndEveryScreenByKeysAlone)
+{
+    by = GetParam() ? Hands::Controller : Hands::Keys;
+    hands.by = BoardHands::By::Keys;
+    hands.controller = GetParam();
+    // The controller's player presses nothing but the controller's keys.
+    int keyboardKeys = 0;
+    app.afterFrame = [&] {
+        watch.Frame();
+        for (int k = 0; k < static_cast<int>(cl::Key::Count); ++k)
+            if (GetParam() && !cl::IsControllerKey(static_cast<cl::Key>(k)) && app.GetScene().KeyDown(static_cast<cl::Key>(k)))
+                ++keyboardKeys;
+    };
+    Doing("the logo");
+    app.Step(1);
+    ASSERT_TRUE(Await([&] { return !Shown(*UI().Logo); }, 4.0f, "the logo to go"));
+    ASSERT_TRUE(OnBoard(0));
+    ASSERT_TRUE(PlayBoard(0) && AfterRun(0));
+    for (int level = 1; level < 12; ++level) {
+        ASSERT_TRUE(PlayLevel(level)) << "stopped at level " << level + 1;
+        if (level % 10 == 9) ChapterEnd(level);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(LD().maxOpenLevel, 13);
+
+    // The book by keys: an entry's page and back, back to the map.
+    Doing("the book");
+    // Level 13's start panel, opened by the walk, is closed by its way back.
+    ASSERT_TRUE(Await([&] { return Shown(Panel().GetNode()) && !Cloud(); }, 6.0f, "level 13's start panel"));
+    app.RunFor(0.5f);
+    ASSERT_TRUE(Press(*Panel().btnClose));
+    ASSERT_TRUE(Await([&] { return MapIdle(); }, 6.0f, "the map to be free"));
+    ASSERT_TRUE(Press(*Map().btnBook));
+    ASSERT_TRUE(Await([&] { return Shown(*UI().viewBook); }, 2.0f, "the book"));
+    app.RunFor(1.5f);
+    ViewBook& book = *UI().viewBook->GetBehaviour<ViewBook>();
+    ASSERT_TRUE(Press(book.gridParent->GetChild(0)));
+    ASSERT_TRUE(Await([&] { return Shown(book.show->GetNode()); }, 2.0f, "the entry's page"));
+    app.RunFor(1.0f);
+    ASSERT_TRUE(Press(*book.show->btnBack));
+    ASSERT_TRUE(Await([&] { return Shown(*book.objGrid); }, 2.0f, "the grid again"));
+    app.RunFor(0.5f);
+    ASSERT_TRUE(Press(*book.btnBack));
+    ASSERT_TRUE(Await([&] { return Shown(*UI().selectLevel) && !Shown(*UI().viewBook); }, 3.0f, "the map again"));
+
+    // The map's way back asks whether to quit (the lowered strip's raises it first); its no
+    // keeps the game.
+    Doing("the exit question");
+    app.RunFor(0.5f);
+    if (Shown(*Map().imgR0)) {
+        Key(cl::Key::Escape, cl::Key::PadB);
+        ASSERT_TRUE(Await([&] { return !Shown(*Map().imgR0); }, 1.0f, "the strip to rise"));
+        app.RunFor(0.5f);
+    }
+    Key(cl::Key::Escape, cl::Key::PadB);
+    ASSERT_TRUE(Await([&] { return Step() == UIStep::ExitPanel; }, 1.0f, "the exit question"));
+    Key(cl::Key::Escape, cl::Key::PadB);
+    ASSERT_TRUE(Await([&] { return Step() == UIStep::SelectLevel; }, 1.0f, "the map again"));
+    EXPECT_FALSE(app.Host().QuitRequested());
+
+    EXPECT_TRUE(watch.Faults().empty());
+    EXPECT_EQ(homeGuides, 1);
+    EXPECT_GE(galleryReveals, 1);
+    EXPECT_EQ(chapterEnds, 1);
+    EXPECT_GT(pauses, 0);
+    EXPECT_GT(backsPressed, 3);
+    EXPECT_EQ(app.GetScene().PointerEventCount(), 0u) << "a pointer was used";
+    EXPECT_EQ(keyboardKeys, 0) << "the controller's player pressed a keyboard key";
+    std::printf("%s: %d keys, %llu frames\n", GetParam() ? "controller" : "keys", keysPressed,
+                static_cast<unsigned long long>(app.FramesRun()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, WholeGameByKeys, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Controller" : "Keys"; });

@@ -121,17 +121,25 @@ TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartP
           {Key::Left, &Level(3)},
           {Key::Down, &Level(8)},
           {Key::Down, Map().buttonPage},
+          {Key::Left, app.Find("Canvas/SelectLevel/btnDaily")},   // the daily board, from level 4 on
           {Key::Left, Map().btnPin},
           {Key::Left, Map().btnBook},
           {Key::Left, Map().btnHome},
           {Key::Down, Map().btnSet},        // the bottom row goes round to the top
           {Key::Down, &Level(0)},
           {Key::Right, &Level(1)}});
-    app.Press(Key::Escape);
-    EXPECT_EQ(Step(), UIStep::SelectLevel) << "the map has no way back";
     app.Press(Key::Enter);
     EXPECT_TRUE(Map().panelStartGame->GetNode().ActiveInHierarchy()) << "level 12's start panel opens";
     EXPECT_EQ(GameController::GetInstance().currentLevel, 11);
+    // Back closes the start panel; on the map it asks whether to quit.
+    app.Press(Key::Escape);
+    app.RunFor(0.5f);
+    EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy());
+    app.Press(Key::Escape);
+    ASSERT_EQ(Step(), UIStep::ExitPanel);
+    app.Press(Key::Escape);
+    EXPECT_EQ(Step(), UIStep::SelectLevel);
+    EXPECT_FALSE(app.Host().QuitRequested());
 }
 
 // The mode switch builds the page's level buttons anew under the focus: the focus goes to the new
@@ -146,10 +154,18 @@ TEST_F(KeyNavigation, TheFocusFollowsTheLevelButtonsTheModeSwitchRebuilds)
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
     app.RunFor(0.5f);
     ASSERT_TRUE(Map().buttonModel->ActiveInHierarchy()) << "a finished page offers the switch";
+    if (Map().imgR0->ActiveInHierarchy()) {
+        // The lowered chapter strip takes the keys; its way back raises it.
+        EXPECT_EQ(Nav().CurrentGroup()->name, "chapters");
+        app.Press(Key::Escape);
+        app.RunFor(0.5f);
+    }
+    ASSERT_EQ(Nav().CurrentGroup()->name, "map");
+    const int first = Nav().First(*Nav().CurrentGroup()) + 3;   // the map's first level
     const int position = Nav().currentButtonIndex;
-    ASSERT_GE(position, 24);
-    ASSERT_LE(position, 33);
-    const cl::NodeRef old(Level(position - 24));
+    ASSERT_GE(position, first);
+    ASSERT_LT(position, first + 10);
+    const cl::NodeRef old(Level(position - first));
     ExpectPointerOn(*old);
     for (const int mode : {1, 0}) {
         SCOPED_TRACE(mode);
@@ -158,11 +174,12 @@ TEST_F(KeyNavigation, TheFocusFollowsTheLevelButtonsTheModeSwitchRebuilds)
         ASSERT_EQ(GameController::GetInstance().curModel, mode);
         EXPECT_FALSE(old) << "the switch rebuilds the buttons";
         EXPECT_EQ(Nav().currentButtonIndex, position);
-        ExpectPointerOn(Level(position - 24));
+        app.Press(Key::Up);   // the tap hid the pointer: the first key shows it again
+        ExpectPointerOn(Level(position - first));
     }
     app.Press(Key::Enter);
     EXPECT_TRUE(Map().panelStartGame->GetNode().ActiveInHierarchy());
-    EXPECT_EQ(GameController::GetInstance().currentLevel, Map().PageButton(position - 24)->level);
+    EXPECT_EQ(GameController::GetInstance().currentLevel, Map().PageButton(position - first)->level);
 }
 
 TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
@@ -211,7 +228,7 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
     EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
     EXPECT_FALSE(PointerShown());
 
-    G().ClickHelp();
+    app.Press(Key::PadStart);   // a controller's Start pauses too
     app.Step(1);
     ASSERT_EQ(Step(), UIStep::Pause);
     app.Press(Key::Escape);
@@ -247,12 +264,20 @@ TEST_F(KeyNavigation, TheLosePanelsButtonsAreARing)
     EXPECT_FALSE(PointerShown()) << "no pointer before the buttons show";
     ASSERT_TRUE(app.RunUntil([&] { return lose.btnRestart->ActiveInHierarchy(); }, 3.0f));
     app.Step(1);
+    EXPECT_FALSE(PointerShown()) << "the launch was a tap";
+    app.Press(Key::Down);   // shows the pointer, moves nothing
     ExpectPointerOn(*lose.btnRestart);
     Walk({{Key::Down, lose.btnGoon}, {Key::Down, lose.btnRestart}, {Key::Left, lose.btnGoon}});
-    app.Press(Key::Escape);
-    EXPECT_EQ(Step(), UIStep::Lose) << "the lose panel has no way back";
     app.Press(Key::Enter);
     ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::SelectLevel; }, 3.0f)) << "continue goes to the map";
+    // Back on the lose panel is the way to the map too.
+    app.RunFor(4.0f);
+    OpenLevel(6, LosingBoard());
+    Launch();
+    ASSERT_TRUE(app.RunUntil([&] { return lose.btnRestart->ActiveInHierarchy(); }, 3.0f));
+    app.Step(1);
+    app.Press(Key::PadB);
+    ASSERT_TRUE(app.RunUntil([&] { return Step() == UIStep::SelectLevel; }, 3.0f)) << "B goes to the map";
 }
 
 TEST_F(KeyNavigation, TheShopRowWrapsAndBackPressesItsBackButton)
@@ -275,47 +300,50 @@ TEST_F(KeyNavigation, TheShopRowWrapsAndBackPressesItsBackButton)
 
 TEST_F(KeyNavigation, AButtonUnderAnotherScreenIsNotPressed)
 {
-    // The home covers the map (the step stays the map's): its buttons are not there to press.
+    // The home covers the map (the step stays the map's): the keys go to the home's group.
     app.Tap(*Map().btnHome);
-    app.RunFor(0.5f);
+    app.RunFor(1.5f);   // past the guide's click blocker
     ASSERT_FALSE(Map().GetNode().ActiveInHierarchy());
     EXPECT_FALSE(PointerShown());
-    for (Key k : {Key::Left, Key::Down, Key::Enter}) app.Press(k);
+    app.Press(Key::Left);
+    ASSERT_NE(Nav().CurrentGroup(), nullptr);
+    EXPECT_EQ(Nav().CurrentGroup()->name, "home");
+    for (Key k : {Key::Left, Key::Down}) app.Press(k);
     EXPECT_FALSE(Map().GetNode().ActiveInHierarchy());
     EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy());
-    // A tip over the map takes the arrows and confirm away from it.
-    UI().ShowOrHideUI(UIStep::SelectLevel, true);
+    app.Press(Key::Escape);
+    app.RunFor(1.5f);
+    ASSERT_TRUE(Map().GetNode().ActiveInHierarchy()) << "back leaves the home";
+    // A key over a tip closes it, as a press does, and goes on to the map under it.
     UI().ShowOrHideUI(UIStep::TipsPanel, true, "level not unlock");
     app.Step(1);
+    app.Press(Key::Up);
     const int focus = Nav().currentButtonIndex;
-    for (Key k : {Key::Right, Key::Up}) {
-        UI().tips->timeClose = 0.0f;
-        app.Press(k);
-    }
-    EXPECT_EQ(Nav().currentButtonIndex, focus);
+    UI().ShowOrHideUI(UIStep::TipsPanel, true, "level not unlock");
+    app.Step(1);
+    app.Press(Key::Right);
+    app.Step(1);
+    EXPECT_FALSE(UI().tipsPanel->ActiveSelf());
+    EXPECT_NE(Nav().currentButtonIndex, focus);
 }
 
-TEST_F(KeyNavigationOff, NoKeyDoesAnythingAndNoPointerShowsOnAnyScreen)
+// Without --keys the pointer waits for the first key: that key (an arrow, confirm, any controller
+// button but B) only shows it, on the screen's first focus; the next pointer event hides it again.
+TEST_F(KeyNavigationOff, ThePointerComesWithTheFirstKeyAndGoesWithThePointer)
 {
-    for (UIStep step : {UIStep::SelectLevel, UIStep::StartMenu, UIStep::ExitPanel, UIStep::Shop}) {
-        SCOPED_TRACE(static_cast<int>(step));
-        UI().ShowOrHideUI(step, true);
+    EXPECT_FALSE(PointerShown());
+    for (Key first : {Key::Right, Key::Enter, Key::PadA, Key::PadDown}) {
+        SCOPED_TRACE(cl::KeyName(first));
+        app.Press(first);
+        ExpectPointerOn(Level(4));
+        EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy()) << "nothing is pressed unseen";
+        app.GetScene().PointerMove({0.0f, -300.0f});
         app.Step(1);
-        for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-            app.Press(static_cast<Key>(k));
-            EXPECT_EQ(Step(), step);
-            EXPECT_FALSE(PointerShown());
-        }
-        EXPECT_FALSE(app.Host().QuitRequested());
-        if (step != UIStep::SelectLevel) UI().ShowOrHideUI(step, false);
+        EXPECT_FALSE(PointerShown());
     }
-    app.Step(1);
-    EXPECT_FALSE(Map().panelStartGame->GetNode().ActiveInHierarchy());
-    OpenLevel(6, PerfectBoard());
-    G().ClickHelp();
-    app.Step(1);
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) app.Press(static_cast<Key>(k));
-    EXPECT_EQ(Step(), UIStep::Pause);
+    // Back acts at once: the way back does not need the pointer.
+    app.Press(Key::Escape);
+    EXPECT_EQ(Step(), UIStep::ExitPanel);
     EXPECT_FALSE(PointerShown());
 }
 

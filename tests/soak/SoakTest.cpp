@@ -325,7 +325,7 @@ std::string Broken() {
         return "the screen of the current step " + std::to_string(step) + " is hidden (shown:" + ShownScreens(*ui) + ")";
     if (mapOverlay && ui->selectLevel->ActiveSelf()) return "an overlay and the map it replaces are both shown";
     if (const UISelect* keys = ui->hand; keys && keys->On() &&
-                                         (keys->currentButtonIndex < 0 || keys->currentButtonIndex >= UISelect::TableSize))
+                                         (keys->currentButtonIndex < 0 || keys->currentButtonIndex >= static_cast<int>(keys->allButton.size())))
         return "key focus out of the table";
     return "";
 }

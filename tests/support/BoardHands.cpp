@@ -67,6 +67,20 @@ int TurnsTo(const UnitCicle& u, int want)
 
 Game& BoardHands::G() const { return *app.Board(); }
 
+cl::Key BoardHands::On(cl::Key key) const
+{
+    if (!controller) return key;
+    switch (key) {
+    case cl::Key::Up: return cl::Key::PadUp;
+    case cl::Key::Down: return cl::Key::PadDown;
+    case cl::Key::Left: return cl::Key::PadLeft;
+    case cl::Key::Right: return cl::Key::PadRight;
+    case cl::Key::Space: return cl::Key::PadA;
+    case cl::Key::L: return cl::Key::PadShoulder;
+    default: return key;
+    }
+}
+
 BoardCursor& BoardHands::Cursor() const { return *G().GetNode().GetBehaviourInChildren<BoardCursor>(); }
 
 // ---------------------------------------------------------------- a unit
@@ -79,8 +93,8 @@ bool BoardHands::WalkTo(int index)
         return false;
     }
     BoardCursor& cursor = Cursor();
-    if (!cursor.Shown()) app.Press(cl::Key::Up);   // shows the cursor where it stands
-    for (cl::Key key : Path(cursor.Units(), cursor.Cell(), CellOf(*unit))) app.Press(key);
+    if (!cursor.Shown()) app.Press(On(cl::Key::Up));   // shows the cursor where it stands
+    for (cl::Key key : Path(cursor.Units(), cursor.Cell(), CellOf(*unit))) app.Press(On(key));
     if (cursor.Cell() == CellOf(*unit)) return true;
     ADD_FAILURE() << "the key cursor stands on cell " << cursor.Cell() << ", not on " << CellOf(*unit);
     return false;
@@ -92,7 +106,7 @@ void BoardHands::TapUnit(int index)
         app.TapCanvas(TestApp::TapPoint(G().UnitAtChild(index)->GetNode()));
         return;
     }
-    if (WalkTo(index)) app.Press(cl::Key::Space);
+    if (WalkTo(index)) app.Press(On(cl::Key::Space));
 }
 
 GameHazards& BoardHands::HardPieces() const { return *static_cast<GameHazards*>(G().hardMode); }
@@ -212,8 +226,8 @@ void BoardHands::Launch()
         app.TapCanvas(TestApp::TapPoint(*G().buttonShoot));
         return;
     }
-    app.Press(cl::Key::L);
-    app.Release(cl::Key::L);
+    app.Press(On(cl::Key::L));
+    app.Release(On(cl::Key::L));
 }
 
 // ---------------------------------------------------------------- the solution

@@ -32,6 +32,9 @@ public:
     explicit BoardHands(TestApp& app, By by = By::Pointer) : by(by), app(app) {}
 
     By by;
+    // By keys from a game controller: the pad in place of the arrows, A for Space, a shoulder
+    // button for L (the item bar's digits stay keys).
+    bool controller = false;
 
     Game& G() const;
     BoardCursor& Cursor() const;
@@ -96,6 +99,8 @@ public:
     int fans = 0;      // fogs the fan blew away
 
 private:
+    // The key a board key is on the hands' device.
+    cl::Key On(cl::Key key) const;
     // One tap on every unit not yet in its win state (struck units wait for the wand). Answers
     // the number of taps, or −1 (with a failure) for a unit that cannot be turned.
     int TapRound(const std::string& what);

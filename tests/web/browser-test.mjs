@@ -1,8 +1,10 @@
 // Plays the page in the system's headless Chromium over its DevTools protocol, as a new player
 // on a 20 Mbit/s line: the page's loading screen and its bar show while the files arrive, the
-// data file is fetched once, the map comes up; level 1 is played with pointer events at the
-// canvas points the headless game proved winning, the win and the progress stored in the browser
-// are checked, the page is reloaded from the cache and finds level 2 open, and starts once more
+// data file is fetched once, the map comes up; level 1 is played by keys (as many turns as the
+// taps the headless game proved winning), the win and the progress stored in the browser are
+// checked, the keys alone lead on from its win panel through the map to level 2's board, the
+// page is reloaded from the cache and finds level 2 open (a game controller through the Gamepad
+// API opens and closes the exit question), and starts once more
 // with the network gone. A ?level run ends on its result with a way to the map, a level that does
 // not exist and a browser without WebGL are each said on the page. The files are served gzipped,
 // as a static host serves them. With --shots DIR it saves the loading screen, the map, a board and
@@ -171,16 +173,22 @@ try {
               `map ${figures.mapSeconds.toFixed(1)} s after navigation at 20 Mbit/s; game's first frame after ${figures.firstFrameMs.toFixed(0)} ms`);
   await page.emulateNetworkConditions(null);
 
-  // A new player's first level starts by itself.
+  // A new player's first level starts by itself. It is played by keys: the guide brings the board's
+  // cursor to the elf it points at (the first key shows the cursor), Space turns it as the taps the
+  // headless game proved winning do, L held and let go launches.
   await waitFor('level 1 starting by itself', async () => (await step()) === UIStep.Game, 10);
   await sleep(plan.ready + 0.3);
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-board.png') });
-  for (const t of plan.taps) { await tapCanvas(t); await sleep(0.4); }
+  await page.keyboard.press('ArrowUp');
+  await sleep(0.2);
+  for (let i = 0; i < plan.taps.length; ++i) { await page.keyboard.press('Space'); await sleep(0.4); }
   await sleep(plan.settle + 0.2);
-  await tapCanvas(plan.launch);
+  await page.keyboard.down('l');
+  await sleep(0.05);
+  await page.keyboard.up('l');
   await waitFor('the win panel', async () => [UIStep.Win, UIStep.Lose].includes(await step()), 30);
   if ((await step()) !== UIStep.Win) fail('level 1 was lost');
-  console.log(`level 1 won with ${plan.taps.length} taps and the launch`);
+  console.log(`level 1 won by keys: ${plan.taps.length} turns and the launch`);
   // The sounds came after the start and are in the game's files.
   await waitFor('the sounds in the game\'s files', () => page.evaluate(() => {
     try { return window.Module.FS.stat('/assets/sfx/SoundButtonClick.ogg').size > 0; } catch (e) { return false; }
@@ -199,6 +207,25 @@ try {
     if (requests.get(file) !== 1) fail(`${file} was requested ${requests.get(file)} times on the first visit`);
   figures.firstVisitMB = bytesSent / 1e6;
   console.log(`first visit: each data file requested once, ${figures.firstVisitMB.toFixed(2)} MB sent`);
+
+  // Still by keys: the win panel's Continue, then level 2's start panel (the walk opens it; Enter
+  // on the map's level 2 opens it too) and its Start. The first key shows the pointer.
+  await page.keyboard.press('ArrowUp');
+  for (let i = 0; i < 15 && (await step()) !== UIStep.SelectLevel; ++i) {
+    await sleep(1);   // Continue shows once the results have been counted
+    await page.keyboard.press('Enter');
+  }
+  await waitFor('the map after the win panel, by keys', async () => (await step()) === UIStep.SelectLevel, 5);
+  await sleep(2);
+  for (let i = 0; i < 8 && (await step()) !== UIStep.Game; ++i) {
+    await page.keyboard.press('Enter');
+    await sleep(1.5);
+  }
+  await waitFor('level 2\'s board by keys', async () => (await step()) === UIStep.Game, 5);
+  const played = await page.evaluate(() => Module._chainlight_played_level());
+  if (played !== 2) fail(`the keys opened level ${played}, not level 2`);
+  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-keys-level2.png') });
+  console.log('by keys: level 1, its win panel, the map and level 2\'s start panel to level 2\'s board');
 
   const stored = await page.evaluate(() => localStorage.getItem('chainlight/max level'));
   if (stored !== 'i:2') fail(`the stored open level is ${stored}, not i:2`);
@@ -235,6 +262,27 @@ try {
   figures.dailyMs = slowestDaily;
   console.log(`the page's ${dailies.length} daily boards are the native build's; the slowest made in ${slowestDaily.toFixed(1)} ms; ` +
               'dates not in the calendar and pages off the map give none');
+
+  // A game controller through the browser's Gamepad API (a stand-in pad, standard mapping): B on
+  // the map asks whether to quit, B again answers no.
+  await page.evaluate(() => {
+    const pad = { id: 'stand-in pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.standInPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
+  const padPress = async (button) => {
+    await page.evaluate((b) => { window.standInPad.buttons[b] = { pressed: true, value: 1 }; }, button);
+    await sleep(0.2);
+    await page.evaluate((b) => { window.standInPad.buttons[b] = { pressed: false, value: 0 }; }, button);
+    await sleep(0.2);
+  };
+  const ExitPanel = 1;
+  await padPress(1);
+  await waitFor('the exit question by the controller\'s B', async () => (await step()) === ExitPanel, 3);
+  await padPress(1);
+  await waitFor('the map again by the controller\'s B', async () => (await step()) === UIStep.SelectLevel, 3);
+  console.log('a controller through the Gamepad API: B asks whether to quit, B again goes back to the map');
 
   // After one visit the service worker keeps every file: with the network gone the game starts.
   await waitFor('the service worker', () => page.evaluate(async () => {

@@ -33,18 +33,17 @@ Key KeyOfSdl(SDL_Keycode key) {
 
 Key KeyOfControllerButton(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::JoyButton0;
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    // Start pauses the board (P also confirms on the other screens); a shoulder holds the launch.
-    case SDL_CONTROLLER_BUTTON_START: return Key::P;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::L;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::JoyButtonY;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadShoulder;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
     default: return Key::Count;
     }
 }
@@ -91,6 +90,10 @@ SdlInput::Input SdlInput::Translate(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         return KeyInput(KeyOfControllerButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) return KeyInput(stick_.Move(0, e.caxis.value / 32767.0f));
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) return KeyInput(stick_.Move(1, e.caxis.value / 32767.0f));
+        return {};
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
         // Joysticks without a controller mapping: their first button.
@@ -107,6 +110,10 @@ SdlInput::Input SdlInput::Translate(const SDL_Event& e) {
             SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
+            stick_ = {};
+            // Another controller still plugged in takes its place.
+            for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+                if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
         }
         return {};
     case SDL_MOUSEBUTTONDOWN:

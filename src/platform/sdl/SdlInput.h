@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Math.h"
 #include "platform/Pointer.h"
+#include "platform/StickKeys.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -12,7 +13,8 @@ class SdlWindow;
 
 // Turns SDL's events into the game's one-pointer model and its keys: mouse and the first finger
 // are one pointer (later fingers are ignored), a game controller's buttons and a plain joystick's
-// first button become keys, pressed and released. Window events (resize, F11) are handled here; the rest is answered as
+// first button become keys, pressed and released; the left stick gives the d-pad's keys as it is
+// pushed past half way. Window events (resize, F11) are handled here; the rest is answered as
 // an Input for the frame loop to feed or record.
 class SdlInput {
 public:
@@ -37,6 +39,7 @@ private:
     Input Pointer(Input::Kind kind, Vec2 canvas);
 
     SdlWindow& window_;
+    StickKeys stick_;
     _SDL_GameController* controller_ = nullptr;
     _SDL_Joystick* joystick_ = nullptr;
     bool pointerDown_ = false;

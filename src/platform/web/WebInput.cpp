@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 
 // clang-format off
@@ -74,6 +75,7 @@ WebInput::~WebInput() {
 }
 
 std::vector<WebInput::Input> WebInput::Take() {
+    PollGamepads();
     std::vector<Input> out;
     out.swap(queue_);
     return out;
@@ -135,11 +137,42 @@ bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& e) {
     if (down && e.repeat) return false;
     const Key key = KeyOfName(e.key);
     if (key == Key::Count) return false;
+    Queue(key, down);
+    return true;
+}
+
+void WebInput::Queue(Key key, bool down) {
+    if (key == Key::Count) return;
     Input in;
     in.kind = down ? Input::Kind::KeyDown : Input::Kind::KeyUp;
     in.key = key;
     queue_.push_back(in);
-    return true;
+}
+
+void WebInput::PollGamepads() {
+    // The standard mapping's buttons: 0 A, 1 B, 3 Y, 4 and 5 the shoulders, 8 back, 9 start,
+    // 12 … 15 the d-pad up, down, left, right.
+    static constexpr Key buttons[16] = {Key::PadA,     Key::PadB,     Key::Count,  Key::PadY,
+                                        Key::PadShoulder, Key::PadShoulder, Key::Count, Key::Count,
+                                        Key::PadB,     Key::PadStart, Key::Count,  Key::Count,
+                                        Key::PadUp,    Key::PadDown,  Key::PadLeft, Key::PadRight};
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = std::min(emscripten_get_num_gamepads(), Pads);
+    for (int i = 0; i < count; ++i) {
+        Pad& pad = pads_[static_cast<std::size_t>(i)];
+        EmscriptenGamepadEvent state;
+        if (emscripten_get_gamepad_status(i, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) {
+            pad = {};
+            continue;
+        }
+        for (int b = 0; b < 16 && b < state.numButtons; ++b) {
+            const bool down = state.digitalButton[b] != 0;
+            if (down != pad.held[static_cast<std::size_t>(b)]) Queue(buttons[b], down);
+            pad.held[static_cast<std::size_t>(b)] = down;
+        }
+        for (int axis = 0; axis < 2 && axis < state.numAxes; ++axis)
+            Queue(pad.stick.Move(axis, static_cast<float>(state.axis[axis])));
+    }
 }
 
 } // namespace cl

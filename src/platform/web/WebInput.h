@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/Math.h"
 #include "platform/Pointer.h"
+#include "platform/StickKeys.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ class WebCanvas;
 // Turns the page's mouse, touch and key events into the game's one-pointer model and its keys:
 // the mouse and the first finger are one pointer (later fingers are ignored, and a touch does
 // not also arrive as a mouse click); a press on the canvas follows the pointer until it is
-// released anywhere on the page. Events wait in a queue until the frame loop takes them.
+// released anywhere on the page; a game controller's buttons are keys (plugged in or out at any time). Events wait in a queue until the frame loop takes them.
 class WebInput {
 public:
     struct Input {
@@ -31,7 +33,8 @@ public:
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
-    // The events since the last call, in order.
+    // The events since the last call, in order; the game controllers' buttons and left sticks
+    // (the browser's Gamepad API, standard mapping) are read as they are taken.
     std::vector<Input> Take();
 
     // Handlers of the browser's events; true when the event was used.
@@ -41,7 +44,15 @@ public:
 
 private:
     void Pointer(Input::Kind kind, double clientX, double clientY);
+    void PollGamepads();
+    void Queue(Key key, bool down = true);
 
+    static constexpr int Pads = 4;
+    struct Pad {
+        std::array<bool, 16> held{};
+        StickKeys stick;
+    };
+    std::array<Pad, Pads> pads_{};
     WebCanvas& canvas_;
     std::string selector_;
     std::vector<Input> queue_;
