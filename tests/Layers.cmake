@@ -31,6 +31,12 @@ set(layer_probes
   "chainlight_levelmap|hazards/GameHazards.h"
   "chainlight_levelmap|scene/SceneBuilder.h"
   "chainlight_scene|platform/sdl/SdlWindow.h"
+  "chainlight_rules|board/generator/LevelMaker.h"
+  "chainlight_generator|board/Game.h"
+  "chainlight_generator|daily/DailyChallenge.h"
+  "chainlight_levelmap|daily/DailyChallenge.h"
+  "chainlight_daily|hazards/GameHazards.h"
+  "chainlight_daily|scene/SceneBuilder.h"
   "chainlight_scene|app/App.h")
 foreach(probe IN LISTS layer_probes)
   string(REPLACE "|" ";" parts "${probe}")

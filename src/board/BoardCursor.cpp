@@ -159,7 +159,8 @@ std::vector<cl::Node*> BoardCursor::Stops(Row row) const
             add(game->hardMode->ItemButtonNode(item));
         add(game->buttonJian);
     }
-    if (row == Row::Top) add(game->buttonWinHelp);
+    if (row == Row::Top)
+        for (cl::Node* button : {game->buttonWinHelp, game->buttonUndo, game->buttonHelp}) add(button);
     std::sort(stops.begin(), stops.end(), [](const cl::Node* a, const cl::Node* b) {
         return cl::Scene::GestureAt(*a).x < cl::Scene::GestureAt(*b).x;
     });

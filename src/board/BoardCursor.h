@@ -25,7 +25,8 @@ class UnitCicle;
 //   H                                    the win-help button
 //   P, Escape, the controller's Start, B  the pause button
 // The arrows also leave the board: Down from its lowest units onto the item bar's buttons (Left
-// and Right along them), Up from its highest onto the top row's win-help button; the way back is
+// and Right along them), Up from its highest onto the top row's buttons (the win help, the undo,
+// the pause); the way back is
 // the opposite arrow or B (Escape). There A presses the button as a tap; the wand or the hammer
 // pressed so is carried by the ring back onto the board and dropped on the unit A is pressed on,
 // or put back by B (Escape), as a tool let go off the board.

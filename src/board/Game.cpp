@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "board/ButtonStart.h"
 #include "board/GameController.h"
 #include "board/Guides.h"
 #include "board/PauseScreen.h"
+#include "board/RunOwner.h"
 #include "board/ShootSign.h"
 #include "board/UnitCicle.h"
 #include "board/UnitTemplate.h"
@@ -71,7 +73,7 @@ void Game::CheckWiring(cl::WiringCheck& check) const
     check.Need(static_cast<bool>(noteToken), "noteToken");
     const std::pair<const void*, const char*> refs[] = {
         {buttonShoot, "buttonShoot"}, {buttonStart, "buttonStart"}, {buttonHelp, "buttonHelp"},
-        {buttonSet, "buttonSet"}, {unitCiclePanel, "unitCiclePanel"}, {parentText, "parentText"},
+        {buttonSet, "buttonSet"}, {buttonUndo, "buttonUndo"}, {unitCiclePanel, "unitCiclePanel"}, {parentText, "parentText"},
         {shootPanel, "shootPanel"}, {shoot, "shoot"}, {boardPanel, "boardPanel"}, {boardClips, "boardClips"},
         {imgMapBack, "imgMapBack"}, {imgMapUp, "imgMapUp"}, {imgRect, "imgRect"}, {noteFillView, "noteFillView"},
         {img0, "img0"}, {img1, "img1"}, {img2, "img2"}, {RewardPanel, "RewardPanel"}, {effChuan, "effChuan"},
@@ -119,6 +121,11 @@ void Game::UseCustomBoard(const std::optional<LevelGrid>& grid, const std::optio
 {
     customGrid = grid;
     customWinIndex = winIndex;
+}
+
+void Game::PlayOwnRun(const LevelGrid& grid, const LevelGrid& winIndex, RunOwner& owner)
+{
+    pendingOwnRun_ = OwnBoard{grid, winIndex, &owner};
 }
 
 void Game::InitMapDataWinIndex(int level)
@@ -177,11 +184,24 @@ void Game::InitGame()
     // A board that was not cleared (a run abandoned without Clear) goes first: new units would
     // otherwise sit behind the old ones in the child order the cell index refers to.
     if (UnitCount() > 0) Clear();
+    // An owner's board takes the place of the level's for this one build.
+    runOwner_ = nullptr;
+    const std::optional<LevelGrid> levelGrid = customGrid, levelWinIndex = customWinIndex;
+    if (pendingOwnRun_) {
+        runOwner_ = pendingOwnRun_->owner;
+        customGrid = pendingOwnRun_->grid;
+        customWinIndex = pendingOwnRun_->winIndex;
+        pendingOwnRun_.reset();
+    }
+    undoTurns_.clear();
+    undoCount_ = 0;
     HideBuffEffects();
     ResetButtonsAndHints(L, hard);
     ShowLevelScenery(L);
     BuildBoard(L, hard);
     SetStepBudget(L, hard);
+    customGrid = levelGrid;
+    customWinIndex = levelWinIndex;
     // The perfect display waits hidden at the core.
     objWanMeiMov->SetActive(false);
     objWanMeiMov->SetWorldPosition(GetPositionOfIndex(endIndex));
@@ -231,8 +251,10 @@ void Game::ResetButtonsAndHints(int level, bool hard)
     } else {
         buttonWinHelp->SetActive(true);
         imageHelpAD->SetActive(helpNum < 1);
-        buttonWinHelp->SetActive(WinHelpOffered(level));
+        buttonWinHelp->SetActive(WinHelpOffered(level) && !runOwner_);
     }
+    // The undo takes turns back in normal mode; hard mode's step limit is its challenge.
+    buttonUndo->SetActive(!hard);
     // No info bubble.
     HideItemInfoIcon();
     isInitDataFinish = false;
@@ -349,7 +371,7 @@ void Game::ResetRunLooks(int level)
     zhenState = ShakeState::Idle;
     buttonSet->SetActive(true);
     // Level label; aim sight hidden.
-    SetText(*textLevel, "Level " + std::to_string(level + 1));
+    SetText(*textLevel, runOwner_ ? runOwner_->RunTitle() : "Level " + std::to_string(level + 1));
     imageMiaoZhun->SetActive(false);
 }
 
@@ -407,6 +429,7 @@ void Game::Update(float dt)
         UpdateZhen(dt);
         UpdateWMMov(dt);
     } else if (currentGameState == GameState::GameWait) {
+        if (UndoKeyPressed()) ClickUndo();
         UpdateJHMov(dt);
         UpdateWMMov(dt);
         UpdateHartSound(dt);
@@ -416,6 +439,7 @@ void Game::Update(float dt)
             else UpdateWinHelp(dt);
         }
     }
+    RefreshUndoButton();
 }
 
 // ---------------------------------------------------------------- win, lose, pause
@@ -426,6 +450,10 @@ void Game::WinGame()
     Clear();
     currentGameState = GameState::GameWin;
     if (auto* a = Audio()) a->StopMusic2();
+    if (RunOwner* owner = std::exchange(runOwner_, nullptr)) {
+        owner->RunDecided(true);
+        return;
+    }
     screens->ShowOrHideUI(UIStep::Win, true, "");
 }
 
@@ -436,6 +464,10 @@ void Game::LoseGame()
     currentGameState = GameState::GameLose;
     if (auto* a = Audio()) a->StopMusic2();
     AudioManager::PlayEffect(AudioManager::SoundGameLose);
+    if (RunOwner* owner = std::exchange(runOwner_, nullptr)) {
+        owner->RunDecided(false);
+        return;
+    }
     screens->ShowOrHideUI(UIStep::Lose, true, "");
 }
 
@@ -462,6 +494,8 @@ void Game::SetGameState(GameState state)
     case GameState::GameShoot:
         shootWaitTime = 0.0f;
         isRondom = false;
+        // The launch ends the planning: no turn made before it can be taken back.
+        undoTurns_.clear();
         break;
     default: break;
     }
@@ -473,6 +507,8 @@ void Game::ClickShoot()
     shootWaitTime = 0.0f;
     isRondom = false;
     currentGameState = GameState::GameShoot;
+    // The launch ends the planning: no turn made before it can be taken back.
+    undoTurns_.clear();
     AudioManager::PlayEffect(AudioManager::SoundShoot);
     shoot->StartMove();
 }
@@ -490,7 +526,7 @@ void Game::ClickWinHelp()
 {
     if (currentGameState != GameState::GameWait) return;
     if (GameController::GetInstance().winHelp) return;
-    if (!WinHelpOffered(GameController::GetInstance().currentLevel)) return;
+    if (!WinHelpOffered(GameController::GetInstance().currentLevel) || runOwner_) return;
     clickWin();
 }
 
@@ -598,6 +634,8 @@ void Game::Clear()
     textLevel->SetActive(false);
     buttonHelp->SetActive(false);
     buttonSet->SetActive(false);
+    buttonUndo->SetActive(false);
+    undoTurns_.clear();
     for (cl::Node* parent : {shootPanel, shootJHPanel, unitCiclePanel, RewardPanel, panelShootRandom, chuanParent,
                               objParentBileizhen, parentMofabang, parentChuizi, parentLianji, parentStone, parentText})
         RemoveChildren(parent);
@@ -611,6 +649,11 @@ void Game::Clear()
         buttonJian->SetActive(false);
         objHazardPanels->SetActive(false);
         if (auto* a = Audio()) a->StopSound();
+    }
+    // A run left undecided (the pause panel's quit) goes back to its owner.
+    if (runOwner_ && currentGameState != GameState::GameWin && currentGameState != GameState::GameLose) {
+        RunOwner* owner = std::exchange(runOwner_, nullptr);
+        owner->RunLeft();
     }
 }
 

@@ -20,6 +20,7 @@ class ShootSign;
 class ButtonStart;
 class ScreenFlow;
 class PauseScreen;
+class RunOwner;
 enum class Guide;
 
 // State of the board.
@@ -62,6 +63,7 @@ public:
     ButtonStart* buttonStart = nullptr;   // behaviour on buttonShoot
     cl::Node* buttonHelp = nullptr;
     cl::Node* buttonSet = nullptr;
+    cl::Node* buttonUndo = nullptr;        // normal mode: takes the last turn back
     cl::Node* unitCiclePanel = nullptr;
     cl::Node* parentText = nullptr;
     cl::Node* shootPanel = nullptr;        // parent of the launch shot and free shots
@@ -187,6 +189,13 @@ public:
     // win-index grid every unit's win state is 1.
     void UseCustomBoard(const std::optional<LevelGrid>& grid,
                         const std::optional<LevelGrid>& winIndex = std::nullopt);
+    // The next run built (one run only) plays `grid` in normal mode in place of the level's, with
+    // its win-index grid, and belongs to `owner`: the owner titles it and takes its end, and no
+    // results panel opens. The level index (GameController::currentLevel) still decides the
+    // scenery. The win help is not offered on such a run.
+    void PlayOwnRun(const LevelGrid& grid, const LevelGrid& winIndex, RunOwner& owner);
+    // The run being played belongs to an owner.
+    bool OwnRun() const { return runOwner_ != nullptr; }
 
     // ================================================================ chain (activation and firing)
     void RefushJH(int line, int row, bool jh, int value0, int value1);
@@ -218,6 +227,19 @@ public:
     UnitCicle* UnitAtChild(int index) const;
     UnitCicle* FirstUnit() const;
     int UnitCount() const;
+
+    // ================================================================ undo (GameUndo.cpp)
+    // A tap turned the unit at a board position from this state and angle.
+    void RecordTurn(int childIndex, int stateBefore, int angleBefore);
+    // The undo button, Z, Backspace and a controller's Y: the last turn still standing since the
+    // board opened (a launch ends the run) is turned back, and the board lights again. Normal mode
+    // only, while the board waits for taps, and not while a guide or the win help leads the taps.
+    void ClickUndo();
+    bool CanUndo() const;
+    // Turns that can still be taken back.
+    int UndoSteps() const { return static_cast<int>(undoTurns_.size()); }
+    // Undos made in this run.
+    int UndoCount() const { return undoCount_; }
 
     // ================================================================ hard mode (GameBuff.cpp)
     // Hard-mode set-up of InitGame: the hazards of the page, their icons, the step display.
@@ -432,6 +454,9 @@ private:
     void ResetLaunchAndNoteBar();
     void ResetRunLooks(int level);
     void ShowHardModePieces(bool hard);
+    // The undo button: shown in normal mode, bright while a turn can be taken back.
+    void RefreshUndoButton();
+    bool UndoKeyPressed() const;
     // The perfect display is up (not fading out).
     bool WanMeiShown() const;
     // CreateBuff by hazard: lightning and fog (GameLeiji.cpp), stones (GameStone.cpp), a turn
@@ -504,4 +529,20 @@ private:
     FadeState stateWM = FadeState::Steady;
     std::optional<Item> dragGuide_;            // the tool whose drag demonstration is up
     cl::Node* graveyard_ = nullptr;
+    // A turn of a tap, for the undo.
+    struct Turn {
+        int child;
+        int state;
+        int angle;
+    };
+    std::vector<Turn> undoTurns_;
+    int undoCount_ = 0;
+    // The owner's board of the next run, and the owner of the run being played.
+    struct OwnBoard {
+        LevelGrid grid;
+        LevelGrid winIndex;
+        RunOwner* owner;
+    };
+    std::optional<OwnBoard> pendingOwnRun_;
+    RunOwner* runOwner_ = nullptr;
 };

@@ -264,7 +264,10 @@ void UnitCicle::ClickUnit() {
     if (!TakesTap(*game) || !TurnsOnTap(*game)) return;
     if (createID < 1000) AudioManager::PlayEffect(AudioManager::SoundClickBall);
     if (IsHardMode() && !SpendStep(*game)) return;
+    const int stateBefore = rotateState;
+    const int angleBefore = rotateNowAngel;
     TurnWithTween();
+    game->RecordTurn(ChildPosition(), stateBefore, angleBefore);
     AfterTurn(*game);
 }
 
@@ -289,8 +292,10 @@ bool UnitCicle::TakesTap(Game& game) {
     isClick = true;
     Invoke("ResetClick", 0.1f, [this] { ResetClick(); });
     // Not in the run's first second, nor while the unit still bounces from the last tap.
-    return !(game.GameTime() < 1.0f || GetNode().LocalScale().x != 1.0f);
+    return !(game.GameTime() < 1.0f || Bouncing());
 }
+
+bool UnitCicle::Bouncing() const { return GetNode().LocalScale().x != 1.0f; }
 
 bool UnitCicle::TurnsOnTap(const Game& game) {
     if (isLock) {
@@ -347,18 +352,41 @@ void UnitCicle::AfterTurn(Game& game) {
 
     if (gc.winHelp && rotateState == game.MapDataArrayWinIndex()[line][row]) gc.AddWinHelpStep(GameController::HintStep::Solved);
 
-    if (isShowFuzhu && (imageID == kKindLine || imageID == kKindLongLine)) {
-        cl::Node* plain = imageID == kKindLine ? parfBall5 : parfBall6;
-        cl::Node* diagonal = imageID == kKindLine ? parfBall5X : parfBall6X;
-        Show(plain, false);
-        Show(diagonal, false);
-        Show(IsDiagonalAngle() ? diagonal : plain, true);
-    }
+    ShowLineAid();
 
     if (const int c = LinkedColour(createID)) {
         Tools::ScaleParticleSystem(MarkOf(c), 1.2f);
         game.RotateChuanFuZhu(gc.TeleportIndex(c), rotateNowAngel);
         Invoke("ResetChuan", 0.1f, [this] { ResetChuan(); });
+    }
+}
+
+void UnitCicle::ShowLineAid() {
+    if (!isShowFuzhu || (imageID != kKindLine && imageID != kKindLongLine)) return;
+    cl::Node* plain = imageID == kKindLine ? parfBall5 : parfBall6;
+    cl::Node* diagonal = imageID == kKindLine ? parfBall5X : parfBall6X;
+    Show(plain, false);
+    Show(diagonal, false);
+    Show(IsDiagonalAngle() ? diagonal : plain, true);
+}
+
+void UnitCicle::TurnBack(int state, int angle) {
+    rotateState = state;
+    rotateNowAngel = angle;
+    if (imageID == kKindCross && isShowFuzhu) {
+        Show(parfBall15, state == 1);
+        Show(parfBall15X, state != 1);
+    }
+    ShowLineAid();
+    // From the picture as it stands, one step the other way round.
+    GetNode().SetRotationZ(static_cast<float>(rotateNowAngel - rotateAngel));
+    Tweens().Rotate(GetNode(), static_cast<float>(rotateNowAngel), 0.1f);
+    Bounce(Tweens(), &GetNode(), 1.2f);
+    Bounce(Tweens(), imgShadow, 0.6f);
+    isClick = true;
+    Invoke("ResetClick", 0.1f, [this] { ResetClick(); });
+    if (const int c = LinkedColour(createID)) {
+        if (Game* game = Game::instance) game->RotateChuanFuZhu(GameController::GetInstance().TeleportIndex(c), rotateNowAngel);
     }
 }
 

@@ -145,6 +145,12 @@ public:
     void ResetClick();
     void RandomRotateState();
     void ChangeGuidStep();
+    // The undo: the unit takes back a state and angle it had before a tap. The picture turns back
+    // over 0.1 s with the tap's bounce, the aid hints and a linked unit's teleport follow; nothing
+    // of a tap's gates or costs applies (the board decides when a turn may be taken back).
+    void TurnBack(int state, int angle);
+    // The tap's bounce is still running (a tap or an undo on the unit is refused meanwhile).
+    bool Bouncing() const;
 
     // --- life and activation ---
     void SetUnitState(unitCicleState _state);
@@ -279,6 +285,8 @@ private:
     bool SpendStep(Game& game);
     void TurnWithTween();
     void AfterTurn(Game& game);
+    // The aid hints of kinds 5 and 6 follow the unit's angle.
+    void ShowLineAid();
 
     cl::Node* BurstParticles() const; // the pair member matching the current orientation
     bool IsDiagonalAngle() const;

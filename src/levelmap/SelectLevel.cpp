@@ -709,6 +709,8 @@ bool SelectLevel::PanelOpen() const
     // The views are screens: asked for, they are as good as open.
     for (const cl::Node* view : {&viewPin->GetNode(), &viewHome->GetNode(), &viewBook->GetNode()})
         if (ui->Shows(*view)) return true;
+    for (const cl::Node* n : otherPanels)
+        if (n->ActiveSelf()) return true;
     return false;
 }
 

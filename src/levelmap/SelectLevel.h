@@ -141,6 +141,9 @@ public:
     cl::Node* markerView = nullptr;
     cl::Node* textCurrentZhihui = nullptr;
     cl::Node* panelZhihui = nullptr;   // the meter's panel, opened from the wisdom total
+    // Panels of other screens that open over the map (the daily board's): the map is not free
+    // while one is open.
+    std::vector<const cl::Node*> otherPanels;
     // Page-end particles.
     cl::Node* mask0 = nullptr;
     cl::Node* mask1 = nullptr;

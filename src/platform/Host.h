@@ -29,6 +29,8 @@ public:
     virtual void ScanMediaFile(const std::string& path) = 0;
     // A short device vibration (desktop: controller rumble when a controller is present).
     virtual void Vibrate() = 0;
+    // Puts a line of text on the system's clipboard, where there is one.
+    virtual void CopyText(const std::string& text) { (void)text; }
     // Ends the application after the current frame (progress is saved by the caller first).
     virtual void Quit() = 0;
     // Switches to the named scene after the current frame.

@@ -186,7 +186,7 @@ Game& BoardScreen::Build(cl::Node& parent, bool keysFromStart)
     game.imageMiaoZhun = &SpriteNode(board, "imageMiaoZhun", "board/aim_sight", {200.0f, 200.0f});
     game.imageMiaoZhun->SetActive(false);
 
-    // Top bar: level, note bar, pause and win-help buttons.
+    // Top bar: level, note bar, pause, undo and win-help buttons.
     cl::Node& top = root.AddChild("top");
     // A night band under the row, as on the map, so the row reads over any page's sky.
     cl::Node& band = top.AddChild("Band");
@@ -223,7 +223,12 @@ Game& BoardScreen::Build(cl::Node& parent, bool keysFromStart)
     cl::Node& set = top.AddChild("buttonSet");
     set.AddPointerTarget({1.0f, 1.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickSet(); };
     game.buttonSet = &set;
-    cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {200.0f, TopRowY, 0.0f});
+    // The undo beside the pause button (normal mode), the win help beside it.
+    cl::Node& undo = SpriteNode(top, "buttonUndo", "ui/undo", {78.0f, 78.0f}, {204.0f, TopRowY + 5.0f, 0.0f});
+    undo.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickUndo(); };
+    undo.SetActive(false);
+    game.buttonUndo = &undo;
+    cl::Node& winHelp = SpriteNode(top, "buttonWinHelp", "items/item1", {84.0f, 84.0f}, {100.0f, TopRowY, 0.0f});
     winHelp.AddPointerTarget({96.0f, 96.0f}).onClick = [&game](const cl::PointerEvent&) { game.ClickWinHelp(); };
     game.buttonWinHelp = &winHelp;
     // The count sits on its own badge, dark on gold as the item bar's counts, readable over the

@@ -8,6 +8,8 @@
 #include "board/Game.h"
 #include "book/ViewBook.h"
 #include "book/ViewBookShow.h"
+#include "daily/DailyChallenge.h"
+#include "daily/DailyPanel.h"
 #include "gallery/ViewPin.h"
 #include "home/HomeItem.h"
 #include "home/HomePan.h"
@@ -46,11 +48,12 @@ constexpr Row LoseMoves[] = {{2, 1, 2, 1}, {0, 2, 0, 2}, {1, 0, 1, 0}};   // a r
 // Shop: back above a row of three (wrapping).
 constexpr Row ShopMoves[] = {{1, 1, 1, 1}, {0, 0, 3, 2}, {0, 0, 1, 3}, {0, 0, 2, 1}};
 // The map: 0 settings, 1 mode, 2 energy advert; 3 … 12 the page's ten levels in path order (two
-// rows of five), 13 home, 14 book, 15 gallery, 16 chapters (17 not on our map).
+// rows of five), 13 home, 14 book, 15 gallery, 16 chapters, 17 the daily board (in the bottom row
+// after the gallery: right from the gallery comes the daily board, then the chapters).
 constexpr Row MapMoves[] = {
     {13, 3, 1, 3},  {0, 0, 2, 3},   {0, 0, 12, 1},  {0, 8, 1, 4},   {0, 9, 3, 5},   {0, 10, 4, 6},
     {0, 11, 5, 7},  {0, 12, 6, 2},  {3, 13, 1, 7},  {4, 14, 8, 8},  {5, 15, 9, 9},  {6, 16, 10, 10},
-    {7, 17, 11, 11}, {8, 0, 1, 14}, {9, 0, 13, 15}, {10, 0, 14, 16}, {11, 0, 15, 17}, {12, 0, 16, 2},
+    {7, 17, 11, 11}, {8, 0, 1, 14}, {9, 0, 13, 15}, {10, 0, 14, 17}, {11, 0, 17, 2}, {12, 0, 15, 16},
 };
 constexpr int MapLevels = 3;
 
@@ -62,8 +65,8 @@ std::function<void(std::span<cl::NodeRef>)> Buttons(std::initializer_list<cl::No
 }
 
 // The map's buttons by position: the top bar right to left, the page's ten levels in path order,
-// then the bottom row and the chapters tab.
-void MapButtons(const SelectLevel& map, std::span<cl::NodeRef> out) {
+// then the bottom row, the chapters tab and the daily board's button.
+void MapButtons(const SelectLevel& map, const DailyChallenge& daily, std::span<cl::NodeRef> out) {
     out[0] = map.btnSet;
     out[1] = map.buttonModel;
     out[2] = map.buttonAD;
@@ -73,6 +76,7 @@ void MapButtons(const SelectLevel& map, std::span<cl::NodeRef> out) {
     out[14] = map.btnBook;
     out[15] = map.btnPin;
     out[16] = map.buttonPage;
+    out[17] = daily.button;
 }
 
 // The frontier level's position, when the page shown holds it.
@@ -128,6 +132,8 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     ViewStandInAd& advert = *canvas.Find("ViewStandInAd")->GetBehaviour<ViewStandInAd>();
     cl::Node* meterClose = map.panelZhihui->Find("Close");
     cl::Node* boardPause = ui.board->buttonHelp;
+    DailyChallenge& daily = *canvas.Find("DailyChallenge")->GetBehaviour<DailyChallenge>();
+    DailyPanel& dailyPanel = *daily.panel;
 
     // Every screen and panel that takes keys. Of the roots shown, the highest layer's group takes
     // them; on one layer the later one here (the exit question over the start menu).
@@ -135,7 +141,7 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     // The board: its own cursor (BoardCursor) takes its keys, its pause included.
     g.push_back({.name = "board", .root = ui.game, .size = 1, .fill = Buttons({boardPause}), .focus = false});
     g.push_back({.name = "map", .root = ui.selectLevel, .size = static_cast<int>(std::size(MapMoves)),
-                 .fill = [&map](std::span<cl::NodeRef> out) { MapButtons(map, out); },
+                 .fill = [&map, &daily](std::span<cl::NodeRef> out) { MapButtons(map, daily, out); },
                  .initialOf = [&map] { return MapFrontier(map); },
                  .backAction = [&ui] { ui.ShowOrHideUI(UIStep::ExitPanel, true); }, .moves = MapMoves});
     // The lowered chapter strip: its cards (the focused one slides into sight), and the tab that
@@ -151,6 +157,10 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
                  }});
     g.push_back({.name = "start panel", .root = &start.GetNode(), .size = 3,
                  .fill = Buttons({start.btn1, start.buttonApt, start.btnClose}), .initial = 0, .back = 2});
+    // The daily panel: play (or play again), copy once the day is played, close as its way back.
+    g.push_back({.name = "daily panel", .root = &dailyPanel.GetNode(), .size = 3,
+                 .fill = Buttons({dailyPanel.btnPlay, dailyPanel.btnCopy, dailyPanel.body->Find("btnClose")}),
+                 .initial = 0, .back = 2});
     g.push_back({.name = "wisdom meter", .root = map.panelZhihui, .size = 1, .fill = Buttons({meterClose}), .back = 0});
     g.push_back({.name = "home", .root = ui.viewHome, .size = HomeFixed + ViewHome::SlotCount,
                  .fill = [&home](std::span<cl::NodeRef> out) { HomeButtons(home, out); }, .initial = HomePanAt,

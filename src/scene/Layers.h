@@ -18,6 +18,7 @@ inline constexpr int Map = 10;
 inline constexpr int MapGuide = 11;        // the guide's hand and the backing of its words
 inline constexpr int MapGuideText = 12;    // the guide's words
 inline constexpr int MapPanels = 13;       // the level start panel, the wisdom meter
+inline constexpr int DailyPanel = 14;      // the daily board's panel, opened from the map
 
 // The views that take the map's place, and the gallery that opens over it.
 inline constexpr int Home = 20;

@@ -12,6 +12,7 @@
 #include "scene/AdvertScreens.h"
 #include "scene/BoardScreen.h"
 #include "scene/BookScreen.h"
+#include "scene/DailyScreen.h"
 #include "scene/GalleryScreen.h"
 #include "scene/HomeScreen.h"
 #include "scene/KeyNavigationScreen.h"
@@ -126,6 +127,8 @@ GameScene SceneBuilder::BuildGame(cl::Scene& scene, const GameSceneOptions& opti
     map.viewHome = &HomeScreen::Build(canvas, ui);
     map.viewBook = &BookScreen::Build(canvas, ui);
     map.viewPin = GalleryScreen::Build(canvas, ui).gallery;
+    // The daily board: its button on the map, its panel over it.
+    DailyScreen::Build(canvas, ui, game, map);
     // The advert bridge and the stand-in advert; the key navigation's pointer over everything.
     AdvertScreens::Build(scene, canvas, ui, game, map, *panels.loadAd);
     KeyNavigationScreen::Build(canvas, ui, map, options.handleType);

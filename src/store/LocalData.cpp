@@ -112,6 +112,16 @@ constexpr Rule kSchema[] = {
     {"GuidItemStep3", 0, Form::Int, 0, 1, Invalid::Default, ""},
     {"strDuihuanData", 0, Form::Digits8, 0, 0, Invalid::Default, "00000000"},
     {"stateStarReward", 10, Form::Int, 0, 1, Invalid::Default, ""},
+    // The daily board. A damaged key costs the streak only (LoadDaily).
+    {"dailyDate", 0, Form::Date, 0, 0, Invalid::Default, "0000:00:00"},
+    {"dailyPage", 0, Form::Int, 0, 14, Invalid::Default, ""},
+    {"dailyWon", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"dailyPerfect", 0, Form::Int, 0, 1, Invalid::Default, ""},
+    {"dailyTaps", 0, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"dailySeconds", 0, Form::Int, 0, kCeiling, Invalid::Clamp, ""},
+    {"dailyStreak", 0, Form::Int, 0, kCeiling, Invalid::Default, ""},
+    {"dailyWonDate", 0, Form::Date, 0, 0, Invalid::Default, "0000:00:00"},
+    {"dailyPaidDate", 0, Form::Date, 0, 0, Invalid::Default, "0000:00:00"},
 };
 
 const Rule& RuleOf(std::string_view name) {
@@ -202,6 +212,13 @@ public:
     void Array(const char* name, std::array<int, N>& values) const {
         const Rule& rule = RuleOf(name);
         for (std::size_t i = 0; i < N; ++i) values[i] = Element(name + std::to_string(i), values[i], rule);
+    }
+
+    // Some key whose name starts with `prefix` was corrected.
+    bool AnyCorrected(std::string_view prefix) const {
+        for (const std::string& key : logged_)
+            if (std::string_view(key).substr(0, prefix.size()) == prefix) return true;
+        return false;
     }
 
     std::string Text(const std::string& key, const std::string& current) const {
@@ -328,6 +345,7 @@ void LocalData::LoadLocalData() {
     // The gallery's exchange date and the paid wisdom milestones.
     strDuihuanData = read.Text("strDuihuanData", strDuihuanData);
     read.Array("stateStarReward", stateStarReward);
+    LoadDaily(read);
     // The home starts every launch with no dropped items.
     itemDownData.fill(-1);
 }
@@ -357,7 +375,38 @@ void LocalData::SaveLocalData() {
     ForEachGuideFlag(*this, [&store](const char* key, const int& flag) { store.SetInt(key, flag); });
     store.SetString("strDuihuanData", strDuihuanData);
     Tools::SaveStoreArray(store, stateStarReward, "stateStarReward");
+    SaveDaily(store);
     store.Flush();
+}
+
+void LocalData::LoadDaily(const SchemaReader& read) {
+    dailyDate = read.Text("dailyDate", dailyDate);
+    dailyPage = read.Int("dailyPage", dailyPage);
+    dailyWon = read.Int("dailyWon", dailyWon);
+    dailyPerfect = read.Int("dailyPerfect", dailyPerfect);
+    dailyTaps = read.Int("dailyTaps", dailyTaps);
+    dailySeconds = read.Int("dailySeconds", dailySeconds);
+    dailyStreak = read.Int("dailyStreak", dailyStreak);
+    dailyWonDate = read.Text("dailyWonDate", dailyWonDate);
+    dailyPaidDate = read.Text("dailyPaidDate", dailyPaidDate);
+    // A damaged daily key may have been any part of the streak: it starts again. Nothing else is
+    // lost (each key took its own rule's value).
+    if (read.AnyCorrected("daily") && dailyStreak != 0) {
+        dailyStreak = 0;
+        LogCorrection("dailyStreak", "reset to 0: the daily record was damaged");
+    }
+}
+
+void LocalData::SaveDaily(cl::KeyValueStore& store) const {
+    store.SetString("dailyDate", dailyDate);
+    store.SetInt("dailyPage", dailyPage);
+    store.SetInt("dailyWon", dailyWon);
+    store.SetInt("dailyPerfect", dailyPerfect);
+    store.SetInt("dailyTaps", dailyTaps);
+    store.SetInt("dailySeconds", dailySeconds);
+    store.SetInt("dailyStreak", dailyStreak);
+    store.SetString("dailyWonDate", dailyWonDate);
+    store.SetString("dailyPaidDate", dailyPaidDate);
 }
 
 void LocalData::WriteOfflineTime(cl::KeyValueStore& store) {

@@ -56,6 +56,18 @@ public:
     // "strDuihuanData": eight digits, or "00000000".
     std::string strDuihuanData = "00000000";
     std::array<int, 10> stateStarReward{};          // "stateStarReward" + i
+    // The daily board, apart from the catalogue's progress: the day of the last counted play (one
+    // a day), its map page and result, the days won in a row up to the last day won, and the last
+    // day whose stars were paid.
+    std::string dailyDate = "0000:00:00";           // "dailyDate"
+    int dailyPage = 0;                              // "dailyPage"
+    int dailyWon = 0;                               // "dailyWon"
+    int dailyPerfect = 0;                           // "dailyPerfect"
+    int dailyTaps = 0;                              // "dailyTaps"
+    int dailySeconds = 0;                           // "dailySeconds"
+    int dailyStreak = 0;                            // "dailyStreak"
+    std::string dailyWonDate = "0000:00:00";        // "dailyWonDate"
+    std::string dailyPaidDate = "0000:00:00";       // "dailyPaidDate"
 
     static LocalData& GetInstance();
 
@@ -120,6 +132,8 @@ private:
     // Guide flags in their load and save order, with their keys.
     template <typename Self, typename Fn>
     static void ForEachGuideFlag(Self& self, Fn&& fn);
+    void LoadDaily(const SchemaReader& read);
+    void SaveDaily(cl::KeyValueStore& store) const;
 
     bool writesHeld_ = false;
 };

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#include "board/generator/DailyBoard.h"
 
 // clang-format off
 EM_JS(void, TellStartFailed, (const char* why), {
@@ -31,6 +34,13 @@ EMSCRIPTEN_KEEPALIVE int chainlight_played_level() { return game ? game->PlayedL
 // What the last frame drew: 0 items in the draw list, 1 items drawn, 2 draw calls, 3 pixels covered.
 EMSCRIPTEN_KEEPALIVE double chainlight_draw_stat(int which) { return game ? game->DrawStat(which) : 0.0; }
 EMSCRIPTEN_KEEPALIVE double chainlight_frames() { return game ? static_cast<double>(game->Frames()) : 0.0; }
+// The digest of the daily board of a date and map page (0 … 14) as this build makes it; "" for a
+// date not in the calendar or a page off the map.
+EMSCRIPTEN_KEEPALIVE const char* chainlight_daily_digest(int year, int month, int day, int page) {
+    static std::string digest;
+    digest = DailyDigest({year, month, day}, page);
+    return digest.c_str();
+}
 }
 
 int main(int argc, char** argv) {

@@ -12,6 +12,8 @@
 #include "board/Guides.h"
 #include "book/ViewBook.h"
 #include "book/ViewBookShow.h"
+#include "daily/DailyChallenge.h"
+#include "daily/DailyPanel.h"
 #include "gallery/ViewPin.h"
 #include "hazards/GameBuffIcon.h"
 #include "hazards/GameHazards.h"
@@ -346,6 +348,47 @@ TEST_F(Layout, TheBoards) {
     ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Lose; }, 20.0f));
     app->RunFor(1.0f);
     Look(*UI().losePanel, "lose", {.straddle = {"LosePanel/ani"}});   // the ribbon across the card's top
+}
+
+// The daily board: its panel before the day's play with the longest streak's text, the board
+// under its title, and the panel after the run with the line to share, copied, and a practice
+// run's line under it.
+TEST_F(Layout, TheDailyBoard) {
+    Start([](LocalData& ld) {
+        WellOn(ld, 150);
+        ld.dailyWonDate = "2027:12:30";
+        ld.dailyStreak = 999;
+    });
+    app->Clock().Set({2027, 12, 31, 10, 0, 0});
+    DailyChallenge& daily = *app->Find("Canvas/DailyChallenge")->GetBehaviour<DailyChallenge>();
+    ASSERT_TRUE(app->RunUntil([&] { return daily.Board() != nullptr; }, 3.0f));
+    // The button's check mark is a badge on its other corner.
+    layout::Exemptions map = kMap;
+    map.straddle.push_back("btnDaily/Check");
+    map.overlaps.push_back("btnDaily/Check");
+    Look(Map().GetNode(), "map-daily", map);
+    ASSERT_TRUE(app->Tap(*daily.button));
+    app->RunFor(0.6f);
+    Look(daily.panel->GetNode(), "daily-panel");
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(app->Tap(*daily.panel->btnPlay));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 6.0f));
+        app->RunFor(1.1f);
+        if (run == 0) Look(Board().GetNode(), "daily-board", kBoard);
+        app->TurnBoardToWin();
+        app->RunFor(0.5f);
+        ASSERT_TRUE(app->Tap(*Board().buttonShoot));
+        ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel && daily.panel->IsOpen(); }, 20.0f));
+        ASSERT_TRUE(app->RunUntil([&] { return !UI().panelCloud->ActiveSelf(); }, 3.0f));
+        app->RunFor(0.6f);
+        ASSERT_TRUE(app->Tap(*daily.panel->btnCopy));
+        app->RunFor(0.3f);
+        Look(daily.panel->GetNode(), run == 0 ? "daily-panel-played" : "daily-panel-practice");
+    }
+    ASSERT_TRUE(app->Tap(*daily.panel->body->Find("btnClose")));
+    app->RunFor(0.5f);
+    ASSERT_TRUE(daily.buttonDone->ActiveInHierarchy());
+    Look(Map().GetNode(), "map-daily-done", map);
 }
 
 TEST_F(Layout, TheHardBoardsAndGuides) {

@@ -10,6 +10,8 @@
 #include "board/GameController.h"
 #include "board/HardMode.h"
 #include "board/UnitCicle.h"
+#include "daily/DailyChallenge.h"
+#include "daily/DailyPanel.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
@@ -287,6 +289,62 @@ TEST_F(ScreenMoments, TheMapsSequencesPlayInSight) {
     Write(Draw(), "chapter-end-3-next-chapter");
     ASSERT_TRUE(app->RunUntil([&] { return !GameController::GetInstance().hasNew; }, 4.0f));
     EXPECT_EQ(map.CurrentPage(), 0) << "the map stays on its page";
+}
+
+// The undo beside the pause on a board being planned, and the daily board's button and panel:
+// before the day's play and after it, with the line to share copied.
+TEST_F(ScreenMoments, TheUndoAndTheDailyBoardInSight) {
+    // Level 26 from its button, two turns made and one taken back: the undo is ready for the other.
+    Start([&] { LD().maxOpenLevel = 26; });
+    EXPECT_TRUE(app->Tap(Map().PageButton(5)->GetNode()));
+    app->RunFor(0.4f);
+    EXPECT_TRUE(app->Tap(*Map().panelStartGame->btn1));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+    app->RunFor(1.05f);
+    for (int i = 0; i < Board().UnitCount(); ++i) {
+        UnitCicle& u = *Board().UnitAtChild(i);
+        if (!IsTurnableKind(u.ImageID()) || u.IsLock()) continue;
+        EXPECT_TRUE(app->Tap(u.GetNode()));
+        app->RunFor(0.35f);
+        if (Board().UndoSteps() == 2) break;
+    }
+    EXPECT_TRUE(app->Tap(*Board().buttonUndo));
+    app->RunFor(0.5f);
+    EXPECT_TRUE(Board().CanUndo());
+    EXPECT_EQ(Board().buttonUndo->color.a, 1.0f);
+    EXPECT_TRUE(Board().buttonWinHelp->ActiveSelf());
+    Write(Draw(), "board-undo");
+
+    Start([&] {
+        app->Clock().Set({2027, 1, 2, 10, 0, 0});
+        LD().maxOpenLevel = 75;
+        LD().dailyWonDate = "2027:01:01";
+        LD().dailyStreak = 4;
+    });
+    DailyChallenge& daily = *app->Find("Canvas/DailyChallenge")->GetBehaviour<DailyChallenge>();
+    ASSERT_TRUE(app->RunUntil([&] { return daily.Board() != nullptr; }, 2.0f));
+    ASSERT_TRUE(app->Tap(*daily.button));
+    app->RunFor(0.5f);
+    ASSERT_TRUE(daily.panel->IsOpen());
+    Write(Draw(), "daily-panel");
+
+    ASSERT_TRUE(app->Tap(*daily.panel->btnPlay));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::Game && !UI().panelCloud->ActiveSelf(); }, 5.0f));
+    app->RunFor(1.05f);
+
+    app->TurnBoardToWin();
+    app->RunFor(0.5f);
+    ASSERT_TRUE(app->Tap(*Board().buttonShoot));
+    ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel && daily.panel->IsOpen(); }, 20.0f));
+    ASSERT_TRUE(app->RunUntil([&] { return !UI().panelCloud->ActiveSelf(); }, 3.0f));
+    app->RunFor(0.5f);
+    ASSERT_TRUE(app->Tap(*daily.panel->btnCopy));
+    app->RunFor(0.3f);
+    EXPECT_TRUE(daily.panel->textCopied->ActiveInHierarchy());
+    Write(Draw(), "daily-panel-played");
+    ASSERT_TRUE(app->Tap(*daily.panel->body->Find("btnClose")));
+    app->RunFor(0.4f);
+    Write(Draw(), "map-daily");
 }
 
 namespace {

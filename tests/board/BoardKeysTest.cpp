@@ -278,7 +278,7 @@ TEST_F(BoardKeys, TheControllerCarriesTheHammerFromTheItemBarToTheStone)
 }
 
 // The win help (level 3, normal mode) by keys: H presses it; by a controller: Up past the
-// board's highest elves onto the top row's button, A presses it. Either starts the hint as its tap.
+// board's highest elves onto the top row, Left to its button, A presses it. Either starts the hint as its tap.
 TEST_F(BoardKeys, TheWinHelpIsPressedByItsKeyOrByTheRingOnTheTopRow)
 {
     for (bool controller : {false, true}) {
@@ -292,6 +292,9 @@ TEST_F(BoardKeys, TheWinHelpIsPressedByItsKeyOrByTheRingOnTheTopRow)
         if (controller) {
             app.Press(cl::Key::PadUp);   // shows the ring
             for (int i = 0; i < kBoardLines + 1 && cursor.OnRow() != BoardCursor::Row::Top; ++i) app.Press(cl::Key::PadUp);
+            const auto stops = cursor.Stops(BoardCursor::Row::Top);
+            EXPECT_EQ(stops.size(), 3u) << "the win help, the undo, the pause";
+            for (int i = 0; i < 3 && cursor.Stop() != G().buttonWinHelp; ++i) app.Press(cl::Key::PadLeft);
             ASSERT_EQ(cursor.Stop(), G().buttonWinHelp);
             app.Press(cl::Key::PadA);
         } else {

@@ -68,6 +68,9 @@ TEST_P(RandomInput, CarelessPlayNeverBreaksTheBoard)
         const int units = G().UnitCount();
         ASSERT_GT(units, 0);
         for (int action = 0; action < 60 && !runner->decided; ++action) {
+            // Quit through the pause panel by its key (Escape there): the run is over, its board
+            // cleared, as after the quit tapped below.
+            if (G().UnitCount() == 0) break;
             const int kind = r.Range(0, 9);
             const bool onBoard = Step() == UIStep::Game;
             switch (kind) {

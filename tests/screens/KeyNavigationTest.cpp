@@ -121,6 +121,7 @@ TEST_F(KeyNavigation, TheMapIsWalkedFromTheFrontierLevelAndConfirmOpensTheStartP
           {Key::Left, &Level(3)},
           {Key::Down, &Level(8)},
           {Key::Down, Map().buttonPage},
+          {Key::Left, app.Find("Canvas/SelectLevel/btnDaily")},   // the daily board, from level 4 on
           {Key::Left, Map().btnPin},
           {Key::Left, Map().btnBook},
           {Key::Left, Map().btnHome},

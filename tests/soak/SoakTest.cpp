@@ -365,6 +365,9 @@ void ScreensShown(TestApp& app, const cl::Node* standIn, std::set<std::string>& 
             if (shown(map->panelZhihui)) out.insert("wisdom meter");
             if (shown(map->imgR0)) out.insert("chapter strip");
         }
+    if (const cl::Node* daily = app.Find("Canvas/panelDaily"); daily && daily->ActiveInHierarchy()) out.insert("daily panel");
+    if (const Game* board = app.Board(); board && board->OwnRun() && ui->CurrentStep() == UIStep::Game)
+        out.insert("daily board");
     if (ui->hand && ui->hand->On() && shown(ui->hand->hand)) {
         if (ui->CurrentStep() == UIStep::SelectLevel) out.insert("map by keys");
         else out.insert(std::string(StepName(ui->CurrentStep())) + " by keys");

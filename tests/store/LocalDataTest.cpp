@@ -4,6 +4,7 @@
 #include <climits>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -359,6 +360,8 @@ TEST_F(LocalDataTest, SaveWritesInKeyOrderThenFlushes) {
           "GuidHard2", "GuidHard3", "GuidHard4", "GuidZhiYin", "GuidItemStep0", "GuidItemStep1", "GuidItemStep2",
           "GuidItemStep3", "strDuihuanData"});
     array("stateStarReward", 10);
+    keys({"dailyDate", "dailyPage", "dailyWon", "dailyPerfect", "dailyTaps", "dailySeconds", "dailyStreak",
+          "dailyWonDate", "dailyPaidDate"});
     keys({"flush"});
 
     WriteLog logged;
@@ -396,6 +399,14 @@ TEST_F(LocalDataTest, SaveThenLoadRoundTripsEveryField) {
     d.GuidItemStep2 = 1;
     d.strDuihuanData = "20261222";
     d.stateStarReward[9] = 1;
+    d.dailyDate = "2026:12:21";
+    d.dailyPage = 14;
+    d.dailyWon = d.dailyPerfect = 1;
+    d.dailyTaps = 23;
+    d.dailySeconds = 95;
+    d.dailyStreak = 40;
+    d.dailyWonDate = "2026:12:21";
+    d.dailyPaidDate = "2026:12:20";
     d.SaveLocalData();
     const LocalData saved = d;
 
@@ -420,6 +431,10 @@ TEST_F(LocalDataTest, SaveThenLoadRoundTripsEveryField) {
     EXPECT_EQ(e.GuidHome0 + e.GuidSelect0 + e.GuidHard0 + e.GuidItemStep3, 0);
     EXPECT_EQ(e.strDuihuanData, saved.strDuihuanData);
     EXPECT_EQ(e.stateStarReward, saved.stateStarReward);
+    EXPECT_EQ(std::tie(e.dailyDate, e.dailyPage, e.dailyWon, e.dailyPerfect, e.dailyTaps, e.dailySeconds, e.dailyStreak,
+                       e.dailyWonDate, e.dailyPaidDate),
+              std::tie(saved.dailyDate, saved.dailyPage, saved.dailyWon, saved.dailyPerfect, saved.dailyTaps,
+                       saved.dailySeconds, saved.dailyStreak, saved.dailyWonDate, saved.dailyPaidDate));
 }
 
 TEST_F(LocalDataTest, AbsentArrayKeysKeepTheInMemoryValues) {

@@ -146,4 +146,70 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const LocalData& d) { return d.strTodayDate + " " + Num(d.itemNum[1]); }, "2026:12:22 20", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged daily key takes its rule's value and the streak starts again, with one line more;
+// the rest of the daily record and all of the catalogue's progress load as stored.
+TEST(StoreSchema, ADamagedDailyKeyResetsTheStreakOnly) {
+    struct Damage {
+        const char* key;
+        const char* sql;
+        const char* type;
+    };
+    const Damage damages[] = {{"dailyTaps", "'lots'", "text"},
+                              {"dailyWonDate", "'yesterday'", "text"},
+                              {"dailyPage", "99", "int"},
+                              {"dailyStreak", "-3", "int"}};
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.key);
+        const fs::path dir = fs::temp_directory_path() / ("chainlight-daily-" + std::to_string(getpid()) + "-" + damage.key);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string path = (dir / "progress.db").string();
+        {
+            SqliteStore store(path);
+            store.SetInt("max level", 42);
+            store.SetString("dailyDate", "2026:12:21");
+            store.SetInt("dailyWon", 1);
+            store.SetInt("dailyTaps", 7);
+            store.SetInt("dailySeconds", 41);
+            store.SetInt("dailyPage", 4);
+            store.SetInt("dailyStreak", 5);
+            store.SetString("dailyWonDate", "2026:12:21");
+            store.Flush();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string update = std::string("UPDATE kv SET type='") + damage.type + "', value=" + damage.sql +
+                                   " WHERE key='" + damage.key + "'";
+        ASSERT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << update;
+        sqlite3_close(db);
+
+        std::vector<std::string> lines;
+        cl::SetLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        {
+            SqliteStore store(path);
+            cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 0, 0});
+            LocalData::ResetForTests();
+            LocalData::Bind(store, clock);
+            LocalData& d = LocalData::GetInstance();
+            d.LoadLocalData();
+            EXPECT_EQ(d.dailyStreak, 0);
+            EXPECT_EQ(d.maxOpenLevel, 42);
+            EXPECT_EQ(d.dailyDate, "2026:12:21");
+            EXPECT_EQ(d.dailyWon, 1);
+            EXPECT_EQ(d.dailySeconds, 41);
+            EXPECT_EQ(d.dailyTaps, std::string(damage.key) == "dailyTaps" ? 0 : 7);
+            EXPECT_EQ(d.dailyPage, std::string(damage.key) == "dailyPage" ? 0 : 4);
+            LocalData::ResetForTests();
+        }
+        cl::SetLogSink({});
+        const bool streakItself = std::string(damage.key) == "dailyStreak";
+        ASSERT_EQ(lines.size(), streakItself ? 1u : 2u);
+        EXPECT_NE(lines[0].find(std::string("key '") + damage.key + "'"), std::string::npos) << lines[0];
+        if (!streakItself) {
+            EXPECT_NE(lines[1].find("key 'dailyStreak' reset to 0"), std::string::npos) << lines[1];
+        }
+        fs::remove_all(dir);
+    }
+}
+
 } // namespace

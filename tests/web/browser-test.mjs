@@ -10,8 +10,10 @@
 // as a static host serves them. With --shots DIR it saves the loading screen, the map, a board and
 // the busiest board on a phone as PNG; with --measure it also reports the page's budgets (first
 // visit's transfer, first frame, time to the map, frame rates of the busiest hard board at
-// 540 x 960 and on a phone's 390 x 844 at a pixel ratio of 3).
-//   node browser-test.mjs --page DIR --taps PROGRAM [--shots DIR] [--measure]
+// 540 x 960 and on a phone's 390 x 844 at a pixel ratio of 3). The page's daily boards are those
+// the native build makes: their digests are compared with the --daily program's, and dates not in
+// the calendar give none.
+//   node browser-test.mjs --page DIR --taps PROGRAM --daily PROGRAM [--shots DIR] [--measure]
 // Exit status 0 when it passed, 1 when it failed, 77 when it cannot run here (said on one line).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -25,6 +27,7 @@ const args = process.argv.slice(2);
 const option = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : undefined; };
 const pageDir = option('--page');
 const tapsProgram = option('--taps');
+const dailyProgram = option('--daily');
 const shotsDir = option('--shots');
 const measure = args.includes('--measure');
 
@@ -53,6 +56,11 @@ for (const line of execFileSync(tapsProgram).toString().split('\n')) {
   else if (word === 'launch') plan.launch = [Number(a), Number(b)];
 }
 if (!plan.launch) fail('the headless game gave no launch tap');
+
+// The daily boards as the native build makes them: [year, month, day, page, digest].
+const dailies = execFileSync(dailyProgram).toString().split('\n').map((l) => l.trim().split(/\s+/))
+  .filter((w) => w[0] === 'daily').map(([, y, m, d, p, digest]) => [Number(y), Number(m), Number(d), Number(p), digest]);
+if (dailies.length === 0 || dailies.some((d) => !/^[0-9a-f]{16}$/.test(d[4]))) fail('the native build gave no daily digests');
 
 // The page from a static server on the loopback address, as any static host would serve it:
 // gzipped where the browser accepts it. It counts the requests and the bytes it sends per file.
@@ -234,6 +242,26 @@ try {
   if ((await step()) === UIStep.Game) fail('after the reload level 1 started again as for a new player');
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-map.png') });
   console.log('after the reload level 2 is open and level 1 does not start again');
+
+  // The page makes the same daily boards as the native build; what is no date gives no digest.
+  const digestOf = (y, m, d, p) => page.evaluate((...a) => {
+    const t0 = performance.now();
+    const digest = Module.ccall('chainlight_daily_digest', 'string', ['number', 'number', 'number', 'number'], a);
+    return { digest, ms: performance.now() - t0 };
+  }, y, m, d, p);
+  let slowestDaily = 0;
+  for (const [y, m, d, p, want] of dailies) {
+    const got = await digestOf(y, m, d, p);
+    if (got.digest !== want) fail(`the page's daily board of ${y}-${m}-${d} page ${p} is ${got.digest}, the native build's ${want}`);
+    slowestDaily = Math.max(slowestDaily, got.ms);
+  }
+  for (const bad of [[2027, 2, 29, 0], [2027, 13, 1, 0], [2027, 1, 0, 0], [2027, 1, 2, -1], [2027, 1, 2, 15], [NaN, 1, 2, 0], [1e12, 1, 2, 0]]) {
+    const got = await digestOf(...bad);
+    if (got.digest !== '') fail(`the page gave a daily digest for ${bad.join(' ')}: "${got.digest}"`);
+  }
+  figures.dailyMs = slowestDaily;
+  console.log(`the page's ${dailies.length} daily boards are the native build's; the slowest made in ${slowestDaily.toFixed(1)} ms; ` +
+              'dates not in the calendar and pages off the map give none');
 
   // A game controller through the browser's Gamepad API (a stand-in pad, standard mapping): B on
   // the map asks whether to quit, B again answers no.

@@ -4,6 +4,9 @@ namespace {
 
 inline std::uint64_t Bit(int cell) { return std::uint64_t{1} << cell; }
 
+// States whose targets a search works out once: every state a unit has, and 0.
+constexpr int kKeptStates = 8;
+
 struct Search {
     const Board& board;
     const BoardStates& from;
@@ -12,9 +15,16 @@ struct Search {
     BoardStates states{};
     std::uint64_t spoilers = 0;       // stone slots and teleports: a hit on them counts as fired
     std::uint64_t anyReach[kBoardCells]{};  // union of targets over every state of a unit
+    std::uint64_t targets[kBoardCells][kKeptStates]{};  // TargetMask of each cell and state
     bool hasLauncher = false;
     std::uint64_t launchers = 0;
     std::uint64_t units = 0;  // cells whose unit can light
+    bool enough = false;      // a clear within limits.enough was found
+
+    std::uint64_t Targets(int cell, int state) const
+    {
+        return state >= 0 && state < kKeptStates ? targets[cell][state] : TargetMask(board, cell, state);
+    }
 
     bool Free(int cell) const
     {
@@ -35,7 +45,7 @@ struct Search {
             if (Free(cell) && !(decided & Bit(cell)))
                 reach |= anyReach[cell];
             else
-                reach |= TargetMask(board, cell, states[static_cast<std::size_t>(cell)]);
+                reach |= Targets(cell, states[static_cast<std::size_t>(cell)]);
         }
         return reach;
     }
@@ -66,12 +76,14 @@ struct Search {
                 result.perfect = true;
                 result.minTaps = taps;
                 result.best = states;
+                enough = limits.enough >= 0 && taps <= limits.enough;
             }
         }
     }
 
     void Visit(std::uint64_t decided, int taps)
     {
+        if (enough) return;
         if (++result.nodes > limits.maxNodes) {
             result.exhausted = true;
             return;
@@ -93,7 +105,7 @@ struct Search {
             if (result.perfect && taps + cost >= result.minTaps) break;
             if (taps + cost > limits.maxTaps) break;
             const int s = (start - 1 + cost) % n + 1;
-            const std::uint64_t hits = TargetMask(board, cell, s);
+            const std::uint64_t hits = Targets(cell, s);
             if (hits & spoilers) continue;
             if ((hits & units & ~pp.lit) == 0) {
                 if (idleTried) continue;
@@ -120,6 +132,7 @@ SolveResult Solve(const Board& board, const BoardStates& from, const SolveLimits
     Search s{board, from, limits, {}};
     s.states = from;
     for (int cell = 0; cell < kBoardCells; ++cell) {
+        for (int st = 0; st < kKeptStates; ++st) s.targets[cell][st] = TargetMask(board, cell, st);
         if (board.child[static_cast<std::size_t>(cell)] < 0) continue;
         const DecodedCell& d = board.cells[static_cast<std::size_t>(cell)];
         if (d.createID == 0 || d.teleportColour != 0) s.spoilers |= Bit(cell);
@@ -128,7 +141,7 @@ SolveResult Solve(const Board& board, const BoardStates& from, const SolveLimits
             s.launchers |= Bit(cell);
         }
         if (d.kind > 0) s.units |= Bit(cell);
-        for (int st = 1; st <= StateCount(d.kind); ++st) s.anyReach[cell] |= TargetMask(board, cell, st);
+        for (int st = 1; st <= StateCount(d.kind); ++st) s.anyReach[cell] |= s.Targets(cell, st);
     }
     s.Visit(0, 0);
     return s.result;

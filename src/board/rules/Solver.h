@@ -29,6 +29,9 @@ struct SolveResult {
 struct SolveLimits {
     int maxTaps = 1 << 20;     // only solutions of at most this many taps are searched
     long maxNodes = 2000000;  // node budget; `exhausted` is set when it runs out
+    // A perfect clear of at most this many taps ends the search at once (−1: search on to the
+    // fewest): minTaps is then that clear's, an upper bound of the fewest.
+    int enough = -1;
 };
 
 SolveResult Solve(const Board& board, const BoardStates& from, const SolveLimits& limits = {});

@@ -34,6 +34,11 @@ void RecordingHost::ScanMediaFile(const std::string& path) {
     scanned_.push_back(path);
 }
 
+void RecordingHost::CopyText(const std::string& text) {
+    calls_.push_back({"CopyText", text});
+    clipboard_ = text;
+}
+
 void RecordingHost::Vibrate() {
     calls_.push_back({"Vibrate", ""});
     ++vibrations_;

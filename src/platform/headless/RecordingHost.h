@@ -13,8 +13,8 @@ namespace cl {
 class RecordingHost final : public Host {
 public:
     struct Call {
-        // "CallActivity:<method>", "ScanMediaFile", "Vibrate", "Quit", "LoadScene", "SetResolution",
-        // "SetTargetFrameRate"
+        // "CallActivity:<method>", "ScanMediaFile", "Vibrate", "CopyText", "Quit", "LoadScene",
+        // "SetResolution", "SetTargetFrameRate"
         std::string method;
         std::string argument;
     };
@@ -27,6 +27,9 @@ public:
     void DeliverAnswers(float dt) override;
     void ScanMediaFile(const std::string& path) override;
     void Vibrate() override;
+    // Recorded ("CopyText", the text); the last one is the clipboard's.
+    void CopyText(const std::string& text) override;
+    const std::string& Clipboard() const { return clipboard_; }
     void Quit() override;
     void LoadScene(const std::string& name) override;
     // The window is the size last set (720 x 1280 at first); SetResolution records the request
@@ -67,6 +70,7 @@ private:
     std::vector<std::string> sceneLoads_;
     std::vector<std::string> scanned_;
     int vibrations_ = 0;
+    std::string clipboard_;
     bool quit_ = false;
     int windowWidth_ = 720;
     int windowHeight_ = 1280;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace cl {
 
@@ -17,6 +18,10 @@ bool IsPlainWindow(SDL_Window* window) {
 }
 
 } // namespace
+
+void DesktopHost::CopyText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) std::fprintf(stderr, "clipboard: %s\n", SDL_GetError());
+}
 
 void DesktopHost::Vibrate() {
     if (controller_) SDL_GameControllerRumble(controller_, 0x6000, 0xA000, 120);

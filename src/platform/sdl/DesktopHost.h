@@ -13,6 +13,8 @@ public:
     DesktopHost() : StandInHost(stderr) {}
 
     void Vibrate() override;
+    // The desktop's clipboard (SDL's).
+    void CopyText(const std::string& text) override;
     // The program's window while it is a plain window (not full screen, not maximised).
     bool WindowSize(int& width, int& height) const override;
     // Resizes the plain window, fitted into the usable area of its display with the asked shape;

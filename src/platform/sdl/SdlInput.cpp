@@ -25,6 +25,8 @@ Key KeyOfSdl(SDL_Keycode key) {
     case SDLK_3: case SDLK_KP_3: return Key::Digit3;
     case SDLK_4: case SDLK_KP_4: return Key::Digit4;
     case SDLK_5: case SDLK_KP_5: return Key::Digit5;
+    case SDLK_z: return Key::Z;
+    case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_h: return Key::H;
     default: return Key::Count;
     }
@@ -38,6 +40,7 @@ Key KeyOfControllerButton(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadShoulder;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;

@@ -11,6 +11,8 @@ public:
     WebHost() : StandInHost(stdout) {}
 
     void Vibrate() override;
+    // The page's clipboard (navigator.clipboard, else a copy command on a hidden text field).
+    void CopyText(const std::string& text) override;
     bool WindowSize(int& width, int& height) const override;
     void SetResolution(int width, int height) override;
 };

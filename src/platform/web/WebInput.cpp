@@ -38,7 +38,8 @@ Key KeyOfName(const char* key) {
                                      {"p", Key::P},            {"P", Key::P},         {" ", Key::Space},
                                      {"l", Key::L},            {"L", Key::L},         {"1", Key::Digit1},
                                      {"2", Key::Digit2},       {"3", Key::Digit3},    {"4", Key::Digit4},
-                                     {"5", Key::Digit5},       {"h", Key::H},         {"H", Key::H}};
+                                     {"5", Key::Digit5},       {"z", Key::Z},         {"Z", Key::Z},
+                                     {"Backspace", Key::Backspace}, {"h", Key::H},    {"H", Key::H}};
     for (const Named& n : keys)
         if (std::strcmp(key, n.name) == 0) return n.key;
     return Key::Count;
@@ -149,9 +150,9 @@ void WebInput::Queue(Key key, bool down) {
 }
 
 void WebInput::PollGamepads() {
-    // The standard mapping's buttons: 0 A, 1 B, 4 and 5 the shoulders, 8 back, 9 start, 12 … 15
-    // the d-pad up, down, left, right.
-    static constexpr Key buttons[16] = {Key::PadA,     Key::PadB,     Key::Count,  Key::Count,
+    // The standard mapping's buttons: 0 A, 1 B, 3 Y, 4 and 5 the shoulders, 8 back, 9 start,
+    // 12 … 15 the d-pad up, down, left, right.
+    static constexpr Key buttons[16] = {Key::PadA,     Key::PadB,     Key::Count,  Key::PadY,
                                         Key::PadShoulder, Key::PadShoulder, Key::Count, Key::Count,
                                         Key::PadB,     Key::PadStart, Key::Count,  Key::Count,
                                         Key::PadUp,    Key::PadDown,  Key::PadLeft, Key::PadRight};
