@@ -19,9 +19,10 @@ namespace {
 constexpr float PulseScale = 1.08f;
 constexpr float PulseTime = 0.5f;
 constexpr float RingSize = 204.0f;      // the ring's art, in the board's units
-constexpr float StopMargin = 1.15f;     // the ring around a button off the board, × its size
+constexpr float StopMargin = 1.35f;     // the ring around a button off the board, × its size
 constexpr cl::Vec3 CarryOffset{0.35f, 0.35f, 0.0f};   // a carried tool beside the ring's unit, world units
-constexpr float HalfCanvasWidth = 360.0f;
+constexpr float HalfCanvasWidth = 360.0f, HalfCanvasHeight = 640.0f;
+constexpr float EdgeMargin = 4.0f;   // canvas units between a ring off the board and the canvas' edge
 
 // The item bar's buttons by digit key, left to right.
 constexpr std::pair<cl::Key, Item> ItemKeys[] = {{cl::Key::Digit1, Item::Fan},
@@ -379,11 +380,15 @@ void BoardCursor::Place()
     cl::Node& keys = GetNode();
     keys.SetLocalScale(1.0f);
     if (stop) {
-        // Round the button, at its size.
+        // Round the button's picture, at its size, and wholly in sight (the rows lie at the
+        // canvas' edges).
+        const cl::Sprite* art = stop->GetSprite();
         const cl::PointerTarget* target = stop->GetPointerTarget();
-        const float size = target ? CanvasLength(*stop, std::max(target->size.x, target->size.y)) : 0.0f;
-        const float ringAt1 = CanvasLength(keys, RingSize);
-        if (size > 0.0f && ringAt1 > 0.0f) keys.SetLocalScale(size * StopMargin / ringAt1);
+        const cl::Vec2 local = art ? art->size : target ? target->size : cl::Vec2{};
+        const float room = 2.0f * (HalfCanvasHeight - std::abs(stop->CanvasPosition().y)) - EdgeMargin;
+        const float size = std::min(CanvasLength(*stop, std::max(local.x, local.y)) * StopMargin, room);
+        const float ringAt1 = CanvasLength(keys, RingSize * PulseScale);
+        if (size > 0.0f && ringAt1 > 0.0f) keys.SetLocalScale(size / ringAt1);
         ring->SetWorldPosition(stop->WorldPosition());
         return;
     }

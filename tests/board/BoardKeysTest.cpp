@@ -296,6 +296,13 @@ TEST_F(BoardKeys, TheWinHelpIsPressedByItsKeyOrByTheRingOnTheTopRow)
             EXPECT_EQ(stops.size(), 3u) << "the win help, the undo, the pause";
             for (int i = 0; i < 3 && cursor.Stop() != G().buttonWinHelp; ++i) app.Press(cl::Key::PadLeft);
             ASSERT_EQ(cursor.Stop(), G().buttonWinHelp);
+            app.Step(1);
+            const cl::Node& ring = *app.Find("Canvas/Game/boardFit/boardPanel/keyCursor/ring");
+            // At its widest: the art's 204 units in the pulse's 1.08.
+            const cl::Affine2 t = ring.Parent()->CanvasTransform();
+            const float radius = (t.Apply({102.0f * 1.08f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();
+            EXPECT_LE(ring.CanvasPosition().y + radius, 640.0f) << "the ring at its widest is wholly in sight";
+            EXPECT_GE(radius, 40.0f) << "the ring goes round the button";
             app.Press(cl::Key::PadA);
         } else {
             app.Press(cl::Key::H);
