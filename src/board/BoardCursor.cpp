@@ -118,14 +118,17 @@ void BoardCursor::CheckWiring(cl::WiringCheck& check) const
     check.SetOwner("BoardCursor");
     check.Need(game, "game");
     check.Need(ring, "ring");
+    check.Need(rowRing, "rowRing");
 }
 
 void BoardCursor::Start()
 {
     keys_ = shownFromStart;
     pointerAt_ = GetScene().PointerPosition();
-    Tweens().Scale(*ring, PulseScale, PulseTime).SetLoops(-1, cl::LoopType::Yoyo);
-    ring->SetActive(false);
+    for (cl::Node* r : {ring, rowRing}) {
+        Tweens().Scale(*r, PulseScale, PulseTime).SetLoops(-1, cl::LoopType::Yoyo);
+        r->SetActive(false);
+    }
 }
 
 BoardCursor::Occupied BoardCursor::Units() const
@@ -145,7 +148,7 @@ UnitCicle* BoardCursor::Unit() const
     return node && !node->IsDestroyPending() ? node->GetBehaviour<UnitCicle>() : nullptr;
 }
 
-bool BoardCursor::Shown() const { return ring->ActiveSelf(); }
+bool BoardCursor::Shown() const { return ring->ActiveSelf() || rowRing->ActiveSelf(); }
 
 std::vector<cl::Node*> BoardCursor::Stops(Row row) const
 {
@@ -375,21 +378,22 @@ void BoardCursor::Place()
     if (row_ != Row::Board && !stop) row_ = Row::Board;
     const UnitCicle* u = Unit();
     const bool shown = keys_ && (stop || u) && game->CurrentGameState() == GameState::GameWait;
-    ring->SetActive(shown);
+    ring->SetActive(shown && !stop);
+    rowRing->SetActive(shown && stop);
     if (!shown) return;
-    cl::Node& keys = GetNode();
-    keys.SetLocalScale(1.0f);
     if (stop) {
         // Round the button's picture, at its size, and wholly in sight (the rows lie at the
         // canvas' edges).
+        cl::Node& holder = *rowRing->Parent();
+        holder.SetLocalScale(1.0f);
         const cl::Sprite* art = stop->GetSprite();
         const cl::PointerTarget* target = stop->GetPointerTarget();
         const cl::Vec2 local = art ? art->size : target ? target->size : cl::Vec2{};
         const float room = 2.0f * (HalfCanvasHeight - std::abs(stop->CanvasPosition().y)) - EdgeMargin;
         const float size = std::min(CanvasLength(*stop, std::max(local.x, local.y)) * StopMargin, room);
-        const float ringAt1 = CanvasLength(keys, RingSize * PulseScale);
-        if (size > 0.0f && ringAt1 > 0.0f) keys.SetLocalScale(size / ringAt1);
-        ring->SetWorldPosition(stop->WorldPosition());
+        const float ringAt1 = CanvasLength(holder, RingSize * PulseScale);
+        if (size > 0.0f && ringAt1 > 0.0f) holder.SetLocalScale(size / ringAt1);
+        rowRing->SetWorldPosition(stop->WorldPosition());
         return;
     }
     ring->SetWorldPosition(u->GetNode().WorldPosition());
@@ -407,6 +411,7 @@ void BoardCursor::Update(float)
     if (!game->RunInPlay()) {
         launchPressed_.Reset();
         ring->SetActive(false);
+        rowRing->SetActive(false);
         row_ = Row::Board;
         carried_ = Item::EnergyPotion;
         return;

@@ -53,6 +53,7 @@ public:
     // --- scene references (set by the board screen's builder; checked by CheckWiring) ---
     Game* game = nullptr;
     cl::Node* ring = nullptr;
+    cl::Node* rowRing = nullptr;   // the ring off the board, drawn over the item bar and the top row
     bool shownFromStart = false;   // key navigation forced on: the ring shows before any key
 
     void CheckWiring(cl::WiringCheck& check) const override;

@@ -204,10 +204,10 @@ TEST_F(ScreenPictures, TheKeyCursorRingsTheItemBarsButtonAndCarriesTheTool) {
     for (int i = 0; i < 6 && cursor.Stop() && cursor.Stop() != &hammer; ++i) app->Press(cl::Key::PadRight);
     ASSERT_EQ(cursor.Stop(), &hammer);
     app->RunFor(0.25f);
-    cl::Node& ring = *app->Find("Canvas/Game/boardFit/boardPanel/keyCursor/ring");
+    cl::Node& ring = *app->Find("Canvas/Game/keyCursorRows/ring");
     ASSERT_TRUE(ring.ActiveInHierarchy());
-    const cl::Affine2 t = ring.CanvasTransform();
-    const float radius = (t.Apply({102.0f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();
+    const cl::Affine2 t = ring.Parent()->CanvasTransform();
+    const float radius = (t.Apply({102.0f * 1.08f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();   // at its widest
     EXPECT_LE(radius, 62.0f) << "the ring fits the button";
     EXPECT_GE(ring.CanvasPosition().y - radius, -640.0f) << "the ring is wholly in sight";
     const std::vector<Uint32> shown = Draw();

@@ -243,17 +243,20 @@ TEST_F(BoardKeys, TheControllerCarriesTheHammerFromTheItemBarToTheStone)
     app.RunFor(1.05f);   // the guide's first second
     BoardCursor& cursor = hands.Cursor();
     const cl::Node& ring = *app.Find("Canvas/Game/boardFit/boardPanel/keyCursor/ring");
+    const cl::Node& rowRing = *app.Find("Canvas/Game/keyCursorRows/ring");   // over the bar
     const cl::Node& hammer = hands.ItemButton(Item::Hammer);
-    const auto ringSize = [&] {
-        const cl::Affine2 t = ring.CanvasTransform();
+    // At rest, without the pulse.
+    const auto ringSize = [](const cl::Node& r) {
+        const cl::Affine2 t = r.Parent()->CanvasTransform();
         return (t.Apply({100.0f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();
     };
     app.Press(cl::Key::PadDown);   // shows the ring
-    const float onUnit = ringSize();
+    const float onUnit = ringSize(ring);
     ASSERT_TRUE(hands.RingOnBar(hammer));
     EXPECT_TRUE(cursor.Shown());
-    EXPECT_LT((ring.CanvasPosition() - hammer.CanvasPosition()).Length(), 0.5f) << "the ring is on the hammer";
-    EXPECT_LT(ringSize(), onUnit * 0.9f) << "the ring fits the button";
+    EXPECT_TRUE(rowRing.ActiveInHierarchy() && !ring.ActiveInHierarchy()) << "the ring is drawn over the bar";
+    EXPECT_LT((rowRing.CanvasPosition() - hammer.CanvasPosition()).Length(), 0.5f) << "the ring is on the hammer";
+    EXPECT_LT(ringSize(rowRing), onUnit * 0.9f) << "the ring fits the button";
     EXPECT_EQ(cursor.Stops(BoardCursor::Row::Bar).size(), 6u) << "five items and the bar's arrow";
 
     app.Press(cl::Key::PadB);
@@ -297,7 +300,8 @@ TEST_F(BoardKeys, TheWinHelpIsPressedByItsKeyOrByTheRingOnTheTopRow)
             for (int i = 0; i < 3 && cursor.Stop() != G().buttonWinHelp; ++i) app.Press(cl::Key::PadLeft);
             ASSERT_EQ(cursor.Stop(), G().buttonWinHelp);
             app.Step(1);
-            const cl::Node& ring = *app.Find("Canvas/Game/boardFit/boardPanel/keyCursor/ring");
+            const cl::Node& ring = *app.Find("Canvas/Game/keyCursorRows/ring");   // over the top row
+            ASSERT_TRUE(ring.ActiveInHierarchy());
             // At its widest: the art's 204 units in the pulse's 1.08.
             const cl::Affine2 t = ring.Parent()->CanvasTransform();
             const float radius = (t.Apply({102.0f * 1.08f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();
