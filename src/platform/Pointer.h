@@ -45,25 +45,25 @@ struct Trigger {
 };
 
 // The keys the game listens to. Touch and mouse are the pointer, not keys. The board also reads
-// Space, L (held for the launch), the digits 1 … 5 (its item bar), and Z or Backspace (a turn
-// taken back). A game controller's buttons are keys of their own (Pad…): the d-pad and the left
-// stick's four directions, A, B, Start, a shoulder button (either) and Y; a plain joystick's first
-// button is JoyButton0.
+// Space, L (held for the launch), the digits 1 … 5 (its item bar), H (its win help), and Z or
+// Backspace (a turn taken back). A game controller's buttons are keys of their own (Pad…): the
+// d-pad and the left stick's four directions, A, B, Start, a shoulder button (either) and Y; a
+// plain joystick's first button is JoyButton0.
 enum class Key {
     Left, Right, Up, Down, Enter, Escape, P, JoyButton0,
-    Space, L, Digit1, Digit2, Digit3, Digit4, Digit5, Z, Backspace,
+    Space, L, Digit1, Digit2, Digit3, Digit4, Digit5, Z, Backspace, H,
     PadLeft, PadRight, PadUp, PadDown, PadA, PadB, PadStart, PadShoulder, PadY,
     Count
 };
 
 // The name of a key in recordings ("Left" … "JoyButton0", "Space", "L", "1" … "5", "Z",
-// "Backspace", "PadLeft" … "PadY"); "" for Count.
+// "Backspace", "H", "PadLeft" … "PadY"); "" for Count.
 inline const char* KeyName(Key key) {
     static constexpr const char* names[] = {"Left",    "Right",      "Up",    "Down",     "Enter",       "Escape",
                                             "P",       "JoyButton0", "Space", "L",        "1",           "2",
-                                            "3",       "4",          "5",     "Z",        "Backspace",   "PadLeft",
-                                            "PadRight", "PadUp",     "PadDown", "PadA",   "PadB",        "PadStart",
-                                            "PadShoulder", "PadY",   ""};
+                                            "3",       "4",          "5",     "Z",        "Backspace",   "H",
+                                            "PadLeft", "PadRight",   "PadUp", "PadDown",  "PadA",        "PadB",
+                                            "PadStart", "PadShoulder", "PadY", ""};
     static_assert(std::size(names) == static_cast<std::size_t>(Key::Count) + 1);
     return names[static_cast<int>(key)];
 }

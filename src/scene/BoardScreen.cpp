@@ -260,6 +260,9 @@ Game& BoardScreen::Build(cl::Node& parent, bool keysFromStart)
     game.objRectItem = &Group(root, "objRectItem", false);
     game.objRectItem->SetLocalPosition({0.0f, -560.0f, 0.0f});
     game.buttonJian = &Group(root, "buttonJian", false);
+    // The key cursor's ring off the board, over the item bar and the top row.
+    cl::Node& rowKeys = root.AddChild("keyCursorRows");
+    cursor.rowRing = &SpriteNode(rowKeys, "ring", "board/key_cursor", {204.0f, 204.0f});
     game.objHazardPanels = &Group(root, "hazardPanels", false);
 
     BoardExtras::Build(root, board, game);

@@ -5,8 +5,10 @@
 #include "PngFiles.h"
 #include "TestApp.h"
 #include "TestBoards.h"
+#include "board/BoardCursor.h"
 #include "board/Game.h"
 #include "board/GameController.h"
+#include "board/HardMode.h"
 #include "board/UnitCicle.h"
 #include "daily/DailyChallenge.h"
 #include "daily/DailyPanel.h"
@@ -183,6 +185,42 @@ TEST_F(ScreenPictures, TheKeyCursorRingsTheElfTheKeysActOn) {
     Write(shown, "board-cursor");
     ring.SetActive(false);
     EXPECT_GT(GapInside(shown, Draw(), ring), 100) << "the ring shows over the elf";
+}
+
+// The key cursor off the board: the ring round the hammer's button on the item bar (hard level 11,
+// a stone level), wholly in sight at the button's size, then the hammer it took out carried
+// beside the ring on an elf.
+TEST_F(ScreenPictures, TheKeyCursorRingsTheItemBarsButtonAndCarriesTheTool) {
+    app.reset();
+    app = std::make_unique<TestApp>(TestApp::OnLevel(10, true));
+    LD().GuidItemStep1 = 1;   // the hammer's guide seen
+    LD().ItemCount(Item::Hammer) = 3;
+    Game& game = *app->Board();
+    app->RunFor(3.0f);   // the banner
+    cl::Node& hammer = *game.hardMode->ItemButtonNode(Item::Hammer);
+    BoardCursor& cursor = *game.GetNode().GetBehaviourInChildren<BoardCursor>();
+    app->Press(cl::Key::PadDown);
+    for (int i = 0; i < 8 && cursor.OnRow() != BoardCursor::Row::Bar; ++i) app->Press(cl::Key::PadDown);
+    for (int i = 0; i < 6 && cursor.Stop() && cursor.Stop() != &hammer; ++i) app->Press(cl::Key::PadRight);
+    ASSERT_EQ(cursor.Stop(), &hammer);
+    app->RunFor(0.25f);
+    cl::Node& ring = *app->Find("Canvas/Game/keyCursorRows/ring");
+    ASSERT_TRUE(ring.ActiveInHierarchy());
+    const cl::Affine2 t = ring.Parent()->CanvasTransform();
+    const float radius = (t.Apply({102.0f * 1.08f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();   // at its widest
+    EXPECT_LE(radius, 62.0f) << "the ring fits the button";
+    EXPECT_GE(ring.CanvasPosition().y - radius, -640.0f) << "the ring is wholly in sight";
+    const std::vector<Uint32> shown = Draw();
+    Write(shown, "board-cursor-items");
+    ring.SetActive(false);
+    EXPECT_NE(shown, Draw()) << "the ring shows round the button";
+    ring.SetActive(true);
+
+    app->Press(cl::Key::PadA);
+    ASSERT_EQ(cursor.Carried(), Item::Hammer);
+    for (cl::Key key : {cl::Key::PadUp, cl::Key::PadUp}) app->Press(key);
+    app->RunFor(0.25f);
+    Write(Draw(), "board-cursor-carry");
 }
 
 } // namespace

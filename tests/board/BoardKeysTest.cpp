@@ -6,6 +6,7 @@
 
 #include "BoardPlay.h"
 #include "board/BoardCursor.h"
+#include "board/GameController.h"
 #include "board/Guides.h"
 #include "board/rules/BoardEval.h"
 #include "platform/Node.h"
@@ -224,5 +225,95 @@ TEST_F(BoardKeys, TheHammersKeyDropsItOnTheStoneTheGuideBroughtTheCursorTo)
     app.RunFor(1.0f);
     EXPECT_TRUE(hands.ShownStones().empty()) << "the stone is smashed";
     EXPECT_EQ(LocalData::GetInstance().ItemCount(Item::Hammer), 0);
+    EXPECT_EQ(pointerPresses, 0);
+}
+
+// By a controller alone, on hard level 11's stone: Down past the board's lowest elves takes the
+// ring onto the item bar (drawn round the button, smaller than round an elf), B brings it back
+// without a pause; A on the hammer carries it on the ring, B puts it back unspent, and A on the
+// stone's elf drops it there and smashes the stone as the drag does.
+TEST_F(BoardKeys, TheControllerCarriesTheHammerFromTheItemBarToTheStone)
+{
+    LocalData::GetInstance().GuidItemStep1 = 0;
+    LocalData::GetInstance().ItemCount(Item::Hammer) = 1;
+    hands.controller = true;
+    Open(10, true);
+    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 4.0f)) << "the hammer's guide";
+    ASSERT_EQ(hands.ShownStones(), std::vector<int>{17});
+    app.RunFor(1.05f);   // the guide's first second
+    BoardCursor& cursor = hands.Cursor();
+    const cl::Node& ring = *app.Find("Canvas/Game/boardFit/boardPanel/keyCursor/ring");
+    const cl::Node& rowRing = *app.Find("Canvas/Game/keyCursorRows/ring");   // over the bar
+    const cl::Node& hammer = hands.ItemButton(Item::Hammer);
+    // At rest, without the pulse.
+    const auto ringSize = [](const cl::Node& r) {
+        const cl::Affine2 t = r.Parent()->CanvasTransform();
+        return (t.Apply({100.0f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();
+    };
+    app.Press(cl::Key::PadDown);   // shows the ring
+    const float onUnit = ringSize(ring);
+    ASSERT_TRUE(hands.RingOnBar(hammer));
+    EXPECT_TRUE(cursor.Shown());
+    EXPECT_TRUE(rowRing.ActiveInHierarchy() && !ring.ActiveInHierarchy()) << "the ring is drawn over the bar";
+    EXPECT_LT((rowRing.CanvasPosition() - hammer.CanvasPosition()).Length(), 0.5f) << "the ring is on the hammer";
+    EXPECT_LT(ringSize(rowRing), onUnit * 0.9f) << "the ring fits the button";
+    EXPECT_EQ(cursor.Stops(BoardCursor::Row::Bar).size(), 6u) << "five items and the bar's arrow";
+
+    app.Press(cl::Key::PadB);
+    EXPECT_EQ(cursor.OnRow(), BoardCursor::Row::Board);
+    EXPECT_EQ(app.Screens()->CurrentStep(), UIStep::Game) << "B off the board comes back, it does not pause";
+
+    ASSERT_TRUE(hands.RingOnBar(hammer));
+    app.Press(cl::Key::PadA);
+    EXPECT_EQ(cursor.Carried(), Item::Hammer);
+    EXPECT_EQ(cursor.OnRow(), BoardCursor::Row::Board);
+    app.Press(cl::Key::PadB);
+    app.RunFor(0.5f);
+    EXPECT_EQ(cursor.Carried(), Item::EnergyPotion);
+    EXPECT_EQ(BoardHands::ToolIn(G().parentChuizi), nullptr) << "put back";
+    EXPECT_EQ(hands.ShownStones(), std::vector<int>{17});
+    EXPECT_EQ(LocalData::GetInstance().ItemCount(Item::Hammer), 1) << "a hammer put back is not spent";
+
+    ASSERT_TRUE(hands.HammerOn(17));
+    EXPECT_TRUE(hands.ShownStones().empty()) << "the stone is smashed";
+    EXPECT_EQ(LocalData::GetInstance().ItemCount(Item::Hammer), 0);
+    EXPECT_EQ(pointerPresses, 0);
+}
+
+// The win help (level 3, normal mode) by keys: H presses it; by a controller: Up past the
+// board's highest elves onto the top row, Left to its button, A presses it. Either starts the hint as its tap.
+TEST_F(BoardKeys, TheWinHelpIsPressedByItsKeyOrByTheRingOnTheTopRow)
+{
+    for (bool controller : {false, true}) {
+        SCOPED_TRACE(controller ? "controller" : "keys");
+        LocalData::GetInstance().ItemCount(Item::WinHelp) = 1;
+        hands.controller = controller;
+        Open(2, false);
+        ASSERT_TRUE(G().buttonWinHelp->ActiveInHierarchy());
+        ASSERT_FALSE(GameController::GetInstance().GetWinHelp());
+        BoardCursor& cursor = hands.Cursor();
+        if (controller) {
+            app.Press(cl::Key::PadUp);   // shows the ring
+            for (int i = 0; i < kBoardLines + 1 && cursor.OnRow() != BoardCursor::Row::Top; ++i) app.Press(cl::Key::PadUp);
+            const auto stops = cursor.Stops(BoardCursor::Row::Top);
+            EXPECT_EQ(stops.size(), 3u) << "the win help, the undo, the pause";
+            for (int i = 0; i < 3 && cursor.Stop() != G().buttonWinHelp; ++i) app.Press(cl::Key::PadLeft);
+            ASSERT_EQ(cursor.Stop(), G().buttonWinHelp);
+            app.Step(1);
+            const cl::Node& ring = *app.Find("Canvas/Game/keyCursorRows/ring");   // over the top row
+            ASSERT_TRUE(ring.ActiveInHierarchy());
+            // At its widest: the art's 204 units in the pulse's 1.08.
+            const cl::Affine2 t = ring.Parent()->CanvasTransform();
+            const float radius = (t.Apply({102.0f * 1.08f, 0.0f}) - t.Apply({0.0f, 0.0f})).Length();
+            EXPECT_LE(ring.CanvasPosition().y + radius, 640.0f) << "the ring at its widest is wholly in sight";
+            EXPECT_GE(radius, 40.0f) << "the ring goes round the button";
+            app.Press(cl::Key::PadA);
+        } else {
+            app.Press(cl::Key::H);
+        }
+        app.Step(1);
+        EXPECT_TRUE(GameController::GetInstance().GetWinHelp()) << "the hint runs";
+        EXPECT_EQ(LocalData::GetInstance().ItemCount(Item::WinHelp), 0);
+    }
     EXPECT_EQ(pointerPresses, 0);
 }

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <queue>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +167,11 @@ protected:
         if (!nav.Active()) Key(K::Up, K::PadUp);   // shows the pointer
         static constexpr K keys[4][2] = {{K::Up, K::PadUp}, {K::Down, K::PadDown}, {K::Left, K::PadLeft}, {K::Right, K::PadRight}};
         static constexpr cl::Vec2 ways[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+        // A screen laid out by hand: the fewest arrows along its table of moves.
+        if (!group->moves.empty())
+            for (K key : TableWay(*group, n))
+                for (const auto& [arrow, pad] : keys)
+                    if (arrow == key) Key(arrow, pad);
         std::set<std::pair<const cl::Node*, int>> tried;
         for (int step = 0; step < 60; ++step) {
             const cl::Node* at = nav.Focused();
@@ -190,6 +197,46 @@ protected:
         }
         ADD_FAILURE() << watch.step << ": the keys did not reach " << n.Name() << " in group " << group->name;
         return false;
+    }
+
+    // The arrows (Up, Down, Left, Right) that take the focus to `n` along a group's table of moves
+    // as the focus takes them (a position without a shown button is passed over in the same
+    // direction); empty when `n` is focused or not reached.
+    std::vector<cl::Key> TableWay(const UISelect::FocusGroup& group, const cl::Node& n)
+    {
+        UISelect& nav = *UI().hand;
+        const auto present = [&](int p) {
+            const cl::Node* b = nav.ButtonOf(group.name, p);
+            return b && Shown(*b);
+        };
+        int from = -1, to = -1;
+        for (int p = 0; p < group.size; ++p) {
+            if (nav.ButtonOf(group.name, p) == nav.Focused()) from = p;
+            if (nav.ButtonOf(group.name, p) == &n) to = p;
+        }
+        if (from < 0 || to < 0) return {};
+        static constexpr cl::Key arrows[4] = {cl::Key::Up, cl::Key::Down, cl::Key::Left, cl::Key::Right};
+        std::map<int, std::pair<int, cl::Key>> came{{from, {from, cl::Key::Count}}};
+        std::queue<int> open;
+        open.push(from);
+        while (!open.empty() && !came.count(to)) {
+            const int at = open.front();
+            open.pop();
+            for (int d = 0; d < 4; ++d) {
+                int p = at;
+                for (int i = 0; i < group.size; ++i) {
+                    p = group.moves[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
+                    if (p < 0 || p == at || present(p)) break;
+                }
+                if (p < 0 || p == at || !present(p) || came.count(p)) continue;
+                came[p] = {at, arrows[d]};
+                open.push(p);
+            }
+        }
+        std::vector<cl::Key> way;
+        if (!came.count(to)) return way;
+        for (int at = to; at != from; at = came[at].first) way.insert(way.begin(), came[at].second);
+        return way;
     }
 
     // --- the map ---
@@ -646,7 +693,8 @@ TEST_F(WholeGame, ANewPlayerPlaysEveryLevelOfBothModesThroughTheScreens)
 // logo, levels 1 to 12 through their start panels, boards (the tutorial's guides followed, each
 // won perfectly by the board's cursor) and win panels, the home guide and the home (feeding,
 // collecting), the gallery's reveal, chapter 1's end and the home after it, the chapter strip to
-// chapter 2, the pause, the settings, the book, the exit question.
+// chapter 2, the pause, the settings, the book, the exit question, then hard levels 1 and 2 with
+// their items.
 class WholeGameByKeys : public WholeGame, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WholeGameByKeys, TwelveLevelsAndEveryScreenByKeysAlone)
@@ -709,6 +757,21 @@ TEST_P(WholeGameByKeys, TwelveLevelsAndEveryScreenByKeysAlone)
     ASSERT_TRUE(Await([&] { return Step() == UIStep::SelectLevel; }, 1.0f, "the map again"));
     EXPECT_FALSE(app.Host().QuitRequested());
 
+    // Hard levels 1 and 2 from chapter 1's mode switch, their items used from the item bar (by
+    // the digits, or the controller's ring on the bar): the wand on the struck elves.
+    Doing("switching to hard mode");
+    ASSERT_TRUE(GoToPage(0));
+    ASSERT_TRUE(Await([&] { return MapIdle(); }, 6.0f, "the map to be free"));
+    ASSERT_TRUE(Press(*Map().buttonModel));
+    app.RunFor(0.4f);
+    ASSERT_TRUE(Hard());
+    for (int level = 0; level < 2; ++level) {
+        ASSERT_TRUE(PlayLevel(level)) << "stopped at hard level " << level + 1;
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(LD().curLevelHard, 3);
+    EXPECT_GT(hands.repairs, 0) << "no struck elf was repaired by the wand";
+
     EXPECT_TRUE(watch.Faults().empty());
     EXPECT_EQ(homeGuides, 1);
     EXPECT_GE(galleryReveals, 1);
@@ -717,8 +780,9 @@ TEST_P(WholeGameByKeys, TwelveLevelsAndEveryScreenByKeysAlone)
     EXPECT_GT(backsPressed, 3);
     EXPECT_EQ(app.GetScene().PointerEventCount(), 0u) << "a pointer was used";
     EXPECT_EQ(keyboardKeys, 0) << "the controller's player pressed a keyboard key";
-    std::printf("%s: %d keys, %llu frames\n", GetParam() ? "controller" : "keys", keysPressed,
-                static_cast<unsigned long long>(app.FramesRun()));
+    std::printf("%s: %d keys, %llu frames, %d repairs, %d smashes, %d step potions\n",
+                GetParam() ? "controller" : "keys", keysPressed, static_cast<unsigned long long>(app.FramesRun()),
+                hands.repairs, hands.smashes, hands.potions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, WholeGameByKeys, ::testing::Bool(),

@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "screens/UIManager.h"
 
+#include <algorithm>
 #include <map>
 #include <queue>
 
@@ -94,6 +95,9 @@ bool BoardHands::WalkTo(int index)
     }
     BoardCursor& cursor = Cursor();
     if (!cursor.Shown()) app.Press(On(cl::Key::Up));   // shows the cursor where it stands
+    // Back onto the board from the row off it.
+    if (cursor.OnRow() == BoardCursor::Row::Bar) app.Press(On(cl::Key::Up));
+    if (cursor.OnRow() == BoardCursor::Row::Top) app.Press(On(cl::Key::Down));
     for (cl::Key key : Path(cursor.Units(), cursor.Cell(), CellOf(*unit))) app.Press(On(key));
     if (cursor.Cell() == CellOf(*unit)) return true;
     ADD_FAILURE() << "the key cursor stands on cell " << cursor.Cell() << ", not on " << CellOf(*unit);
@@ -115,10 +119,31 @@ GameHazards& BoardHands::HardPieces() const { return *static_cast<GameHazards*>(
 
 cl::Node& BoardHands::ItemButton(Item item) const { return HardPieces().ItemButton(item)->GetNode(); }
 
+bool BoardHands::RingOnBar(const cl::Node& button)
+{
+    BoardCursor& cursor = Cursor();
+    if (!cursor.Shown()) app.Press(On(cl::Key::Down));   // shows the cursor where it stands
+    for (int i = 0; i < kBoardLines + 1 && cursor.OnRow() != BoardCursor::Row::Bar; ++i) app.Press(On(cl::Key::Down));
+    for (int i = 0; i < 8 && cursor.Stop() && cursor.Stop() != &button; ++i) {
+        const auto stops = cursor.Stops(BoardCursor::Row::Bar);
+        const bool right = std::find(stops.begin(), stops.end(), &button) >
+                           std::find(stops.begin(), stops.end(), cursor.Stop());
+        app.Press(On(right ? cl::Key::Right : cl::Key::Left));
+    }
+    if (cursor.Stop() == &button) return true;
+    ADD_FAILURE() << "the key cursor does not stand on " << button.Name();
+    return false;
+}
+
 void BoardHands::PressItem(Item item)
 {
-    if (by == By::Keys) app.Press(DigitOf(item));
-    else app.TapCanvas(TestApp::TapPoint(ItemButton(item)));
+    if (by == By::Keys && controller) {
+        if (RingOnBar(ItemButton(item))) app.Press(On(cl::Key::Space));
+    } else if (by == By::Keys) {
+        app.Press(DigitOf(item));
+    } else {
+        app.TapCanvas(TestApp::TapPoint(ItemButton(item)));
+    }
     app.RunFor(0.2f);
 }
 
@@ -142,6 +167,21 @@ cl::Node* BoardHands::ToolIn(cl::Node* holder)
 
 bool BoardHands::DropTool(cl::Node* holder, Item item, int index, cl::Vec2 offset, float putAway)
 {
+    if (by == By::Keys && controller) {
+        // A on the tool's button takes it out onto the ring (out after an advert, A again), the
+        // ring carries it to the unit, A there drops it.
+        UseItem(item);
+        if (ToolIn(holder) && Cursor().Carried() != item) PressItem(item);
+        if (Cursor().Carried() != item) {
+            ADD_FAILURE() << "the key cursor carries no tool " << static_cast<int>(item);
+            return false;
+        }
+        if (!WalkTo(index)) return false;
+        app.Press(On(cl::Key::Space));
+        app.RunUntil([&] { return ToolIn(holder) == nullptr; }, putAway + 0.5f);
+        app.Step(1);
+        return true;
+    }
     if (by == By::Keys) {
         // The tool's key takes it out and drops it on the cursor's unit; out after an advert, it
         // waits for the key again.

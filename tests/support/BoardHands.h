@@ -8,7 +8,9 @@
 // through it and press again.
 // The hands reach the board through the pointer, or by keys alone (by = By::Keys): the board's key
 // cursor walked to each unit by the arrows, Space to turn it, L to launch, the digits for the item
-// bar (the wand and the hammer dropped on the cursor's unit).
+// bar (the wand and the hammer dropped on the cursor's unit). By a controller the cursor walks
+// down onto the item bar and A presses the item there; the wand and the hammer are carried back
+// onto the board by the cursor and dropped with A.
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ public:
 
     By by;
     // By keys from a game controller: the pad in place of the arrows, A for Space, a shoulder
-    // button for L (the item bar's digits stay keys).
+    // button for L, the cursor on the item bar in place of the digits.
     bool controller = false;
 
     Game& G() const;
@@ -50,6 +52,9 @@ public:
     // --- the item bar and its tools ---
     // The item bar's button of an item id (2 … 6).
     cl::Node& ItemButton(Item item) const;
+    // Controller: the arrows that take the cursor down onto an item bar's button, pressed. False
+    // (with a failure) when it does not get there.
+    bool RingOnBar(const cl::Node& button);
     // Presses an item's button and lets the press settle (0.2 s).
     void PressItem(Item item);
     // The same, and an advert the press asks for (none stored) is sat through when the stand-in

@@ -27,6 +27,7 @@ Key KeyOfSdl(SDL_Keycode key) {
     case SDLK_5: case SDLK_KP_5: return Key::Digit5;
     case SDLK_z: return Key::Z;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_h: return Key::H;
     default: return Key::Count;
     }
 }

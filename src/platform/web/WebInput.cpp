@@ -39,7 +39,7 @@ Key KeyOfName(const char* key) {
                                      {"l", Key::L},            {"L", Key::L},         {"1", Key::Digit1},
                                      {"2", Key::Digit2},       {"3", Key::Digit3},    {"4", Key::Digit4},
                                      {"5", Key::Digit5},       {"z", Key::Z},         {"Z", Key::Z},
-                                     {"Backspace", Key::Backspace}};
+                                     {"Backspace", Key::Backspace}, {"h", Key::H},    {"H", Key::H}};
     for (const Named& n : keys)
         if (std::strcmp(key, n.name) == 0) return n.key;
     return Key::Count;
