@@ -17,7 +17,13 @@ void HomePan::CheckWiring(cl::WiringCheck& check) const {
     check.Need(objStar, "objStar");
 }
 
-bool HomePan::OnKing(cl::Vec3 world) { return world.x > -1.0f && world.x < 1.0f && world.y > 4.0f && world.y < 7.0f; }
+bool HomePan::OnKing(cl::Vec3 world) const {
+    // The whole picture of the king takes the star, from his crown to the hem of his robe.
+    const cl::Vec3 king = home->king->WorldPosition();
+    const float halfW = kingBody.x / 2.0f / cl::CanvasUnitsPerWorldUnit;
+    const float halfH = kingBody.y / 2.0f / cl::CanvasUnitsPerWorldUnit;
+    return world.x > king.x - halfW && world.x < king.x + halfW && world.y > king.y - halfH && world.y < king.y + halfH;
+}
 
 void HomePan::InitData() {
     objStar->SetActive(false);

@@ -17,6 +17,8 @@ public:
     ViewHome* home = nullptr;
     UIManager* screens = nullptr;
     cl::Node* objStar = nullptr;   // the star that follows the finger
+    // The king's drawn body (canvas units, centred on the king): a star released on it is eaten.
+    cl::Vec2 kingBody{300.0f, 330.0f};
 
     bool isDown = false;           // a press was accepted: the next drag takes a star
     bool dragging = false;         // a star is out of the pan
@@ -29,8 +31,8 @@ public:
     void OnDrag(const cl::PointerEvent& e);
     void OnEndDrag(const cl::PointerEvent& e);
 
-    // The king takes a star released strictly inside this world rectangle.
-    static bool OnKing(cl::Vec3 world);
+    // True when a world point lies strictly inside the king's drawn body.
+    bool OnKing(cl::Vec3 world) const;
 
 private:
     static bool HasFreeSlot();

@@ -200,7 +200,7 @@ void ViewHome::InitData() {
     if (ld.GuidHome0 == 0) {
         objGuid->SetActive(true);
         objHand->SetActive(true);
-        objHand->SetLocalPosition(pan->GetNode().LocalPosition() + cl::Vec3{150.0f, -100.0f, 0.0f});
+        objHand->SetLocalPosition(HandAt(pan->GetNode().LocalPosition() + HandFromPan));
         textGuid->SetActive(true);
         SetText(textGuid, "drag star ");
         textGuid->SetLocalPosition({0.0f, -300.0f, 0.0f});
@@ -222,11 +222,18 @@ void ViewHome::InitData() {
 
 void ViewHome::Reset() {
     if (LocalData::GetInstance().GuidHome0 != 0) return;
-    objHand->SetLocalPosition(pan->GetNode().LocalPosition() + cl::Vec3{150.0f, -100.0f, 0.0f});
+    objHand->SetLocalPosition(HandAt(pan->GetNode().LocalPosition() + HandFromPan));
     Tweens().Kill(*objHand);
-    Tweens().LocalMove(*objHand, king->LocalPosition() + cl::Vec3{150.0f, 0.0f, 0.0f}, HandFlight);
+    Tweens().LocalMove(*objHand, HandAt(king->LocalPosition() + HandToKing), HandFlight);
     Tools::PlayAnimation(aniHand, "hand_home");
     Invoke("Reset", HandRepeat, [this] { Reset(); });
+}
+
+cl::Vec3 ViewHome::HandAt(cl::Vec3 tip) const {
+    // The hint hand's fingertip sits up and to the left of its picture's centre.
+    const cl::Sprite* pic = objHand->GetSprite();
+    const cl::Vec2 size = pic ? pic->size : cl::Vec2{};
+    return tip + cl::Vec3{size.x * 0.28f, size.y * -0.38f, 0.0f};
 }
 
 void ViewHome::HideGuid0() {
@@ -388,7 +395,8 @@ void ViewHome::Desine() {
     Tweens().Scale(*objHand, 2.5f, 1.5f).SetLoops(-1, cl::LoopType::Yoyo);
     textGuid->SetActive(true);
     SetText(textGuid, "Click get items");
-    textGuid->SetLocalPosition({0.0f, 500.0f, 0.0f});
+    // Under the pan, where the drag guide spoke, clear of the king's face and of the slots.
+    textGuid->SetLocalPosition({0.0f, -300.0f, 0.0f});
     Tools::PlayAnimation(aniGuidText, "GuidTextChu");
     screens->SetClickNotShow();
 }

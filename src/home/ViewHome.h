@@ -44,6 +44,9 @@ public:
     static constexpr float LevelBoxTime = 3.0f;
     static constexpr float HandFlight = 1.48f;
     static constexpr float HandRepeat = 3.0f;
+    // The drag guide's fingertip goes from the stars in the pan to the king's belly.
+    static constexpr cl::Vec3 HandFromPan{0.0f, 20.0f, 0.0f};
+    static constexpr cl::Vec3 HandToKing{0.0f, -80.0f, 0.0f};
     static constexpr int WinHelpItem = 1;
 
     static const std::array<std::string, ItemCount> itemInfo;
@@ -160,6 +163,8 @@ private:
     void HideGuides();
     void ShowTip(const std::string& text);
     cl::Vec3 LocalInArea(const cl::Node& node) const;
+    // Where the hand goes so that its fingertip touches a local point.
+    cl::Vec3 HandAt(cl::Vec3 tip) const;
     // The drag guide has just ended: the feeding it led to is the player's first.
     bool guidedFeed_ = false;
 };

@@ -173,6 +173,7 @@ void BuildPan(cl::Node& root, ViewHome& home, UIManager& ui) {
     homePan.home = &home;
     homePan.screens = &ui;
     homePan.objStar = &star;
+    homePan.kingBody = KingSize;
     cl::PointerTarget& target = pan.AddPointerTarget({300.0f, 220.0f});
     target.pivot = {0.5f, 0.4f};
     target.onPointerDown = [&homePan](const cl::PointerEvent&) { homePan.ButtonDow(); };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ protected:
     int Sounds(const std::string& name) { return app.Audio().CountOneShots("sfx/" + name); }
     // Feeds one star by dragging it to a canvas point; true when it was eaten.
     void DragStarTo(cl::Vec2 to) { app.Drag(PanPoint(), to, 12); }
+    // The guide hand's fingertip on the canvas: the hint hand points from (31, 17) of its 140-unit art.
+    cl::Vec2 Fingertip() {
+        const cl::Node& hand = *H().objHand;
+        const cl::Vec2 size = hand.GetSprite()->size;
+        return hand.CanvasTransform().Apply({size.x * (31.0f / 140.0f - 0.5f), size.y * (0.5f - 17.0f / 140.0f)});
+    }
 
     TestApp app;
 };
@@ -116,8 +123,8 @@ TEST_F(Home, StarReleasedOnTheKingIsEatenElsewhereItGoesBack) {
     LD().starNum = 5;
     LD().starEatNum = 0;
     OpenHome();
-    // Canvas (100, 500) is world (1.0, 5.0): the edge of the king is not the king.
-    for (cl::Vec2 off : {cl::Vec2{100.0f, 500.0f}, cl::Vec2{0.0f, 700.0f}, cl::Vec2{-100.0f, 450.0f}}) {
+    // Beside his shoulder, below his robe and above his crown is not the king.
+    for (cl::Vec2 off : {cl::Vec2{160.0f, 455.0f}, cl::Vec2{-160.0f, 400.0f}, cl::Vec2{0.0f, 280.0f}, cl::Vec2{0.0f, 630.0f}}) {
         DragStarTo(off);
         EXPECT_EQ(LD().starNum, 5) << off.x << "," << off.y;
         EXPECT_EQ(LD().starEatNum, 0);
@@ -125,7 +132,8 @@ TEST_F(Home, StarReleasedOnTheKingIsEatenElsewhereItGoesBack) {
         EXPECT_FALSE(H().pan->objStar->ActiveSelf());
         EXPECT_EQ(Text(H().textStar), "5");
     }
-    DragStarTo({50.0f, 500.0f});
+    // The lower belly, where the first star of a player dragging straight up lands.
+    DragStarTo({0.0f, 333.0f});
     EXPECT_EQ(LD().starNum, 4);
     EXPECT_EQ(LD().starEatNum, 1);
     EXPECT_FALSE(H().isCanEat);
@@ -139,6 +147,15 @@ TEST_F(Home, StarReleasedOnTheKingIsEatenElsewhereItGoesBack) {
     EXPECT_EQ(Tip(), "Please wait for a moment");
     EXPECT_EQ(LD().starNum, 4);
     CloseTip();
+    // Anywhere else on his body he eats too: the belly, the chest, the face, a hand.
+    int fed = 1;
+    for (cl::Vec2 on : {cl::Vec2{0.0f, 373.0f}, cl::Vec2{0.0f, 413.0f}, cl::Vec2{50.0f, 500.0f}, cl::Vec2{-125.0f, 390.0f}}) {
+        app.RunFor(ViewHome::EatRest + 0.1f);
+        ASSERT_TRUE(H().isCanEat);
+        DragStarTo(on);
+        EXPECT_EQ(LD().starEatNum, ++fed) << on.x << "," << on.y;
+    }
+    EXPECT_EQ(LD().starNum, 0);
 }
 
 TEST_F(Home, ASingleFeedDropsOneItemThatLandsAndIsCollected) {
@@ -191,10 +208,20 @@ TEST_F(Home, FirstVisitGuidesTheDragAndTheFirstStarLandsInSlotZero) {
     EXPECT_EQ(Text(H().textGuid), "drag star ");
     EXPECT_TRUE(H().objHand->ActiveSelf());
     EXPECT_TRUE(UI().objClickNotRect->ActiveSelf()) << "taps are held back while the guide appears";
+    // The hand shows the drag to make: its fingertip starts on the pan and ends on the king.
+    const cl::Vec2 pan = H().pan->GetNode().CanvasPosition();
+    const cl::Vec2 start = Fingertip();
+    EXPECT_LT(std::abs(start.x - pan.x), 70.0f) << start.x << "," << start.y;
+    EXPECT_LT(std::abs(start.y - pan.y), 40.0f) << start.x << "," << start.y;
     app.RunFor(1.05f);
     EXPECT_FALSE(UI().objClickNotRect->ActiveSelf());
+    app.RunFor(ViewHome::HandFlight - 1.0f);
+    const cl::Vec2 end = Fingertip();
+    EXPECT_TRUE(H().pan->OnKing(cl::Vec3{end.x / 100.0f, end.y / 100.0f, 0.0f})) << end.x << "," << end.y;
 
-    DragStarTo({0.0f, 480.0f});
+    // The first star, dropped on his lower belly while the guide is up, is eaten.
+    DragStarTo({0.0f, 333.0f});
+    EXPECT_EQ(LD().starEatNum, 1);
     EXPECT_EQ(LD().GuidHome0, 1);
     EXPECT_EQ(app.Store().GetInt("GuidHome0", 0), 1);
     EXPECT_FALSE(H().textGuid->ActiveSelf());
@@ -205,6 +232,10 @@ TEST_F(Home, FirstVisitGuidesTheDragAndTheFirstStarLandsInSlotZero) {
     app.RunFor(1.5f);
     EXPECT_EQ(Text(H().textGuid), "Click get items");
     EXPECT_TRUE(H().objHand->ActiveSelf());
+    // Its words lie clear of the king and of the item they point at.
+    const float textY = H().textGuid->CanvasPosition().y;
+    EXPECT_LT(textY + 32.0f, H().king->CanvasPosition().y - H().pan->kingBody.y / 2.0f);
+    EXPECT_GT(std::abs(textY - Dropped()[0]->pic->CanvasPosition().y), 32.0f + 56.0f);
     app.RunFor(1.05f);
     ASSERT_TRUE(app.Tap(*Dropped()[0]->body));
     EXPECT_EQ(LD().GuidHome1, 1);
