@@ -138,7 +138,7 @@ DailyPanel::View DailyChallenge::PanelView(const DailyDate& day) const
 
 void DailyChallenge::ClickButton()
 {
-    if (!Unlocked() || !map->IsFree() || !map->CanClick()) return;
+    if (!Unlocked() || !map->TakesButtonTaps() || !map->CanClick()) return;
     Tweens().Punch(*button, 0.6f, 0.1f);
     AudioManager::PlayEffect(AudioManager::SoundButtonClick);
     lastRun_.reset();

@@ -714,10 +714,12 @@ bool SelectLevel::PanelOpen() const
     return false;
 }
 
-bool SelectLevel::IsFree() const
+bool SelectLevel::IsFree() const { return TakesButtonTaps() && !objGuid->ActiveSelf(); }
+
+bool SelectLevel::TakesButtonTaps() const
 {
     return ui->Shows(GetNode()) && ui->CurrentStep() == UIStep::SelectLevel && !CloudShown() && !SequencePlays() &&
-           !PanelOpen() && !objGuid->ActiveSelf();
+           !PanelOpen();
 }
 
 void SelectLevel::OpenStartPanel()

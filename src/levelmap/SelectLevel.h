@@ -273,6 +273,9 @@ public:
     // Nothing on the map is playing or open: no unlock sequence, no cloud, no tip, no panel or
     // view of the map's, no guide. What the map opens by itself waits for this.
     bool IsFree() const;
+    // The map's buttons may open what they lead to: as IsFree, but a guide of the map's may show
+    // (the book and the levels open over it too).
+    bool TakesButtonTaps() const;
     // A panel or view of the map's is open and takes the taps.
     bool PanelOpen() const;
     // The unlock sequence plays: the walk and what it opens, a page's end, or a flying star on its

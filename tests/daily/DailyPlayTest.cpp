@@ -243,6 +243,19 @@ TEST_F(DailyPlay, TheKeysReachThePanelAndPlay)
 }
 
 // Before the fourth level the map shows no daily board.
+// The map's home guide leaves its buttons to the player (a level or the book opens over it): the
+// daily button opens its panel too.
+TEST_F(DailyPlay, TheButtonOpensThePanelWhileTheHomeGuideShows)
+{
+    ASSERT_TRUE(app.RunUntil([&] { return daily->Board() != nullptr; }, 2.0f));
+    Map().ShowGuid(SelectLevel::MapGuid::Home);
+    app.RunFor(1.1f);   // past the guide's click blocker
+    ASSERT_TRUE(Map().objGuid->ActiveSelf());
+    ASSERT_TRUE(app.Tap(*daily->button));
+    app.RunFor(0.3f);
+    EXPECT_TRUE(Panel().IsOpen());
+}
+
 TEST(DailyLocked, TheButtonComesWithTheFourthLevel)
 {
     TestApp app;
