@@ -193,8 +193,9 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     g.push_back({.name = "start menu", .root = ui.startMenu, .size = 4,
                  .fill = Buttons({menu.buttonSound, menu.buttonStart, menu.buttonExit}), .initial = 1, .back = 2,
                  .moves = StartMenuMoves});
+    // The pause starts on Resume: a reflex Enter goes back to the board, Escape quits to the map.
     g.push_back({.name = "pause", .root = ui.pausePanel, .size = 2, .fill = Buttons({pause.btnYse, pause.btnNo}),
-                 .initial = 0, .back = 0, .moves = TwoMoves});
+                 .initial = 1, .back = 0, .moves = TwoMoves});
     g.push_back({.name = "settings", .root = &settings.GetNode(), .size = 5,
                  .fill = Buttons({settings.btn0, settings.btn1, settings.btn2, settings.btn3, settings.btnClose}),
                  .initial = 0, .back = 3});

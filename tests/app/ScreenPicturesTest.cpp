@@ -448,8 +448,7 @@ TEST_F(ScreenPictures, TheKeyPointerOnTheBoardsPanelsAndTheChapterStrip) {
     app->Press(cl::Key::Escape);
     app->RunFor(0.5f);
     picture("pause", "pause");
-    app->Press(cl::Key::Right);   // resume
-    app->Press(cl::Key::Enter);
+    app->Press(cl::Key::Enter);   // the pause starts on Resume
     app->RunFor(0.5f);
     ASSERT_EQ(UI().CurrentStep(), UIStep::Game);
     const int target = Board().MapDataArrayWinIndex()[4][2];

@@ -221,8 +221,8 @@ TEST_F(KeyNavigation, PauseResumesOnConfirmAndBackQuitsTheRunToTheMap)
     PausePanel& pause = *UI().pausePanel->GetBehaviour<PausePanel>();
     app.Press(Key::P);
     ASSERT_EQ(Step(), UIStep::Pause);
-    ExpectPointerOn(*pause.btnYse);
-    Walk({{Key::Down, pause.btnNo}});
+    ExpectPointerOn(*pause.btnNo);   // the pause starts on Resume
+    Walk({{Key::Up, pause.btnYse}, {Key::Down, pause.btnNo}});
     app.Press(Key::Enter);
     EXPECT_EQ(Step(), UIStep::Game);
     EXPECT_EQ(G().CurrentGameState(), GameState::GameWait);
