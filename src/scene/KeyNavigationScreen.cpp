@@ -201,8 +201,9 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     g.push_back({.name = "shop", .root = ui.shopPanel, .size = 4,
                  .fill = Buttons({shop.buttonBack, shop.buttonGet0, shop.buttonGet1, shop.buttonGet2}), .initial = 1,
                  .back = 0, .moves = ShopMoves});
+    // The question opens on "no": a reflex confirm does not quit.
     g.push_back({.name = "exit panel", .root = ui.exitPanel, .size = 2, .fill = Buttons({exit.ButtonYes, exit.ButtonNo}),
-                 .initial = 0, .back = 1, .moves = TwoMoves});
+                 .initial = 1, .back = 1, .moves = TwoMoves});
     g.push_back({.name = "tip", .root = ui.tipsPanel, .seeThrough = true});
     g.push_back({.name = "advert", .root = advert.card, .size = 1, .fill = Buttons({advert.btnSkip}), .back = 0});
     return select;

@@ -196,8 +196,8 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
     // Back on the menu is its exit; on the exit panel it is "no".
     app.Press(Key::Escape);
     ASSERT_EQ(Step(), UIStep::ExitPanel);
-    ExpectPointerOn(*exit.ButtonYes);
-    Walk({{Key::Right, exit.ButtonNo}, {Key::Up, exit.ButtonYes}});
+    ExpectPointerOn(*exit.ButtonNo);   // a reflex confirm keeps the game
+    Walk({{Key::Left, exit.ButtonYes}, {Key::Up, exit.ButtonNo}});
     app.Press(Key::Escape);
     ASSERT_EQ(Step(), UIStep::StartMenu);
     EXPECT_FALSE(UI().exitPanel->ActiveSelf());
@@ -209,6 +209,7 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
     // Yes on the exit panel quits.
     UI().ShowOrHideUI(UIStep::ExitPanel, true);
     app.Step(1);
+    Walk({{Key::Left, exit.ButtonYes}});
     app.Press(Key::P);
     EXPECT_TRUE(app.Host().QuitRequested());
 }
