@@ -189,7 +189,9 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
                      },
                  .afterPress =
                      [&map](int position) {
-                         return position == MapChaptersTab && map.imgR0->ActiveSelf() ? MapCards + map.CurrentPage() : -1;
+                         if (position != MapChaptersTab || !map.imgR0->ActiveSelf()) return -1;
+                         map.BringCardIntoView(*map.btnBig[static_cast<std::size_t>(map.CurrentPage())]);
+                         return MapCards + map.CurrentPage();
                      },
                  .pointedAt = [&map] { return map.GuidedButton(); }});
     g.push_back({.name = "start panel", .root = &start.GetNode(), .size = 3,
