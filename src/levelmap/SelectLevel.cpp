@@ -607,6 +607,7 @@ void SelectLevel::ShowGuid(MapGuid _id)
     Tools::PlayAnimation(textGuidClips, "GuidTextChu");
     isPlayMov = false;
     LocalData& ld = LocalData::GetInstance();
+    if (_id != MapGuid::ModeButton) guideShown_ = _id;
     switch (_id) {
     case MapGuid::Home:
         ld.GuidSelect0 = 1;
@@ -631,6 +632,14 @@ void SelectLevel::ShowGuid(MapGuid _id)
         textGuid->SetActive(true);
         break;
     }
+}
+
+cl::Node* SelectLevel::GuidedButton() const
+{
+    if (!objGuid->ActiveSelf()) return nullptr;
+    if (guideShown_ == MapGuid::Home) return btnHome;
+    ButtonLevel* first = guideShown_ == MapGuid::HardMode ? PageButton(0) : nullptr;
+    return first ? &first->GetNode() : nullptr;
 }
 
 void SelectLevel::HideGuid()

@@ -255,6 +255,8 @@ public:
     // The frontier of the mode shown (1-based: the highest open level).
     int CurMaxLevel() const { return curMaxLevel; }
     bool CanClick() const { return isCanClick; }
+    // The button the guide shown points at (the home button, the first level in hard mode), or null.
+    cl::Node* GuidedButton() const;
     PlayState SequenceState() const { return playState; }
     // Footprints of the page lit before the walk, and the walk's own.
     int LitBeforeWalk() const { return upStwp; }
@@ -371,4 +373,5 @@ private:
     // The mode button's attention sparkle waits for its first press; it goes while the button
     // is hidden and comes back with it.
     bool modelAttention_ = false;
+    MapGuid guideShown_ = MapGuid::ModeButton;   // the guide the pointer objGuid shows
 };

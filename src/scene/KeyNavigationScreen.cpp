@@ -1,5 +1,6 @@
 #include "scene/KeyNavigationScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -18,6 +19,7 @@
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
 #include "platform/Node.h"
+#include "platform/Scene.h"
 #include "results/LosePanel.h"
 #include "results/WinLastPanel.h"
 #include "results/WinPanel.h"
@@ -49,13 +51,25 @@ constexpr Row LoseMoves[] = {{2, 1, 2, 1}, {0, 2, 0, 2}, {1, 0, 1, 0}};   // a r
 constexpr Row ShopMoves[] = {{1, 1, 1, 1}, {0, 0, 3, 2}, {0, 0, 1, 3}, {0, 0, 2, 1}};
 // The map: 0 settings, 1 mode, 2 energy advert; 3 … 12 the page's ten levels in path order (two
 // rows of five), 13 home, 14 book, 15 gallery, 16 chapters, 17 the daily board (in the bottom row
-// after the gallery: right from the gallery comes the daily board, then the chapters).
-constexpr Row MapMoves[] = {
-    {13, 3, 1, 3},  {0, 0, 2, 3},   {0, 0, 12, 1},  {0, 8, 1, 4},   {0, 9, 3, 5},   {0, 10, 4, 6},
-    {0, 11, 5, 7},  {0, 12, 6, 2},  {3, 13, 1, 7},  {4, 14, 8, 8},  {5, 15, 9, 9},  {6, 16, 10, 10},
-    {7, 17, 11, 11}, {8, 0, 1, 14}, {9, 0, 13, 15}, {10, 0, 14, 17}, {11, 0, 17, 2}, {12, 0, 15, 16},
-};
+// after the gallery: right from the gallery comes the daily board, then the chapters); 18 … 32 the
+// cards of the lowered chapter strip, in a row, Up and Down from them to the nearest button of
+// the map that way.
 constexpr int MapLevels = 3;
+constexpr int MapChaptersTab = 16;
+constexpr int MapCards = 18;
+constexpr int MapSize = MapCards + SelectLevel::PageCount;
+constexpr std::array<Row, MapSize> MakeMapMoves() {
+    std::array<Row, MapSize> moves{{
+        {13, 3, 1, 3},  {0, 0, 2, 3},   {0, 0, 12, 1},  {0, 8, 1, 4},   {0, 9, 3, 5},   {0, 10, 4, 6},
+        {0, 11, 5, 7},  {0, 12, 6, 2},  {3, 13, 1, 7},  {4, 14, 8, 8},  {5, 15, 9, 9},  {6, 16, 10, 10},
+        {7, 17, 11, 11}, {8, 0, 1, 14}, {9, 0, 13, 15}, {10, 0, 14, 17}, {11, 0, 17, 2}, {12, 0, 15, 16},
+    }};
+    for (int c = MapCards; c < MapSize; ++c)
+        moves[static_cast<std::size_t>(c)] = {UISelect::Nearest, UISelect::Nearest, c > MapCards ? c - 1 : -1,
+                                              c + 1 < MapSize ? c + 1 : -1};
+    return moves;
+}
+constexpr std::array<Row, MapSize> MapMoves = MakeMapMoves();
 
 // A fill that puts fixed buttons at the first positions.
 std::function<void(std::span<cl::NodeRef>)> Buttons(std::initializer_list<cl::Node*> buttons) {
@@ -70,13 +84,23 @@ void MapButtons(const SelectLevel& map, const DailyChallenge& daily, std::span<c
     out[0] = map.btnSet;
     out[1] = map.buttonModel;
     out[2] = map.buttonAD;
+    // A level the lowered strip lies over is passed over.
+    const bool lowered = map.imgR0->ActiveSelf();
+    const auto underStrip = [&map](const cl::Node& level) {
+        const cl::Node* hit = map.GetScene().Raycast(cl::Scene::GestureAt(level));
+        return hit && (hit == map.bigBtnPanel || hit->IsDescendantOf(*map.bigBtnPanel));
+    };
     for (int i = 0; i < MapPages::LevelsPerPage; ++i)
-        if (ButtonLevel* button = map.PageButton(i)) out[static_cast<std::size_t>(MapLevels + i)] = button->GetNode();
+        if (ButtonLevel* button = map.PageButton(i); button && !(lowered && underStrip(button->GetNode())))
+            out[static_cast<std::size_t>(MapLevels + i)] = button->GetNode();
     out[13] = map.btnHome;
     out[14] = map.btnBook;
     out[15] = map.btnPin;
-    out[16] = map.buttonPage;
+    out[MapChaptersTab] = map.buttonPage;
     out[17] = daily.button;
+    // The cards count while the strip is lowered.
+    if (lowered)
+        for (std::size_t i = 0; i < map.btnBig.size(); ++i) out[MapCards + i] = map.btnBig[i];
 }
 
 // The frontier level's position, when the page shown holds it.
@@ -140,21 +164,36 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     std::vector<Group>& g = select.groups;
     // The board: its own cursor (BoardCursor) takes its keys, its pause included.
     g.push_back({.name = "board", .root = ui.game, .size = 1, .fill = Buttons({boardPause}), .focus = false});
-    g.push_back({.name = "map", .root = ui.selectLevel, .size = static_cast<int>(std::size(MapMoves)),
+    // The map with its chapter strip: the chapters tab lowers the strip and hands the focus to the
+    // page's card (the focused card slides into sight); lowered, the way back raises it again,
+    // else asks whether to quit. The focus goes to the button a guide points at.
+    g.push_back({.name = "map", .root = ui.selectLevel, .size = MapSize,
                  .fill = [&map, &daily](std::span<cl::NodeRef> out) { MapButtons(map, daily, out); },
                  .initialOf = [&map] { return MapFrontier(map); },
-                 .backAction = [&ui] { ui.ShowOrHideUI(UIStep::ExitPanel, true); }, .moves = MapMoves});
-    // The lowered chapter strip: its cards (the focused one slides into sight), and the tab that
-    // raises it again, its way back. It lies over the map's levels: lowered, it takes the keys.
-    g.push_back({.name = "chapters", .root = map.imgR0, .size = SelectLevel::PageCount + 1,
-                 .fill = [&map](std::span<cl::NodeRef> out) {
-                     for (std::size_t i = 0; i < map.btnBig.size(); ++i) out[i] = map.btnBig[i];
-                     out[map.btnBig.size()] = map.buttonPage;
-                 },
-                 .initialOf = [&map] { return map.CurrentPage(); }, .back = SelectLevel::PageCount,
-                 .onFocus = [&map](cl::Node& card) {
-                     if (&card != map.buttonPage) map.BringCardIntoView(card);
-                 }});
+                 .backAction =
+                     [&ui, &map, &select] {
+                         if (!map.imgR0->ActiveSelf()) {
+                             ui.ShowOrHideUI(UIStep::ExitPanel, true);
+                             return;
+                         }
+                         const UISelect::FocusGroup& group = *select.CurrentGroup();
+                         if (select.currentButtonIndex >= select.First(group) + MapCards)
+                             select.currentButtonIndex = select.First(group) + MapChaptersTab;
+                         select.ClickBack(map.buttonPage);
+                     },
+                 .moves = MapMoves,
+                 .onFocus =
+                     [&map](cl::Node& button) {
+                         if (std::find(map.btnBig.begin(), map.btnBig.end(), &button) != map.btnBig.end())
+                             map.BringCardIntoView(button);
+                     },
+                 .afterPress =
+                     [&map](int position) {
+                         if (position != MapChaptersTab || !map.imgR0->ActiveSelf()) return -1;
+                         map.BringCardIntoView(*map.btnBig[static_cast<std::size_t>(map.CurrentPage())]);
+                         return MapCards + map.CurrentPage();
+                     },
+                 .pointedAt = [&map] { return map.GuidedButton(); }});
     g.push_back({.name = "start panel", .root = &start.GetNode(), .size = 3,
                  .fill = Buttons({start.btn1, start.buttonApt, start.btnClose}), .initial = 0, .back = 2});
     // The daily panel: play (or play again), copy once the day is played, close as its way back.
@@ -202,8 +241,9 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     g.push_back({.name = "shop", .root = ui.shopPanel, .size = 4,
                  .fill = Buttons({shop.buttonBack, shop.buttonGet0, shop.buttonGet1, shop.buttonGet2}), .initial = 1,
                  .back = 0, .moves = ShopMoves});
+    // The question opens on "no": a reflex confirm does not quit.
     g.push_back({.name = "exit panel", .root = ui.exitPanel, .size = 2, .fill = Buttons({exit.ButtonYes, exit.ButtonNo}),
-                 .initial = 0, .back = 1, .moves = TwoMoves});
+                 .initial = 1, .back = 1, .moves = TwoMoves});
     g.push_back({.name = "tip", .root = ui.tipsPanel, .seeThrough = true});
     g.push_back({.name = "advert", .root = advert.card, .size = 1, .fill = Buttons({advert.btnSkip}), .back = 0});
     return select;

@@ -99,10 +99,12 @@ void UISelect::InitHandIndex() {
     InitAllButton();
     const FocusGroup* group = CurrentGroup();
     if (group == groupNow_) {
+        if (group) FollowGuide(*group);
         PlaceHand();
         return;
     }
     groupNow_ = group;
+    guided_ = nullptr;
     if (!group) {
         PlaceHand();
         return;
@@ -119,7 +121,17 @@ void UISelect::InitHandIndex() {
         initial = std::clamp(initial, 0, std::max(0, group->size - 1));
     }
     currentButtonIndex = first + initial;
+    FollowGuide(*group);
     PlaceHand();
+}
+
+void UISelect::FollowGuide(const FocusGroup& group) {
+    const cl::Node* button = group.pointedAt ? group.pointedAt() : nullptr;
+    if (button == guided_) return;
+    guided_ = button;
+    const int first = First(group);
+    for (int p = first; button && p < first + group.size; ++p)
+        if (allButton[static_cast<std::size_t>(p)].Get() == button && Present(p)) currentButtonIndex = p;
 }
 
 cl::Node* UISelect::Focused() const {
@@ -228,6 +240,10 @@ void UISelect::Move(Direction direction) {
     int p = currentButtonIndex - first;
     for (int n = 0; n < group->size; ++n) {
         p = group->moves[static_cast<std::size_t>(p)][static_cast<std::size_t>(direction)];
+        if (p == Nearest) {
+            currentButtonIndex = ByPlace(*group, currentButtonIndex, direction);
+            return;
+        }
         if (p < 0 || p == currentButtonIndex - first) return;
         if (Present(first + p)) {
             currentButtonIndex = first + p;
@@ -285,6 +301,8 @@ void UISelect::ClickSureUp() {
     if (!group->Has(position) || !Present(currentButtonIndex)) return;
     if (position == group->dragFrom && group->dragTo) DragBack(Focused(), *group->dragTo);
     else ClickBack(Focused());
+    if (group == groupNow_ && group->afterPress)
+        if (const int next = group->afterPress(position); group->Has(next)) currentButtonIndex = First(*group) + next;
 }
 
 void UISelect::ClickReturn() {

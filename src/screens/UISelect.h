@@ -33,8 +33,10 @@ class ScreenFlow;
 // the table.
 class UISelect : public cl::Behaviour {
 public:
-    // Arrow moves inside a group, by position in the group: Up, Down, Left, Right (−1: stay).
+    // Arrow moves inside a group, by position in the group: Up, Down, Left, Right (−1: stay;
+    // Nearest: to the nearest button of the group that way on the screen).
     using Moves = std::span<const std::array<int, 4>>;
+    static constexpr int Nearest = -2;
 
     struct FocusGroup {
         std::string name{};
@@ -55,6 +57,12 @@ public:
         // Told of the button the arrows bring the focus to (the chapter strip slides its card into
         // sight).
         std::function<void(cl::Node&)> onFocus{};
+        // Where the focus goes after a confirm on a position (−1: it stays): the chapters tab
+        // that lowers the strip hands the focus to the strip.
+        std::function<int(int)> afterPress{};
+        // The button a guide over the screen points at, or null: the focus goes to it when the
+        // guide appears.
+        std::function<cl::Node*()> pointedAt{};
         // A tip: a key closes it as a press does and goes on to the group under it.
         bool seeThrough = false;
         // False where the screen keeps its own cursor (the board): no pointer, and confirm presses
@@ -132,7 +140,10 @@ private:
     // The picture's rectangle around the fingertip at the pulse's largest scale (min x, min y,
     // max x, max y).
     std::array<float, 4> PictureExtent() const;
+    // Follows the guide's button (pointedAt) when it changes.
+    void FollowGuide(const FocusGroup& group);
     const FocusGroup* groupNow_ = nullptr;
+    const cl::Node* guided_ = nullptr;
     std::uint64_t pointerEvents_ = 0;
     bool shown_ = false;
     bool mirrored_ = false;

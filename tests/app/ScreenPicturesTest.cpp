@@ -469,9 +469,17 @@ TEST_F(ScreenPictures, TheKeyPointerOnTheBoardsPanelsAndTheChapterStrip) {
     ASSERT_TRUE(app->RunUntil([&] { return UI().CurrentStep() == UIStep::SelectLevel; }, 4.0f));
     app->RunFor(4.0f);
 
-    if (!Map().imgR0->ActiveInHierarchy()) Map().ShowPage();
+    // The chapters tab pressed by keys lowers the strip and hands the focus to the page's card.
+    if (Map().imgR0->ActiveInHierarchy()) Map().ShowPage();
     app->RunFor(1.0f);
-    picture("chapters", "chapters");
+    if (!nav.Active()) app->Press(cl::Key::Down);   // shows the pointer
+    for (int p = 0; p < nav.CurrentGroup()->size; ++p)
+        if (nav.ButtonOf("map", p) == Map().buttonPage) nav.currentButtonIndex = nav.First(*nav.CurrentGroup()) + p;
+    app->Press(cl::Key::Enter);
+    app->RunFor(1.0f);
+    ASSERT_TRUE(Map().imgR0->ActiveInHierarchy());
+    EXPECT_EQ(nav.Focused(), Map().btnBig[static_cast<std::size_t>(Map().CurrentPage())]);
+    picture("chapters", "map");
 }
 
 } // namespace

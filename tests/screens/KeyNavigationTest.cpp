@@ -154,12 +154,6 @@ TEST_F(KeyNavigation, TheFocusFollowsTheLevelButtonsTheModeSwitchRebuilds)
     UI().ShowOrHideUI(UIStep::SelectLevel, true);
     app.RunFor(0.5f);
     ASSERT_TRUE(Map().buttonModel->ActiveInHierarchy()) << "a finished page offers the switch";
-    if (Map().imgR0->ActiveInHierarchy()) {
-        // The lowered chapter strip takes the keys; its way back raises it.
-        EXPECT_EQ(Nav().CurrentGroup()->name, "chapters");
-        app.Press(Key::Escape);
-        app.RunFor(0.5f);
-    }
     ASSERT_EQ(Nav().CurrentGroup()->name, "map");
     const int first = Nav().First(*Nav().CurrentGroup()) + 3;   // the map's first level
     const int position = Nav().currentButtonIndex;
@@ -182,6 +176,76 @@ TEST_F(KeyNavigation, TheFocusFollowsTheLevelButtonsTheModeSwitchRebuilds)
     EXPECT_EQ(GameController::GetInstance().currentLevel, Map().PageButton(position - first)->level);
 }
 
+// Lowered by the map itself on a return, the chapter strip leaves the focus on the frontier level;
+// the chapters tab hands it to the page's card, and the arrows lead from the strip back to the map.
+TEST_F(KeyNavigation, TheLoweredChapterStripLeadsBackToTheMap)
+{
+    // Back from the home to chapter 2, where level 15 is.
+    GameController::GetInstance().playPage = 1;
+    app.Tap(*Map().btnHome);
+    app.RunFor(1.5f);
+    ASSERT_EQ(Nav().CurrentGroup()->name, "home");
+    app.Press(Key::Escape);
+    app.RunFor(1.5f);
+    ASSERT_EQ(Nav().CurrentGroup()->name, "map");
+    ASSERT_TRUE(Map().imgR0->ActiveSelf()) << "the return lowers the strip";
+    ASSERT_EQ(Map().CurrentPage(), 1);
+    app.Press(Key::Up);   // the tap hid the pointer: the first key shows it
+    ExpectPointerOn(Level(4));
+    // Level 20 under the strip is passed over.
+    Walk({{Key::Down, app.Find("Canvas/SelectLevel/btnDaily")}, {Key::Right, Map().buttonPage}});
+    app.Press(Key::Enter);   // raises the strip
+    app.RunFor(0.3f);
+    ASSERT_FALSE(Map().imgR0->ActiveSelf());
+    const auto isOneOf = [&](std::initializer_list<const cl::Node*> nodes) {
+        for (const cl::Node* n : nodes)
+            if (Nav().Focused() == n) return true;
+        return false;
+    };
+    for (const Key arrow : {Key::Down, Key::Up}) {
+        SCOPED_TRACE(cl::KeyName(arrow));
+        ExpectPointerOn(*Map().buttonPage);
+        app.Press(Key::Enter);   // lowers it: the focus goes to the page's card
+        app.RunFor(0.3f);
+        ASSERT_TRUE(Map().imgR0->ActiveSelf());
+        ExpectPointerOn(*Map().btnBig[1]);
+        Walk({{Key::Right, Map().btnBig[2]}, {Key::Left, Map().btnBig[1]}});
+        app.Press(arrow);
+        ASSERT_NE(Nav().Focused(), nullptr);
+        if (arrow == Key::Down)
+            EXPECT_TRUE(isOneOf({&Level(0), &Level(1), &Level(2), &Level(3), &Level(4), &Level(5), &Level(6),
+                                 &Level(7), &Level(8), &Level(9)}))
+                << Nav().Focused()->Name();
+        else
+            EXPECT_TRUE(isOneOf({Map().btnSet, Map().buttonAD})) << Nav().Focused()->Name();
+        // Back on a card: the strip rises and the focus returns to the tab.
+        Nav().currentButtonIndex = Nav().First(*Nav().CurrentGroup()) + 18 + 1;   // chapter 2's card
+        app.Step(1);
+        ExpectPointerOn(*Map().btnBig[1]);
+        app.Press(Key::Escape);
+        app.RunFor(0.3f);
+        EXPECT_FALSE(Map().imgR0->ActiveSelf());
+    }
+}
+
+// A guide that points at a button of the map puts the focus on it; confirm follows the guide.
+TEST_F(KeyNavigation, AMapGuideTakesTheFocusToItsButton)
+{
+    ExpectPointerOn(Level(4));
+    Map().ShowGuid(SelectLevel::MapGuid::HardMode);
+    app.RunFor(1.5f);
+    ExpectPointerOn(Level(0));
+    Map().HideGuid();
+    app.Press(Key::Right);
+    ExpectPointerOn(Level(1));
+    Map().ShowGuid(SelectLevel::MapGuid::Home);
+    app.RunFor(1.5f);   // past the guide's click blocker
+    ExpectPointerOn(*Map().btnHome);
+    app.Press(Key::Enter);
+    app.RunFor(1.5f);
+    EXPECT_EQ(Nav().CurrentGroup()->name, "home");
+}
+
 TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
 {
     StartMenu& menu = *UI().startMenu->GetBehaviour<StartMenu>();
@@ -196,8 +260,8 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
     // Back on the menu is its exit; on the exit panel it is "no".
     app.Press(Key::Escape);
     ASSERT_EQ(Step(), UIStep::ExitPanel);
-    ExpectPointerOn(*exit.ButtonYes);
-    Walk({{Key::Right, exit.ButtonNo}, {Key::Up, exit.ButtonYes}});
+    ExpectPointerOn(*exit.ButtonNo);   // a reflex confirm keeps the game
+    Walk({{Key::Left, exit.ButtonYes}, {Key::Up, exit.ButtonNo}});
     app.Press(Key::Escape);
     ASSERT_EQ(Step(), UIStep::StartMenu);
     EXPECT_FALSE(UI().exitPanel->ActiveSelf());
@@ -209,6 +273,7 @@ TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
     // Yes on the exit panel quits.
     UI().ShowOrHideUI(UIStep::ExitPanel, true);
     app.Step(1);
+    Walk({{Key::Left, exit.ButtonYes}});
     app.Press(Key::P);
     EXPECT_TRUE(app.Host().QuitRequested());
 }
