@@ -379,6 +379,12 @@ void ViewHome::CreateItemDown(int id, int index, int type) {
     if (type == 0) Invoke("Desine", CollectGuideDelay, [this] { Desine(); });
 }
 
+cl::Node* ViewHome::GuidedButton() const
+{
+    cl::Node* item = collectGuided_.Get();
+    return item && objGuid->ActiveSelf() && objHand->ActiveSelf() ? item : nullptr;
+}
+
 void ViewHome::Desine() {
     if (LocalData::GetInstance().GuidHome1 != 0) return;
     HomeItemDown* first = nullptr;
@@ -387,6 +393,7 @@ void ViewHome::Desine() {
         if (!child.IsDestroyPending()) first = child.GetBehaviour<HomeItemDown>();
     }
     if (!first) return;
+    collectGuided_ = first->GetNode().Find("Body");
     objGuid->SetActive(true);
     objHand->SetActive(true);
     Tweens().Kill(*objHand);

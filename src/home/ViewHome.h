@@ -116,6 +116,8 @@ public:
     void ShowItemInfo(int _index);
     void HideGuid0();
     void HideGuid1();
+    // The item the collect guide points at while it shows (the key focus goes there), or null.
+    cl::Node* GuidedButton() const;
     // The reward of the star advert (tag "6").
     void SuccessClickStarAD();
 
@@ -167,4 +169,6 @@ private:
     cl::Vec3 HandAt(cl::Vec3 tip) const;
     // The drag guide has just ended: the feeding it led to is the player's first.
     bool guidedFeed_ = false;
+    // The dropped item the collect guide points at.
+    cl::NodeRef collectGuided_;
 };

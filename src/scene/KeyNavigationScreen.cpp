@@ -203,7 +203,8 @@ UISelect& KeyNavigationScreen::Build(cl::Node& canvas, UIManager& ui, SelectLeve
     g.push_back({.name = "wisdom meter", .root = map.panelZhihui, .size = 1, .fill = Buttons({meterClose}), .back = 0});
     g.push_back({.name = "home", .root = ui.viewHome, .size = HomeFixed + ViewHome::SlotCount,
                  .fill = [&home](std::span<cl::NodeRef> out) { HomeButtons(home, out); }, .initial = HomePanAt,
-                 .back = 0, .dragFrom = HomePanAt, .dragTo = home.king});
+                 .back = 0, .dragFrom = HomePanAt, .dragTo = home.king,
+                 .pointedAt = [&home] { return home.GuidedButton(); }});
     g.push_back({.name = "book", .root = book.objGrid, .size = ViewBook::EntryCount + 1,
                  .fill = [&book](std::span<cl::NodeRef> out) { BookButtons(book, out); }, .initial = 0,
                  .back = ViewBook::EntryCount});

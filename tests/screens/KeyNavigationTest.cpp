@@ -12,6 +12,7 @@
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
+#include "home/ViewHome.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectLevel.h"
 #include "levelmap/StartGamePanel.h"
@@ -244,6 +245,30 @@ TEST_F(KeyNavigation, AMapGuideTakesTheFocusToItsButton)
     app.Press(Key::Enter);
     app.RunFor(1.5f);
     EXPECT_EQ(Nav().CurrentGroup()->name, "home");
+}
+
+// The home's collect guide points at the item the feeding dropped: the focus goes there, so the
+// next confirm collects it instead of feeding the king another star.
+TEST_F(KeyNavigation, TheHomesCollectGuideTakesTheFocusToTheDroppedItem)
+{
+    LocalData& ld = LocalData::GetInstance();
+    ld.GuidHome0 = 1;   // the drag guide was seen
+    ld.GuidHome1 = 0;
+    ld.starNum = 3;
+    app.Tap(*Map().btnHome);
+    app.RunFor(1.5f);
+    ASSERT_EQ(Nav().CurrentGroup()->name, "home");
+    ViewHome& home = *UI().viewHome->GetBehaviour<ViewHome>();
+    app.Press(Key::Down);   // shows the pointer, on the pan
+    app.Press(Key::Enter);  // a star dragged onto the king
+    ASSERT_TRUE(app.RunUntil([&] { return home.GuidedButton() != nullptr; }, 5.0f)) << "the collect guide";
+    EXPECT_EQ(ld.starNum, 2);
+    app.RunFor(1.1f);   // past the guide's click blocker
+    ExpectPointerOn(*home.GuidedButton());
+    app.Press(Key::Enter);
+    app.RunFor(1.5f);
+    EXPECT_EQ(ld.starNum, 2) << "no second star fed";
+    EXPECT_EQ(ld.GuidHome1, 1) << "the item was collected";
 }
 
 TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
