@@ -357,8 +357,12 @@ void BuildBottomRow(cl::Node& root, SelectLevel& map)
     burst.looping = false;
     burst.playOnAwake = false;
     map.objModelQiehuan = &swap;
+    // The sparkles stay clear of the button's word: the reveal's under the whole button (it plays
+    // before the button shows), the attention's over the pill and under its icon and word.
     map.objModelPar = &Attention(root, "objModelPar", at, 70.0f, 3310u);
-    map.objGuidParModel = &Attention(root, "objGuidParModel", at, 40.0f, 3320u);
+    map.objModelPar->SetSiblingIndex(model.SiblingIndex());
+    map.objGuidParModel = &Attention(model, "objGuidParModel", {}, 40.0f, 3320u);
+    map.objGuidParModel->SetAsFirstSibling();
 }
 
 void BuildHardFrame(cl::Node& root, SelectLevel& map)
@@ -383,6 +387,7 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
     map.imgR1->SetRotationZ(-90.0f);
     map.buttonPage = &tab;
     map.objGuidPar2 = &Attention(tab, "objGuidPar2", {}, 50.0f, 3500u);
+    map.objGuidPar2->SetAsFirstSibling();   // under the tab's word and arrows
 
     cl::Node& chapters = K::Group(tab, "Chapters", {-TabAt.x, ChaptersAbove, 0.0f});
     chapters.SetSiblingIndex(0);   // under the tab
