@@ -407,7 +407,9 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
         map.imgChoose[k] = &K::Picture(card, Index("imgChoose", k), "map/chapter_choose", {380.0f, 210.0f});
         map.imgChoose[k]->SetActive(false);
         map.imgChoose[k]->AddBehaviour<cl::ClipPlayer>().Play("Chapter-Choose");
-        K::Picture(card, "Mark", Index("map/end", k), {120.0f, 120.0f}, {-100.0f, 4.0f, 0.0f});
+        cl::Node& mark = K::Picture(card, "Mark", Index("map/end", k), {120.0f, 120.0f}, {-100.0f, 4.0f, 0.0f});
+        // A closed chapter's padlock hangs on its emblem, clear of the title and the levels.
+        map.imgLockBig[k] = &K::Picture(mark, "Lock", "map/gate_lock", {54.0f, 54.0f}, {30.0f, -30.0f, 0.0f});
         K::Label(card, "Title", "Chapter " + std::to_string(k + 1), 40.0f, {62.0f, 26.0f, 0.0f}, Palette::Text,
                  cl::TextAlign::Center, {200.0f, 56.0f});
         K::Label(card, "Levels", std::to_string(10 * k + 1) + " - " + std::to_string(10 * k + 10), 30.0f,

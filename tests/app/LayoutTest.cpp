@@ -257,6 +257,12 @@ TEST_F(Layout, TheMapsPagesAndPanels) {
     ASSERT_TRUE(app->Tap(Map().PageButton(4)->GetNode()));
     app->RunFor(0.6f);
     Look(Map().panelStartGame->GetNode(), "start-panel");
+    // Early on the strip shows closed chapters: their padlocks keep clear of their titles.
+    StartWellOn(5);
+    ASSERT_TRUE(app->Tap(*Map().buttonPage));
+    app->RunFor(0.6f);
+    ASSERT_TRUE(Map().imgLockBig[1]->ActiveInHierarchy());
+    Look(Map().GetNode(), "map-chapters-closed", MapStripLowered());
 }
 
 TEST_F(Layout, TheMapsGuidesAndItsEnd) {

@@ -227,6 +227,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     ASSERT_EQ(map.CurrentPage(), 0);
     EXPECT_TRUE(map.btnBigLevel->ActiveSelf()) << "the marker waits closed";
     EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][0]) << "and so does chapter 2";
+    EXPECT_TRUE(map.imgLockBig[1]->ActiveSelf()) << "under its padlock";
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
 
     float t = 0.0f;
@@ -255,6 +256,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundBigLevel"), 1);
     ASSERT_TRUE(RunCounting([&] { return SpriteOf(*map.btnBig[1]) == map.sprBig[1][1]; }, 5.0f, t));
     EXPECT_NEAR(t, 4.1f, 0.035f) << "T4: chapter 2 opens";
+    EXPECT_FALSE(map.imgLockBig[1]->ActiveSelf()) << "its padlock gone";
     // In sight: the strip has dropped under the top bar with chapter 2's card whole on the screen.
     EXPECT_TRUE(map.imgR0->ActiveSelf()) << "the strip is lowered";
     const cl::Vec2 card = TestApp::TapPoint(*map.btnBig[1]);
