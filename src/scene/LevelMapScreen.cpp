@@ -357,11 +357,11 @@ void BuildBottomRow(cl::Node& root, SelectLevel& map)
     burst.looping = false;
     burst.playOnAwake = false;
     map.objModelQiehuan = &swap;
-    // The sparkles stay clear of the button's word: the reveal's under the whole button (it plays
-    // before the button shows), the attention's over the pill and under its icon and word.
+    // The sparkles keep off the button's word: the reveal's under the whole button (it plays
+    // before the button shows), the attention's round the icon, under it.
     map.objModelPar = &Attention(root, "objModelPar", at, 70.0f, 3310u);
     map.objModelPar->SetSiblingIndex(model.SiblingIndex());
-    map.objGuidParModel = &Attention(model, "objGuidParModel", {}, 40.0f, 3320u);
+    map.objGuidParModel = &Attention(model, "objGuidParModel", {-52.0f, 2.0f, 0.0f}, 30.0f, 3320u);
     map.objGuidParModel->SetAsFirstSibling();
 }
 
@@ -386,8 +386,9 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
     map.imgR1 = &K::Picture(tab, "imgR1", "ui/arrow", {30.0f, 30.0f}, {-48.0f, 1.0f, 0.0f});
     map.imgR1->SetRotationZ(-90.0f);
     map.buttonPage = &tab;
-    map.objGuidPar2 = &Attention(tab, "objGuidPar2", {}, 50.0f, 3500u);
-    map.objGuidPar2->SetAsFirstSibling();   // under the tab's word and arrows
+    // Round the tab's arrow and under it, off the word.
+    map.objGuidPar2 = &Attention(tab, "objGuidPar2", {-48.0f, 1.0f, 0.0f}, 30.0f, 3500u);
+    map.objGuidPar2->SetAsFirstSibling();
 
     cl::Node& chapters = K::Group(tab, "Chapters", {-TabAt.x, ChaptersAbove, 0.0f});
     chapters.SetSiblingIndex(0);   // under the tab
