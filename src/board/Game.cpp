@@ -195,6 +195,7 @@ void Game::InitGame()
     }
     undoTurns_.clear();
     undoCount_ = 0;
+    rodGuideWaits_ = false;
     HideBuffEffects();
     ResetButtonsAndHints(L, hard);
     ShowLevelScenery(L);
@@ -643,6 +644,7 @@ void Game::Clear()
     effTie->SetActive(false);
     HideGuidHard();
     HideGuid();
+    rodGuideWaits_ = false;
     HideBuffEffects();
     if (GameController::GetInstance().curModel == 1) {
         objRectItem->SetActive(false);

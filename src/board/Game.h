@@ -370,6 +370,9 @@ public:
     void HideGuidHard();
     // A hazard guide explains its item (its mask is up): the hazard countdowns wait meanwhile.
     bool HazardGuideUp() const;
+    // The hazard countdowns wait: a hazard guide is up, or hard level 1's lesson is between its
+    // wand and its rod (the next strike would undo the repair the lesson asked for).
+    bool HazardCountdownsWait() const;
     // The delayed openers: each opens its guide only if what it teaches is still to be done.
     void Guid1Delay();
     void Guid2Delay();
@@ -528,6 +531,7 @@ private:
     float alphaWM = 0.0f;
     FadeState stateWM = FadeState::Steady;
     std::optional<Item> dragGuide_;            // the tool whose drag demonstration is up
+    bool rodGuideWaits_ = false;               // hard level 1: the wand taken out, the rod guide to come
     cl::Node* graveyard_ = nullptr;
     // A turn of a tap, for the undo.
     struct Turn {

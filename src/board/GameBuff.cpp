@@ -193,7 +193,12 @@ void Game::UseItem(Item _id)
             hardMode->CreateMofabang(hardMode->ItemWorldPosition(Item::MagicWand));
             ShowBuffCicleLeiji();
         }
-        if (Guides::Due(Guide::Wand)) Guides::Pass(Guide::Wand);
+        // Hard level 1 teaches the rod once the wand has done its work, before the next strike.
+        if (Guides::Due(Guide::Wand)) {
+            Guides::Pass(Guide::Wand);
+            rodGuideWaits_ = GameController::GetInstance().currentLevel == Guides::Level(Guide::Rod) &&
+                             Guides::Due(Guide::Rod);
+        }
         HideGuid();
         break;
     case Item::Hammer:   // out at its button, shown stones ringed

@@ -159,6 +159,8 @@ bool Game::HazardGuideUp() const
     return GameController::GetInstance().curModel == 1 && aniZheZhao->GetNode().ActiveSelf();
 }
 
+bool Game::HazardCountdownsWait() const { return HazardGuideUp() || rodGuideWaits_; }
+
 // ---------------------------------------------------------------- the tutorial
 
 bool Game::FirstPlayTutorial()
@@ -210,6 +212,7 @@ void Game::Guid1Delay()
 
 void Game::Guid2Delay()
 {
+    rodGuideWaits_ = false;
     if (Guides::Due(Guide::Rod)) SetGuidHard(Guide::Rod);
 }
 

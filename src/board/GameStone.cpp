@@ -19,6 +19,7 @@
 namespace {
 
 constexpr float kHammerGuideDelay = 1.0f;   // after the stone countdown
+constexpr float kRodGuideAfterRepair = 1.0f;   // hard level 1: the rod guide after the wand's repair
 constexpr float kToolReach = 0.5f;      // world units, in x and in y, around a tool's point
 
 bool UnderTool(const UnitCicle& u, cl::Vec3 point)
@@ -250,4 +251,5 @@ void Game::MofabangUse()
     LocalData::GetInstance().GuidHard2 = 2;
     Invoke("ResetJhState", 0.1f, [this] { ResetJhState(); });
     HideBuffCicleLeiji();
+    if (rodGuideWaits_) Invoke("Guid2Delay", kRodGuideAfterRepair, [this] { Guid2Delay(); });
 }

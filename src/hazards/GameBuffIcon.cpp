@@ -54,7 +54,7 @@ void GameBuffIcon::Update(float dt)
 {
     if (game->CurrentGameState() != GameState::GameWait || state != IconState::Counting || ID == Hazard::StepLimit) return;
     // The player reads a hazard guide, not the board.
-    if (game->HazardGuideUp()) return;
+    if (game->HazardCountdownsWait()) return;
     time -= dt;
     const int seconds = static_cast<int>(time);
     if (seconds != shownSeconds_) {

@@ -90,6 +90,7 @@ void SelectLevel::CheckWiring(cl::WiringCheck& check) const
     all(panelStep, "panelStep");
     all(btnBig, "btnBig");
     all(imgChoose, "imgChoose");
+    all(imgLockBig, "imgLockBig");
     all(textZhSmall, "textZhSmall");
 }
 
@@ -351,16 +352,21 @@ void SelectLevel::InitBigBtnSprite()
     const LocalData& ld = LocalData::GetInstance();
     const GameController& gc = GameController::GetInstance();
     const int open = gc.curModel + 1;
-    SetSprite(*btnBig[0], sprBig[0][static_cast<std::size_t>(open)]);
+    SetBigLook(0, open);
     for (int k = 1; k < PageCount; ++k) {
         bool isOpen = curMaxLevel >= 10 * k + 1 && ld.starNum >= 0;
         if (gc.curModel == 1) isOpen = isOpen && HardChapterOpen(k);
-        const std::size_t look = isOpen ? static_cast<std::size_t>(open) : 0;
-        SetSprite(*btnBig[static_cast<std::size_t>(k)], sprBig[static_cast<std::size_t>(k)][look]);
+        SetBigLook(k, isOpen ? open : 0);
     }
     // The pending unlock sequence opens the next chapter itself.
-    if (UnlockPending() && currentPage <= 13)
-        SetSprite(*btnBig[static_cast<std::size_t>(currentPage + 1)], sprBig[static_cast<std::size_t>(currentPage + 1)][0]);
+    if (UnlockPending() && currentPage <= 13) SetBigLook(currentPage + 1, 0);
+}
+
+void SelectLevel::SetBigLook(int chapter, int look)
+{
+    const auto k = static_cast<std::size_t>(chapter);
+    SetSprite(*btnBig[k], sprBig[k][static_cast<std::size_t>(look)]);
+    imgLockBig[k]->SetActive(look == 0);
 }
 
 void SelectLevel::InitRectZH()

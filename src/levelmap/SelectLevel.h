@@ -114,6 +114,7 @@ public:
     // Per chapter: closed, open in normal mode, open in hard mode.
     std::array<std::array<std::string, 3>, PageCount> sprBig{};
     std::array<cl::Node*, PageCount> imgChoose{};
+    std::array<cl::Node*, PageCount> imgLockBig{};   // the padlock a closed chapter's card shows
     SelectDrag* btnDrag = nullptr;
     cl::Node* imgR0 = nullptr;   // shown while the strip is lowered
     cl::Node* imgR1 = nullptr;   // shown while it is raised
@@ -319,6 +320,9 @@ private:
 
     static void SetText(cl::Node& node, const std::string& text);
     static void SetSprite(cl::Node& node, const std::string& texture);
+    // A chapter card's look (0 closed, 1 open in normal mode, 2 open in hard mode), its padlock
+    // shown while closed.
+    void SetBigLook(int chapter, int look);
     void ModeFromProgress();
     void ShowModelObjects();
     void LowerStripAtOnce();

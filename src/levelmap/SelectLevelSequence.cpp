@@ -331,7 +331,7 @@ void SelectLevel::OpenNextChapter()
     bigBtnPanel->SetLocalPosition({MapPages::StripXBetween(p, testNum), 0.0f, 0.0f});
     btnDrag->ChangePositon2((static_cast<float>(p) + 0.5f) * 0.5f);
     LowerStripAtOnce();
-    SetSprite(*btnBig[next], sprBig[next][static_cast<std::size_t>(GameController::GetInstance().curModel + 1)]);
+    SetBigLook(p + 1, GameController::GetInstance().curModel + 1);
     mask2->SetActive(true);
     mask2->SetWorldPosition(btnBig[next]->WorldPosition());
     Tools::PlayParticleSystem(mask2);

@@ -357,8 +357,12 @@ void BuildBottomRow(cl::Node& root, SelectLevel& map)
     burst.looping = false;
     burst.playOnAwake = false;
     map.objModelQiehuan = &swap;
+    // The sparkles keep off the button's word: the reveal's under the whole button (it plays
+    // before the button shows), the attention's round the icon, under it.
     map.objModelPar = &Attention(root, "objModelPar", at, 70.0f, 3310u);
-    map.objGuidParModel = &Attention(root, "objGuidParModel", at, 40.0f, 3320u);
+    map.objModelPar->SetSiblingIndex(model.SiblingIndex());
+    map.objGuidParModel = &Attention(model, "objGuidParModel", {-52.0f, 2.0f, 0.0f}, 30.0f, 3320u);
+    map.objGuidParModel->SetAsFirstSibling();
 }
 
 void BuildHardFrame(cl::Node& root, SelectLevel& map)
@@ -382,7 +386,9 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
     map.imgR1 = &K::Picture(tab, "imgR1", "ui/arrow", {30.0f, 30.0f}, {-48.0f, 1.0f, 0.0f});
     map.imgR1->SetRotationZ(-90.0f);
     map.buttonPage = &tab;
-    map.objGuidPar2 = &Attention(tab, "objGuidPar2", {}, 50.0f, 3500u);
+    // Round the tab's arrow and under it, off the word.
+    map.objGuidPar2 = &Attention(tab, "objGuidPar2", {-48.0f, 1.0f, 0.0f}, 30.0f, 3500u);
+    map.objGuidPar2->SetAsFirstSibling();
 
     cl::Node& chapters = K::Group(tab, "Chapters", {-TabAt.x, ChaptersAbove, 0.0f});
     chapters.SetSiblingIndex(0);   // under the tab
@@ -402,7 +408,9 @@ void BuildStrip(cl::Node& root, SelectLevel& map)
         map.imgChoose[k] = &K::Picture(card, Index("imgChoose", k), "map/chapter_choose", {380.0f, 210.0f});
         map.imgChoose[k]->SetActive(false);
         map.imgChoose[k]->AddBehaviour<cl::ClipPlayer>().Play("Chapter-Choose");
-        K::Picture(card, "Mark", Index("map/end", k), {120.0f, 120.0f}, {-100.0f, 4.0f, 0.0f});
+        cl::Node& mark = K::Picture(card, "Mark", Index("map/end", k), {120.0f, 120.0f}, {-100.0f, 4.0f, 0.0f});
+        // A closed chapter's padlock hangs on its emblem, clear of the title and the levels.
+        map.imgLockBig[k] = &K::Picture(mark, "Lock", "map/gate_lock", {54.0f, 54.0f}, {30.0f, -30.0f, 0.0f});
         K::Label(card, "Title", "Chapter " + std::to_string(k + 1), 40.0f, {62.0f, 26.0f, 0.0f}, Palette::Text,
                  cl::TextAlign::Center, {200.0f, 56.0f});
         K::Label(card, "Levels", std::to_string(10 * k + 1) + " - " + std::to_string(10 * k + 10), 30.0f,

@@ -6,6 +6,7 @@
 // folder, each moment checked is also written there:
 //   CHAINLIGHT_PICTURES=/tmp/look build/dev/tests/tests_app --gtest_filter='Layout.*'
 #include "LayoutCheck.h"
+#include "kit/Tools.h"
 #include "TestApp.h"
 #include "board/Game.h"
 #include "board/GameController.h"
@@ -257,6 +258,22 @@ TEST_F(Layout, TheMapsPagesAndPanels) {
     ASSERT_TRUE(app->Tap(Map().PageButton(4)->GetNode()));
     app->RunFor(0.6f);
     Look(Map().panelStartGame->GetNode(), "start-panel");
+    // Early on the strip shows closed chapters: their padlocks keep clear of their titles.
+    StartWellOn(5);
+    ASSERT_TRUE(app->Tap(*Map().buttonPage));
+    app->RunFor(0.6f);
+    ASSERT_TRUE(Map().imgLockBig[1]->ActiveInHierarchy());
+    Look(Map().GetNode(), "map-chapters-closed", MapStripLowered());
+    // Chapter 1's end reveals the mode button with its sparkles and the tab's: both words stay
+    // readable.
+    StartWellOn(11);
+    Map().objModelPar->SetActive(true);
+    Tools::PlayParticleSystem(Map().objModelPar);
+    Map().ShowModelButton();
+    ASSERT_TRUE(Map().objGuidParModel->ActiveInHierarchy());
+    ASSERT_TRUE(Map().objGuidPar2->ActiveInHierarchy());
+    app->RunFor(1.0f);
+    Look(Map().GetNode(), "map-mode-sparkles", kMap);
 }
 
 TEST_F(Layout, TheMapsGuidesAndItsEnd) {

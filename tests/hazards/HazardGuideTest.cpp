@@ -90,9 +90,11 @@ TEST_F(HazardPlay, TheDragDemonstrationRepeatsWhileItsGuideIsUp)
     EXPECT_FALSE(demo.ActiveSelf());
 }
 
-// Hard level 1 teaches the wand at the first strike and the rod at the next; the rod placed ends
-// the guide and the lightning, so the lesson spends no rod. Played again with the guide finished,
-// the level brings no lightning at all.
+// Hard level 1 teaches the wand at the first strike and the rod once the wand has repaired the
+// elf: no strike comes between (it would undo the repair the lesson asked for), however slowly
+// the wand is dragged. The rod placed ends the guide and the lightning, so the lesson spends no
+// rod. A run left with the rod still to learn brings it 1 s after its next strike. Played again
+// with the guide finished, the level brings no lightning at all.
 TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
 {
     Data().GuidItemStep0 = 0;
@@ -105,16 +107,18 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_NEAR(G().GameTime(), 6.0f, 0.05f) << "3 s after the strike";
     EXPECT_TRUE(PointsAt(G(), ItemButton(Item::MagicWand)));
     app.RunFor(1.0f);
-    ASSERT_TRUE(WandOn(17));
-    EXPECT_EQ(Data().GuidItemStep0, 2);
-    EXPECT_FALSE(G().hand->ActiveSelf());
 
     // Each strike sounds twice: the strike and its effect.
     const int firstStrike = Sounds("BuffLeiji");
-    ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > firstStrike; }, 40.0f)) << "the next strike";
-    const float struck = G().GameTime();
-    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 1.5f));
-    EXPECT_NEAR(G().GameTime() - struck, 1.0f, 0.05f);
+    const int wands = Held(Item::MagicWand);
+    const float lightning = Icon(Hazard::Lightning).time;
+    ASSERT_TRUE(hands.DragFromButton(Item::MagicWand, 17, {}, 240, lightning + 2.0f)) << "a slow drag";
+    EXPECT_EQ(Data().GuidItemStep0, 2);
+    EXPECT_EQ(Held(Item::MagicWand), wands - 1);
+    EXPECT_TRUE(StruckUnits().empty()) << "repaired";
+    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 1.5f)) << "the rod guide after the repair";
+    EXPECT_EQ(Sounds("BuffLeiji"), firstStrike) << "no strike before the rod guide";
+    EXPECT_TRUE(StruckUnits().empty());
     EXPECT_EQ(GuideText(G()), "Click, withstand lightning attack, click the lightning rod can be cancelled");
     EXPECT_TRUE(PointsAt(G(), ItemButton(Item::LightningRod)));
     app.RunFor(1.0f);
@@ -132,6 +136,19 @@ TEST_F(HazardPlay, HardLevelOneTeachesTheWandThenTheRod)
     EXPECT_EQ(Sounds("BuffBileizhen"), 0);
     EXPECT_EQ(Sounds("BuffLeiji"), thunder);
     EXPECT_EQ(StruckUnits(), struckBefore);
+
+    // Left with the rod to learn, a run brings it 1 s after the next strike.
+    Data().GuidItemStep0 = 2;
+    Open(0, true);
+    const int before = Sounds("BuffLeiji");
+    ASSERT_TRUE(app.RunUntil([&] { return Sounds("BuffLeiji") > before; }, 40.0f)) << "a strike";
+    const float struck = G().GameTime();
+    ASSERT_TRUE(app.RunUntil([&] { return G().hand->ActiveSelf(); }, 1.5f));
+    EXPECT_NEAR(G().GameTime() - struck, 1.0f, 0.05f);
+    EXPECT_TRUE(PointsAt(G(), ItemButton(Item::LightningRod)));
+    app.RunFor(1.0f);   // the guide's first second takes no taps
+    PressItem(Item::LightningRod);
+    EXPECT_EQ(Data().GuidItemStep0, 3);
 
     // The countdown still runs out, but nothing is struck.
     Open(0, true);
@@ -190,8 +207,9 @@ TEST_F(HazardPlay, AGuideOvertakenByThePlayerStaysShut)
 }
 
 // While a hazard guide explains its item the player reads it: the countdowns wait, so no strike
-// and no stone comes under the guide. They go on once the item is taken out. The first meetings
-// keep their quick timings (the strike at 3 s on hard level 1, the stone at 3 s on level 11).
+// and no stone comes under the guide. They go on once the item is taken out, except on hard level 1,
+// where the lightning waits on for the rod's guide. The first meetings keep their quick timings
+// (the strike at 3 s on hard level 1, the stone at 3 s on level 11).
 TEST_F(HazardPlay, TheCountdownsWaitWhileAHazardGuideIsUp)
 {
     struct Case {
@@ -199,8 +217,10 @@ TEST_F(HazardPlay, TheCountdownsWaitWhileAHazardGuideIsUp)
         Hazard hazard;
         Item item;
         float guideAt;   // game time the guide opens
+        bool countsOn;   // the countdown goes on once the item is out
     };
-    const Case cases[] = {{0, Hazard::Lightning, Item::MagicWand, 6.0f}, {10, Hazard::Stones, Item::Hammer, 4.0f}};
+    const Case cases[] = {{0, Hazard::Lightning, Item::MagicWand, 6.0f, false},
+                          {10, Hazard::Stones, Item::Hammer, 4.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Data().GuidItemStep0 = Data().GuidItemStep1 = 0;
@@ -220,6 +240,7 @@ TEST_F(HazardPlay, TheCountdownsWaitWhileAHazardGuideIsUp)
 
         PressItem(c.item);
         EXPECT_FALSE(G().hand->ActiveSelf());
-        EXPECT_LT(Icon(c.hazard).time, left) << "counting again";
+        app.RunFor(1.0f);
+        EXPECT_EQ(Icon(c.hazard).time < left, c.countsOn) << "counting again";
     }
 }

@@ -23,6 +23,25 @@ std::string SpriteOf(const cl::Node& node)
     return s ? s->texture : "";
 }
 
+// The sparkles of `sparkles` are drawn, all of them before the word `word` (so they never hide
+// its letters).
+::testing::AssertionResult DrawnUnder(const cl::Scene& scene, const cl::Node& sparkles, const cl::Node& word)
+{
+    cl::DrawList list;
+    scene.BuildDrawList(list);
+    int lastSpark = -1, firstWord = -1;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        const cl::Node* n = list[static_cast<std::size_t>(i)].node;
+        if (n == &sparkles) lastSpark = i;
+        if (n == &word && firstWord < 0) firstWord = i;
+    }
+    if (lastSpark < 0 || firstWord < 0)
+        return ::testing::AssertionFailure() << sparkles.Name() << " or " << word.Name() << " not drawn";
+    if (lastSpark > firstWord)
+        return ::testing::AssertionFailure() << sparkles.Name() << " drawn over " << word.Name();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(MapFlow, ANewPlayersFirstLevelStartsByItselfFourSecondsAfterEveryMapDisplay)
@@ -208,6 +227,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     ASSERT_EQ(map.CurrentPage(), 0);
     EXPECT_TRUE(map.btnBigLevel->ActiveSelf()) << "the marker waits closed";
     EXPECT_EQ(SpriteOf(*map.btnBig[1]), map.sprBig[1][0]) << "and so does chapter 2";
+    EXPECT_TRUE(map.imgLockBig[1]->ActiveSelf()) << "under its padlock";
     EXPECT_FALSE(map.buttonModel->ActiveSelf());
 
     float t = 0.0f;
@@ -221,6 +241,13 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_NEAR(t, 2.1f, 0.035f) << "the mode button 1 s later";
     EXPECT_TRUE(map.objGuidPar2->ActiveSelf());
     EXPECT_TRUE(map.objGuidParModel->ActiveSelf());
+    // The button's and the tab's sparkles stay under their words.
+    const float sparkled = t + 0.2f;
+    RunCounting([&] { return t >= sparkled; }, 3.0f, t);
+    const cl::Node& modeWord = *map.buttonModel->Find("objModel0/Word");
+    EXPECT_TRUE(DrawnUnder(app.GetScene(), *map.objModelPar, modeWord));
+    EXPECT_TRUE(DrawnUnder(app.GetScene(), *map.objGuidParModel, modeWord));
+    EXPECT_TRUE(DrawnUnder(app.GetScene(), *map.objGuidPar2, *map.buttonPage->Find("Word")));
     ASSERT_TRUE(RunCounting([&] { return map.objPanelBtnBig->ActiveSelf(); }, 3.0f, t));
     EXPECT_NEAR(t, 2.6f, 0.035f) << "T3: the marker opens";
     EXPECT_FALSE(map.btnBigLevel->ActiveSelf());
@@ -229,6 +256,7 @@ TEST_F(MapFlow, WinningAPagesLastLevelOpensItsMarkerTheNextChapterAndTheModeButt
     EXPECT_EQ(app.Audio().CountOneShots("sfx/SoundBigLevel"), 1);
     ASSERT_TRUE(RunCounting([&] { return SpriteOf(*map.btnBig[1]) == map.sprBig[1][1]; }, 5.0f, t));
     EXPECT_NEAR(t, 4.1f, 0.035f) << "T4: chapter 2 opens";
+    EXPECT_FALSE(map.imgLockBig[1]->ActiveSelf()) << "its padlock gone";
     // In sight: the strip has dropped under the top bar with chapter 2's card whole on the screen.
     EXPECT_TRUE(map.imgR0->ActiveSelf()) << "the strip is lowered";
     const cl::Vec2 card = TestApp::TapPoint(*map.btnBig[1]);
