@@ -557,7 +557,7 @@ private:
 
 TEST(Soak, RandomPlayKeepsEveryInvariant) {
     const long long frames = EnvNumber("CHAINLIGHT_SOAK_FRAMES", 36000);
-    const auto seed = static_cast<std::uint64_t>(EnvNumber("CHAINLIGHT_SOAK_SEED", 20261223));
+    const auto seed = static_cast<std::uint64_t>(EnvNumber("CHAINLIGHT_SOAK_SEED", 20261224));
     cl::SetLogMuted(true);
     const long startKb = ResidentKb();
     const auto start = std::chrono::steady_clock::now();
