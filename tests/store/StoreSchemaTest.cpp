@@ -8,8 +8,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +61,32 @@ TEST(StoreSchema, TheDocumentedTableIsTheCodesTable) {
     EXPECT_NE(doc.find(rows), std::string::npos) << "docs/reliability.md should hold these rows, in this order:\n" << rows;
 }
 
+// Runs one SQL statement on the store's file, as another program (or a damaged disk) would.
+void ExecOnFile(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+// Loads the progress stored in `path` and hands it to `check`; the log lines the load wrote.
+std::vector<std::string> LoadLogged(const std::string& path, const std::function<void(const LocalData&)>& check) {
+    std::vector<std::string> lines;
+    cl::SetLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    {
+        SqliteStore store(path);
+        cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 0, 0});
+        LocalData::ResetForTests();
+        LocalData::Bind(store, clock);
+        LocalData& d = LocalData::GetInstance();
+        d.LoadLocalData();
+        check(d);
+        LocalData::ResetForTests();
+    }
+    cl::SetLogSink({});
+    return lines;
+}
+
 struct OddValue {
     const char* name;
     const char* key;
@@ -82,25 +108,8 @@ TEST_P(OddValues, ReadOrCorrectedAsTheRuleSays) {
     fs::create_directories(dir);
     const std::string path = (dir / "progress.db").string();
     { SqliteStore create(path); }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    const std::string insert = std::string("INSERT INTO kv VALUES('") + c.key + "', '" + c.type + "', " + c.sql + ")";
-    ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << insert;
-    sqlite3_close(db);
-
-    std::vector<std::string> lines;
-    cl::SetLogSink([&lines](const std::string& line) { lines.push_back(line); });
-    {
-        SqliteStore store(path);
-        cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 0, 0});
-        LocalData::ResetForTests();
-        LocalData::Bind(store, clock);
-        LocalData& d = LocalData::GetInstance();
-        d.LoadLocalData();
-        EXPECT_EQ(c.field(d), c.expect);
-        LocalData::ResetForTests();
-    }
-    cl::SetLogSink({});
+    ExecOnFile(path, std::string("INSERT INTO kv VALUES('") + c.key + "', '" + c.type + "', " + c.sql + ")");
+    const std::vector<std::string> lines = LoadLogged(path, [&c](const LocalData& d) { EXPECT_EQ(c.field(d), c.expect); });
     if (c.corrected) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(std::string("key '") + c.key + "'"), std::string::npos) << lines[0];
@@ -176,22 +185,9 @@ TEST(StoreSchema, ADamagedDailyKeyResetsTheStreakOnly) {
             store.SetString("dailyWonDate", "2026:12:21");
             store.Flush();
         }
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        const std::string update = std::string("UPDATE kv SET type='") + damage.type + "', value=" + damage.sql +
-                                   " WHERE key='" + damage.key + "'";
-        ASSERT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << update;
-        sqlite3_close(db);
-
-        std::vector<std::string> lines;
-        cl::SetLogSink([&lines](const std::string& line) { lines.push_back(line); });
-        {
-            SqliteStore store(path);
-            cl::FixedClock clock(cl::LocalDateTime{2026, 12, 22, 10, 0, 0});
-            LocalData::ResetForTests();
-            LocalData::Bind(store, clock);
-            LocalData& d = LocalData::GetInstance();
-            d.LoadLocalData();
+        ExecOnFile(path, std::string("UPDATE kv SET type='") + damage.type + "', value=" + damage.sql + " WHERE key='" +
+                             damage.key + "'");
+        const std::vector<std::string> lines = LoadLogged(path, [&damage](const LocalData& d) {
             EXPECT_EQ(d.dailyStreak, 0);
             EXPECT_EQ(d.maxOpenLevel, 42);
             EXPECT_EQ(d.dailyDate, "2026:12:21");
@@ -199,9 +195,7 @@ TEST(StoreSchema, ADamagedDailyKeyResetsTheStreakOnly) {
             EXPECT_EQ(d.dailySeconds, 41);
             EXPECT_EQ(d.dailyTaps, std::string(damage.key) == "dailyTaps" ? 0 : 7);
             EXPECT_EQ(d.dailyPage, std::string(damage.key) == "dailyPage" ? 0 : 4);
-            LocalData::ResetForTests();
-        }
-        cl::SetLogSink({});
+        });
         const bool streakItself = std::string(damage.key) == "dailyStreak";
         ASSERT_EQ(lines.size(), streakItself ? 1u : 2u);
         EXPECT_NE(lines[0].find(std::string("key '") + damage.key + "'"), std::string::npos) << lines[0];
