@@ -95,10 +95,27 @@ cl::Node* UISelect::ButtonOf(const std::string& group, int position) const {
     return nullptr;
 }
 
+int UISelect::StartPosition(const FocusGroup& group) const {
+    const int first = First(group);
+    int initial = group.initialOf ? group.initialOf() : group.initial;
+    if (initial < 0 || initial >= group.size || !Present(first + initial)) {
+        // The first button shown, else the position as given (nothing to point at yet).
+        for (int p = 0; p < group.size; ++p)
+            if (Present(first + p)) {
+                initial = p;
+                break;
+            }
+        initial = std::clamp(initial, 0, std::max(0, group.size - 1));
+    }
+    return first + initial;
+}
+
 void UISelect::InitHandIndex() {
     InitAllButton();
     const FocusGroup* group = CurrentGroup();
     if (group == groupNow_) {
+        // The focused button went (an item collected, a card hidden): the focus starts over.
+        if (group && !Present(currentButtonIndex)) currentButtonIndex = StartPosition(*group);
         if (group) FollowGuide(*group);
         PlaceHand();
         return;
@@ -109,18 +126,7 @@ void UISelect::InitHandIndex() {
         PlaceHand();
         return;
     }
-    const int first = First(*group);
-    int initial = group->initialOf ? group->initialOf() : group->initial;
-    if (initial < 0 || initial >= group->size || !Present(first + initial)) {
-        // The first button shown, else the position as given (nothing to point at yet).
-        for (int p = 0; p < group->size; ++p)
-            if (Present(first + p)) {
-                initial = p;
-                break;
-            }
-        initial = std::clamp(initial, 0, std::max(0, group->size - 1));
-    }
-    currentButtonIndex = first + initial;
+    currentButtonIndex = StartPosition(*group);
     FollowGuide(*group);
     PlaceHand();
 }

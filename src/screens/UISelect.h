@@ -140,6 +140,8 @@ private:
     // The picture's rectangle around the fingertip at the pulse's largest scale (min x, min y,
     // max x, max y).
     std::array<float, 4> PictureExtent() const;
+    // Where the focus starts in a group: its initial button, else the first one shown.
+    int StartPosition(const FocusGroup& group) const;
     // Follows the guide's button (pointedAt) when it changes.
     void FollowGuide(const FocusGroup& group);
     const FocusGroup* groupNow_ = nullptr;

@@ -12,6 +12,7 @@
 #include "board/Game.h"
 #include "board/GameController.h"
 #include "board/UnitCicle.h"
+#include "home/HomePan.h"
 #include "home/ViewHome.h"
 #include "levelmap/ButtonLevel.h"
 #include "levelmap/SelectLevel.h"
@@ -269,6 +270,8 @@ TEST_F(KeyNavigation, TheHomesCollectGuideTakesTheFocusToTheDroppedItem)
     app.RunFor(1.5f);
     EXPECT_EQ(ld.starNum, 2) << "no second star fed";
     EXPECT_EQ(ld.GuidHome1, 1) << "the item was collected";
+    // The collected item is gone: the focus starts over on the pan rather than vanishing.
+    ExpectPointerOn(home.pan->GetNode());
 }
 
 TEST_F(KeyNavigation, TheStartMenuAndTheExitPanelGoByKeys)
